@@ -1,0 +1,21 @@
+#pragma once
+
+namespace gv {
+
+// The game's application object derives from this. The host creates exactly one, then calls
+// run(), which calls applicationDidFinishLaunching(); the lifecycle calls come from the host.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    static Application* sharedApplication();  // the one created, or nullptr
+
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+
+    // Starts the application: returns what applicationDidFinishLaunching returned.
+    bool run();
+};
+
+}  // namespace gv

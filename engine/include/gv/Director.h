@@ -1,0 +1,131 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gv/Geometry.h"
+#include "gv/Layer.h"
+
+namespace gv {
+
+class Scheduler;
+class ActionManager;
+class TouchDispatcher;
+class KeypadDispatcher;
+class Renderer;
+
+// The one director: owns the running scene, time and input dispatch. Frames are fixed steps
+// of the animation interval (1/60 s); the host calls tick() once per frame (the window with
+// real time and an accumulator, the headless runner on command).
+class Director {
+public:
+    static Director& instance();
+    // Destroys the scene and every service state; used between tests and at process end.
+    static void reset();
+
+    // Design space: the window size the game sees. Exact fit: the whole frame shows the
+    // whole design space, stretched if the aspect differs.
+    void setFrameSize(Size pixels);      // the host surface size in pixels
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolution(Size design);  // resolution policy: exact fit
+    Size getWinSize() const { return designSize_; }
+    bool hasView() const { return hasView_; }
+    void setHasView(bool v) { hasView_ = v; }
+    // Window pixels (origin top-left, y down) to design points (origin bottom-left, y up).
+    Vec2 convertToGL(Vec2 viewPixel) const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void startAnimation() { animating_ = true; }
+    void stopAnimation() { animating_ = false; }
+    bool isAnimating() const { return animating_; }
+    void setDepthTest(bool on) { depthTest_ = on; }
+    bool getDepthTest() const { return depthTest_; }
+
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next tick, never under the caller's feet. The old
+    // scene gets onExit and cleanup and is released.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+    Scene* getNextScene() const { return next_; }
+    // Director pause: schedules and actions stop, input still flows.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+
+    // One frame: pending scene switch, schedules, actions, then the autorelease pool drains.
+    // Does nothing while the animation is stopped (background).
+    void tick();
+    std::uint64_t getTotalFrames() const { return frames_; }
+    double getSeconds() const { return static_cast<double>(frames_) / 60.0; }
+
+    // Draws the running scene (and a transition) with the renderer.
+    void drawScene(Renderer& renderer);
+
+    // Input from the host, design points. id identifies the finger.
+    void touchBegan(int id, Vec2 designPoint);
+    void touchMoved(int id, Vec2 designPoint);
+    void touchEnded(int id, Vec2 designPoint);
+    void touchCancelled(int id, Vec2 designPoint);
+    void backKey();
+
+    Scheduler& scheduler() { return *scheduler_; }
+    ActionManager& actionManager() { return *actions_; }
+    TouchDispatcher& touchDispatcher() { return *touches_; }
+    KeypadDispatcher& keypadDispatcher() { return *keypad_; }
+
+    ~Director();
+
+private:
+    Director();
+    void setNextScene();
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<TouchDispatcher> touches_;
+    std::unique_ptr<KeypadDispatcher> keypad_;
+    Scene* running_ = nullptr;  // retained
+    Scene* next_ = nullptr;     // retained
+    Size frameSize_{800, 480};
+    Size designSize_{800, 480};
+    double interval_ = 1.0 / 60.0;
+    std::uint64_t frames_ = 0;
+    bool hasView_ = false;
+    bool animating_ = true;
+    bool paused_ = false;
+    bool depthTest_ = false;
+};
+
+// Touch dispatch (see Layer for the rules). Changes made during a dispatch take effect after it.
+class TouchDispatcher {
+public:
+    TouchDispatcher();
+    ~TouchDispatcher();
+    void addStandardDelegate(Layer* layer, int priority);
+    void addTargetedDelegate(Layer* layer, int priority, bool swallows);
+    void removeDelegate(Layer* layer);
+    void removeAll();
+    void touchesBegan(const TouchSet& touches);
+    void touchesMoved(const TouchSet& touches);
+    void touchesEnded(const TouchSet& touches);
+    void touchesCancelled(const TouchSet& touches);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Back key: most recently enabled handler that is in the running scene.
+class KeypadDispatcher {
+public:
+    void add(Layer* layer);
+    void remove(Layer* layer);
+    void removeAll() { handlers_.clear(); }
+    // Returns true when a handler took the key.
+    bool dispatchBack();
+
+private:
+    std::vector<Layer*> handlers_;  // not retained; layers remove themselves on exit
+};
+
+}  // namespace gv

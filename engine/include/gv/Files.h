@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+namespace gv {
+
+// Where things are: the resource folder (pictures, sounds), an optional override folder whose
+// files replace resources of the same name, and the writable folder (User.db, preferences).
+class Files {
+public:
+    static Files& instance();
+    void setResourceDir(const std::string& dir);
+    void setOverrideDir(const std::string& dir);  // empty = none
+    void setWritableDir(const std::string& dir);  // created when missing
+    const std::string& resourceDir() const { return resourceDir_; }
+    const std::string& overrideDir() const { return overrideDir_; }
+    // Always ends with '/', as the game appends file names directly.
+    const std::string& getWritablePath() const { return writable_; }
+    // Full path of a resource: the override copy when present, else the resource folder's;
+    // empty when neither exists. Names with "/" or ".." are refused (empty).
+    std::string fullPathForResource(const std::string& name) const;
+    static bool exists(const std::string& path);
+
+private:
+    std::string resourceDir_, overrideDir_, writable_ = "./";
+};
+
+}  // namespace gv

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "gv/Node.h"
+
+namespace gv {
+
+// A line of TrueType text. Font names are resolved by the font service: "Arial" and
+// "TimesNewRomanPS-BoldItalicMT" map to the installed Liberation faces, an unknown name to the
+// default face. Content size = the rendered text's size; the text is rendered lazily and
+// cached until the string, font or size change.
+class Label : public Node {
+public:
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize);
+    ~Label() override;
+    bool init(const std::string& text, const std::string& fontName, float fontSize);
+    const char* className() const override { return "Label"; }
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    const std::string& getFontName() const { return font_; }
+    float getFontSize() const { return size_; }
+    void setFontSize(float size);
+
+    std::string textValue() const override { return text_; }
+    void draw(Renderer& r, const Affine& world, unsigned char parentOpacity) override;
+
+public:
+    Label() = default;
+
+protected:
+    void refresh();
+    std::string text_, font_;
+    float size_ = 12;
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};
+
+}  // namespace gv

@@ -1,0 +1,163 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "gv/Geometry.h"
+#include "gv/Ref.h"
+
+namespace gv {
+
+class Action;
+class Renderer;
+
+using ScheduleCallback = std::function<void(float dt)>;  // dt in seconds (ticks / 60)
+
+// A node of the scene tree. Parents retain children. Positions are in the parent's space;
+// the default anchor is (0.5, 0.5) and the position names the anchor point.
+class Node : public Ref {
+public:
+    static Node* create() { return makeAuto<Node>(); }
+    Node();
+    ~Node() override;
+
+    virtual bool init() { return true; }
+    // Class name written by the automation dump: the game's classes return their own name.
+    virtual const char* className() const { return "Node"; }
+
+    // --- tree ------------------------------------------------------------------------
+    // z-order is stable: children of equal z keep insertion order. Adding to a running
+    // parent runs the child's onEnter.
+    void addChild(Node* child);
+    void addChild(Node* child, int zOrder);
+    void addChild(Node* child, int zOrder, int tag);
+    // cleanup = stop the node's (and its descendants') actions and schedules. The node is
+    // released by the parent; a callback running on it stays safe (the engine holds it).
+    void removeFromParent();  // with cleanup
+    void removeFromParentAndCleanup(bool cleanup);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren();  // with cleanup
+    void removeAllChildrenWithCleanup(bool cleanup);
+    Node* getChildByTag(int tag) const;  // first child with that tag, nullptr when none
+    const std::vector<Node*>& getChildren() const { return children_; }  // in draw order
+    std::size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    void reorderChild(Node* child, int zOrder);
+
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getZOrder() const { return zOrder_; }
+
+    // --- geometry ----------------------------------------------------------------------
+    const Vec2& getPosition() const { return position_; }
+    void setPosition(const Vec2& p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    void setAnchorPoint(const Vec2& a) { anchor_ = a; }
+    const Size& getContentSize() const { return contentSize_; }
+    virtual void setContentSize(const Size& s) { contentSize_ = s; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    float getScale() const { return scaleX_; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    float getRotation() const { return rotation_; }  // degrees, clockwise as seen
+    void setRotation(float degrees) { rotation_ = degrees; }
+    // Skew in degrees, used by the orbit-camera flip to fake a 3D turn in 2D.
+    float getSkewX() const { return skewX_; }
+    void setSkewX(float d) { skewX_ = d; }
+    float getSkewY() const { return skewY_; }
+    void setSkewY(float d) { skewY_ = d; }
+
+    // Rectangle of the content, transformed into the parent's space (axis-aligned bounds).
+    Rect boundingBox() const;
+    Affine nodeToParentTransform() const;
+    Affine nodeToWorldTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+
+    // --- look ----------------------------------------------------------------------------
+    bool isVisible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+    const Color3B& getColor() const { return color_; }
+    virtual void setColor(const Color3B& c) { color_ = c; }
+    unsigned char getOpacity() const { return opacity_; }
+    virtual void setOpacity(unsigned char o) { opacity_ = o; }
+
+    // --- life ------------------------------------------------------------------------------
+    virtual void onEnter();   // called when the node joins the running scene; call the base
+    virtual void onExit();    // called when it leaves; call the base
+    virtual void onEnterTransitionDidFinish() {}
+    bool isRunning() const { return running_; }
+    // Stops this node's actions and schedules and those of every descendant.
+    virtual void cleanup();
+
+    // --- time (integer ticks of 1/60 s) -----------------------------------------------
+    // interval: seconds between calls, rounded to whole frames; 0 = every frame.
+    // repeat: extra calls after the first (kRepeatForever = endless). delay: seconds before
+    // the first call (default = interval). A key already scheduled is updated in place.
+    // Schedules added during a tick start on the next tick. They belong to this node:
+    // cleanup or destruction cancels them.
+    static constexpr unsigned kRepeatForever = 0xffffffffu;
+    void schedule(const std::string& key, ScheduleCallback cb, float interval = 0,
+                  unsigned repeat = kRepeatForever, float delay = -1);
+    void scheduleOnce(const std::string& key, ScheduleCallback cb, float delay);
+    void unschedule(const std::string& key);
+    void unscheduleAllSelectors();
+    bool isScheduled(const std::string& key) const;
+
+    Action* runAction(Action* action);  // returns the action; the node's action list retains it
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    unsigned numberOfRunningActions() const;
+
+    // Pause or resume this node's own schedules and actions (not its children's).
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+    bool isPaused() const;
+
+    // --- drawing and automation ------------------------------------------------------
+    // Draws this node's own content with the given world transform; children are drawn by
+    // visit(). Negative-z children draw before the node, the rest after.
+    virtual void draw(Renderer& renderer, const Affine& world, unsigned char parentOpacity);
+    virtual void visit(Renderer& renderer, const Affine& parentWorld, unsigned char parentOpacity);
+    // The game's classes add their members for the dump's "game" section; the default adds
+    // nothing. `out` is a JSON object.
+    virtual void dumpGame(nlohmann::json& out) const;
+    // Picture file of the displayed frame (Sprite), or empty.
+    virtual std::string imageName() const { return {}; }
+    // Label text or text item text, or empty.
+    virtual std::string textValue() const { return {}; }
+
+protected:
+    friend class Scheduler;
+    friend class ActionManager;
+
+private:
+    void detachChild(Node* child, bool cleanup);
+    void insertChild(Node* child, int zOrder);
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    unsigned long arrival_ = 0;  // insertion counter for stable z
+    int tag_ = -1;
+    int zOrder_ = 0;
+    Vec2 position_;
+    Vec2 anchor_{0.5f, 0.5f};
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;
+    bool visible_ = true;
+    bool running_ = false;
+    Color3B color_;
+    unsigned char opacity_ = 255;
+};
+
+}  // namespace gv

@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+
+#include "gv/Node.h"
+
+namespace gv {
+
+class Texture;
+
+// A rectangle of a texture, named after the picture file it came from.
+class SpriteFrame : public Ref {
+public:
+    static SpriteFrame* create(Texture* texture, Rect rectInPixels, const std::string& fileName);
+    // The whole picture of a file; nullptr (and one log line) when it cannot be loaded.
+    static SpriteFrame* createWithFile(const std::string& fileName);
+    ~SpriteFrame() override;
+    Texture* getTexture() const { return texture_; }
+    const Rect& getRect() const { return rect_; }  // pixels, origin top-left of the picture
+    const std::string& getFileName() const { return file_; }
+
+private:
+    Texture* texture_ = nullptr;  // retained
+    Rect rect_;
+    std::string file_;
+};
+
+// A picture. Content size = the frame's size in design points (1 pixel = 1 point).
+class Sprite : public Node {
+public:
+    // nullptr and one log line when the picture is missing or unreadable.
+    static Sprite* create(const std::string& fileName);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    ~Sprite() override;
+    bool initWithFile(const std::string& fileName);
+    bool initWithSpriteFrame(SpriteFrame* frame);
+    const char* className() const override { return "Sprite"; }
+
+    // Shows another frame (the game's "display frame of a fresh sprite of picture P").
+    void setDisplayFrame(SpriteFrame* frame);
+    SpriteFrame* displayFrame() const { return frame_; }
+    bool isFrameDisplayed(SpriteFrame* frame) const { return frame == frame_; }
+    // Part of the current frame's rectangle (used by progress timers); pixels.
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return textureRect_; }
+    void setFlipX(bool f) { flipX_ = f; }
+    void setFlipY(bool f) { flipY_ = f; }
+    bool isFlipX() const { return flipX_; }
+    bool isFlipY() const { return flipY_; }
+
+    std::string imageName() const override;
+    void draw(Renderer& r, const Affine& world, unsigned char parentOpacity) override;
+
+public:
+    Sprite() = default;
+
+protected:
+    SpriteFrame* frame_ = nullptr;  // retained
+    Rect textureRect_;
+    bool flipX_ = false, flipY_ = false;
+};
+
+}  // namespace gv

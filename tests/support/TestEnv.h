@@ -1,0 +1,78 @@
+#pragma once
+// A fresh, headless engine for one test: a temporary writable folder, the resources the build
+// rendered, silent recorded audio, a set clock and a fixed seed. Time moves only when told.
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include <stdlib.h>
+
+#include "gv/Engine.h"
+
+namespace gvtest {
+
+inline std::time_t localTimeOf(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+class TestEnv {
+public:
+    explicit TestEnv(std::time_t now = localTimeOf(2026, 3, 10)) {
+        gv::Director::reset();
+        gv::NotificationCenter::instance().clear();
+        char tmpl[] = "/tmp/gvtest-XXXXXX";
+        dataDir = mkdtemp(tmpl);
+        gv::Files::instance().setResourceDir(GV_RES_DIR);
+        gv::Files::instance().setOverrideDir("");
+        gv::Files::instance().setWritableDir(dataDir);
+        gv::PreferenceStore::instance().load();
+        gv::Audio::instance().setBackend(nullptr);
+        gv::Audio::instance().takeJournal();
+        gv::HostBridge::instance().setStaticIntCall(nullptr);
+        gv::HostBridge::instance().takeRecorded();
+        gv::Log::instance().setEcho(false);
+        gv::Log::instance().take();
+        gv::Clock::instance().setNow(now);
+        srand48(1);
+        gv::Director::instance().setFrameSize({800, 480});
+        gv::Director::instance().setDesignResolution({800, 480});
+    }
+    ~TestEnv() {
+        gv::Director::reset();
+        gv::NotificationCenter::instance().clear();
+        gv::TextureCache::instance().removeAllTextures();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    TestEnv(const TestEnv&) = delete;
+    TestEnv& operator=(const TestEnv&) = delete;
+
+    // Advance whole frames of 1/60 s.
+    void frames(unsigned n) { for (unsigned i = 0; i < n; ++i) gv::Director::instance().tick(); }
+    // Advance seconds, rounded to whole frames.
+    void wait(double seconds) { frames(static_cast<unsigned>(seconds * 60.0 + 0.5)); }
+    void tap(float x, float y) {
+        gv::Director::instance().touchBegan(0, {x, y});
+        gv::Director::instance().touchEnded(0, {x, y});
+    }
+    // Runs a scene and lets the deferred switch happen.
+    void run(gv::Scene* scene) {
+        if (gv::Director::instance().getRunningScene()) gv::Director::instance().replaceScene(scene);
+        else gv::Director::instance().runWithScene(scene);
+        frames(1);
+    }
+    gv::Scene* scene() const { return gv::Director::instance().getRunningScene(); }
+
+    std::string dataDir;
+};
+
+}  // namespace gvtest
