@@ -38,7 +38,7 @@ public:
     float duration() const { return static_cast<float>(duration_) / 60.0f; }
     void startWithTarget(Node* target) override;
     unsigned step(unsigned ticks) override;
-    bool isDone() const override { return elapsed_ >= duration_ && started_; }
+    bool isDone() const override { return elapsed_ >= duration_ && started_; }  // started_: stepped since start
     // Called with t in [0, 1] as time passes; t = 1 exactly once at the end.
     virtual void update(float t) = 0;
 
@@ -270,6 +270,7 @@ protected:
         : FiniteTimeAction(s), radius_(r), deltaRadius_(dr), angleZ_(z), deltaZ_(dz), angleX_(x), deltaX_(dx) {}
     float radius_, deltaRadius_, angleZ_, deltaZ_, angleX_, deltaX_;
     float baseScaleX_ = 1, baseScaleY_ = 1;
+    float baseSkewX_ = 0, baseSkewY_ = 0;
 };
 
 }  // namespace gv

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gv/Geometry.h"
@@ -77,8 +78,12 @@ public:
     ~Director();
 
 private:
+    friend class TransitionShrinkGrow;
     Director();
     void setNextScene();
+    void transitionFinished(Scene* transition, Scene* incoming);
+    void dispatchTouch(int phase, int id, Vec2 designPoint);
+    bool inputBlocked() const;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
@@ -94,6 +99,7 @@ private:
     bool animating_ = true;
     bool paused_ = false;
     bool depthTest_ = false;
+    std::vector<std::pair<int, Touch*>> fingers_;  // touches down, by finger id (retained)
 };
 
 // Touch dispatch (see Layer for the rules). Changes made during a dispatch take effect after it.
@@ -103,7 +109,8 @@ public:
     ~TouchDispatcher();
     void addStandardDelegate(Layer* layer, int priority);
     void addTargetedDelegate(Layer* layer, int priority, bool swallows);
-    void removeDelegate(Layer* layer);
+    void removeDelegate(Layer* layer);  // both kinds
+    void removeDelegate(Layer* layer, bool targeted);
     void removeAll();
     void touchesBegan(const TouchSet& touches);
     void touchesMoved(const TouchSet& touches);

@@ -67,7 +67,9 @@ public:
 private:
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
-    bool targetedRegistered_ = false;
+    bool targetedRegistered_ = false;  // wanted: registered again on every onEnter
+    int targetedPriority_ = 0;
+    bool targetedSwallows_ = false;
 };
 
 // A layer filled with one colour (r, g, b, opacity).
@@ -102,9 +104,16 @@ public:
     void visit(Renderer& r, const Affine& parentWorld, unsigned char parentOpacity) override;
 
 private:
+    friend class Director;
+    void setOutgoing(Scene* outgoing);
+    void progress();
+    void finish();
+
     Scene* incoming_ = nullptr;  // retained
     Scene* outgoing_ = nullptr;  // retained
     float seconds_ = 1;
+    unsigned elapsedTicks_ = 0;
+    unsigned durationTicks_ = 60;
 };
 
 }  // namespace gv

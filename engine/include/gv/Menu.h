@@ -79,9 +79,11 @@ protected:
 class Menu : public Layer {
 public:
     static Menu* create();
+    ~Menu() override;
     bool init() override;
     const char* className() const override { return "Menu"; }
     void onEnter() override;
+    void onExit() override;  // a press still held is dropped without firing
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
     bool onTouchBegan(Touch* t) override;

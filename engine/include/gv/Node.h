@@ -77,6 +77,10 @@ public:
 
     // Rectangle of the content, transformed into the parent's space (axis-aligned bounds).
     Rect boundingBox() const;
+    // Layers and scenes are placed by their bottom-left corner whatever their anchor; the
+    // anchor then only names the pivot of scale and rotation.
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    void ignoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
     Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -93,7 +97,8 @@ public:
     // --- life ------------------------------------------------------------------------------
     virtual void onEnter();   // called when the node joins the running scene; call the base
     virtual void onExit();    // called when it leaves; call the base
-    virtual void onEnterTransitionDidFinish() {}
+    // Called once the scene change that brought the node in is over; recurses into children.
+    virtual void onEnterTransitionDidFinish();
     bool isRunning() const { return running_; }
     // Stops this node's actions and schedules and those of every descendant.
     virtual void cleanup();
@@ -119,14 +124,17 @@ public:
     Action* getActionByTag(int tag) const;
     unsigned numberOfRunningActions() const;
 
-    // Pause or resume this node's own schedules and actions (not its children's).
+    // Pause or resume this node's own schedules and actions (not its children's). Time left
+    // to the next call or step is kept.
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
     bool isPaused() const;
 
     // --- drawing and automation ------------------------------------------------------
     // Draws this node's own content with the given world transform; children are drawn by
-    // visit(). Negative-z children draw before the node, the rest after.
+    // visit(). Negative-z children draw before the node, the rest after. parentOpacity is
+    // the product of the ancestors' opacities (0-255): draw multiplies its own in
+    // (parentOpacity * getOpacity() / 255), and visit passes that product on to children.
     virtual void draw(Renderer& renderer, const Affine& world, unsigned char parentOpacity);
     virtual void visit(Renderer& renderer, const Affine& parentWorld, unsigned char parentOpacity);
     // The game's classes add their members for the dump's "game" section; the default adds
@@ -156,6 +164,9 @@ private:
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;
     bool visible_ = true;
     bool running_ = false;
+    bool ignoreAnchor_ = false;
+    bool schedulesPaused_ = false;  // kept here so a new node at a freed address starts clean
+    bool actionsPaused_ = false;
     Color3B color_;
     unsigned char opacity_ = 255;
 };

@@ -53,6 +53,9 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
     void tick();
+    // For a node being destroyed: drops its actions without stopping them (a stop would
+    // touch the half-destroyed node).
+    void forgetTarget(const Node* target);
 
 private:
     struct Impl;

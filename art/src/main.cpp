@@ -1,0 +1,77 @@
+// The art generator: renders every listed picture and sound into the resource folder, or
+// writes the contact sheet of what was rendered.
+//
+//   gv_art_gen render PICTURES SOUNDS OUTDIR
+//   gv_art_gen sheet PICTURES RESDIR OUTFILE
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "ContactSheet.h"
+#include "Manifest.h"
+#include "Mp3Writer.h"
+#include "PictureBook.h"
+#include "SoundBook.h"
+
+namespace {
+
+int render(const std::string& picturesPath, const std::string& soundsPath, const std::string& outDir) {
+    using namespace gvart;
+    const auto pictures = Manifest::readPictures(picturesPath);
+    const auto sounds = Manifest::readSounds(soundsPath);
+    std::filesystem::create_directories(outDir);
+
+    // Sounds take the longest (the MP3 encoder), so they run beside the pictures.
+    std::vector<std::future<std::string>> pending;
+    for (const auto& sound : sounds) {
+        pending.push_back(std::async(std::launch::async, [sound, outDir]() -> std::string {
+            const SoundBook book;
+            const Synth synth = book.render(sound);
+            return Mp3Writer::write(outDir + "/" + sound.name, synth.pcm16(), Synth::kRate) ? "" : sound.name;
+        }));
+    }
+
+    int failures = 0;
+    const PictureBook book;
+    for (const auto& p : pictures) {
+        Canvas canvas(p.width, p.height);
+        book.paint(canvas, p);
+        if (!canvas.writePng(outDir + "/" + p.name)) {
+            std::fprintf(stderr, "gv_art_gen: cannot write %s\n", p.name.c_str());
+            ++failures;
+        }
+    }
+    for (auto& f : pending) {
+        const std::string failed = f.get();
+        if (!failed.empty()) {
+            std::fprintf(stderr, "gv_art_gen: cannot encode %s\n", failed.c_str());
+            ++failures;
+        }
+    }
+    std::printf("gv_art_gen: %zu pictures, %zu sounds in %s\n", pictures.size(), sounds.size(), outDir.c_str());
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::string command = argc > 1 ? argv[1] : "";
+        if (command == "render" && argc == 5) return render(argv[2], argv[3], argv[4]);
+        if (command == "sheet" && argc == 5) {
+            const auto pictures = gvart::Manifest::readPictures(argv[2]);
+            if (gvart::ContactSheet::write(pictures, argv[3], argv[4])) return 0;
+            std::fprintf(stderr, "gv_art_gen: cannot write %s\n", argv[4]);
+            return 1;
+        }
+        std::fprintf(stderr, "usage: gv_art_gen render PICTURES SOUNDS OUTDIR | sheet PICTURES RESDIR OUTFILE\n");
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gv_art_gen: %s\n", e.what());
+        return 1;
+    }
+}

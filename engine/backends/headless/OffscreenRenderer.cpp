@@ -1,0 +1,59 @@
+#include "backends/headless/OffscreenRenderer.h"
+
+#include <cmath>
+
+#include <SDL_image.h>
+
+#include "gv/Director.h"
+#include "gv/Log.h"
+
+namespace gv {
+
+OffscreenRenderer::OffscreenRenderer(int width, int height)
+    : OffscreenRenderer(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {}
+
+OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface)
+    : SdlRenderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr), surface_(surface) {
+    if (!ok()) log("OffscreenRenderer: cannot create the software renderer: %s", SDL_GetError());
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    // The renderer draws into the surface, so it goes first (the base destructor runs later,
+    // hence the explicit teardown order here).
+    if (surface_) {
+        SDL_Surface* s = surface_;
+        surface_ = nullptr;
+        releaseRenderer();
+        SDL_FreeSurface(s);
+    }
+}
+
+OffscreenRenderer::Pixel OffscreenRenderer::pixelAt(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+    const Uint32 v = reinterpret_cast<const Uint32*>(row)[x];
+    return {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
+            static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 24)};
+}
+
+OffscreenRenderer::Pixel OffscreenRenderer::pixelAtDesign(float x, float y) const {
+    if (!surface_) return {0, 0, 0, 0};
+    const Size design = Director::instance().getWinSize();
+    const float px = x * static_cast<float>(surface_->w) / design.width;
+    const float py = static_cast<float>(surface_->h) - y * static_cast<float>(surface_->h) / design.height;
+    return pixelAt(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)));
+}
+
+bool OffscreenRenderer::savePng(const std::string& path) const {
+    if (!surface_) {
+        log("Screenshot %s not written: no offscreen surface", path.c_str());
+        return false;
+    }
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        log("Screenshot %s not written: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gv

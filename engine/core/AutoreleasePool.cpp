@@ -1,0 +1,26 @@
+#include "gv/Ref.h"
+
+#include <algorithm>
+
+namespace gv {
+
+AutoreleasePool& AutoreleasePool::instance() {
+    // Never destroyed: objects may still be released while the process shuts down.
+    static AutoreleasePool* pool = new AutoreleasePool;
+    return *pool;
+}
+
+void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+
+void AutoreleasePool::drain() {
+    // Destructors run here may autorelease more objects; those wait for the next drain.
+    std::vector<Ref*> batch;
+    batch.swap(objects_);
+    for (Ref* object : batch) object->release();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+}  // namespace gv

@@ -1,0 +1,186 @@
+#include "gv/Director.h"
+
+#include <algorithm>
+
+#include "gv/Clock.h"
+#include "gv/Renderer.h"
+#include "gv/Scheduler.h"
+
+namespace gv {
+
+namespace {
+
+constexpr Size kDefaultSize{800, 480};
+constexpr double kDefaultInterval = 1.0 / 60.0;
+
+enum Phase { kBegan, kMoved, kEnded, kCancelled };
+
+}  // namespace
+
+Director& Director::instance() {
+    // Never destroyed: nodes released late at process exit still reach their scheduler.
+    static Director* director = new Director;
+    return *director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actions_(std::make_unique<ActionManager>()),
+      touches_(std::make_unique<TouchDispatcher>()),
+      keypad_(std::make_unique<KeypadDispatcher>()) {}
+
+Director::~Director() = default;
+
+void Director::reset() {
+    Director& d = instance();
+    if (Scene* pending = std::exchange(d.next_, nullptr)) pending->release();
+    if (Scene* scene = std::exchange(d.running_, nullptr)) {
+        if (scene->isRunning()) scene->onExit();
+        scene->cleanup();
+        scene->release();
+    }
+    for (auto& finger : d.fingers_) finger.second->release();
+    d.fingers_.clear();
+    d.touches_->removeAll();
+    d.keypad_->removeAll();
+    // Objects freed here may autorelease others while they go: drain until nothing is left.
+    AutoreleasePool& pool = AutoreleasePool::instance();
+    while (pool.size() > 0) pool.drain();
+    d.actions_ = std::make_unique<ActionManager>();
+    d.scheduler_ = std::make_unique<Scheduler>();
+    while (pool.size() > 0) pool.drain();
+    d.frameSize_ = kDefaultSize;
+    d.designSize_ = kDefaultSize;
+    d.interval_ = kDefaultInterval;
+    d.frames_ = 0;
+    d.hasView_ = false;
+    d.animating_ = true;
+    d.paused_ = false;
+    d.depthTest_ = false;
+}
+
+void Director::setFrameSize(Size pixels) { frameSize_ = pixels; }
+
+void Director::setDesignResolution(Size design) { designSize_ = design; }
+
+Vec2 Director::convertToGL(Vec2 viewPixel) const {
+    if (frameSize_.width <= 0 || frameSize_.height <= 0) return viewPixel;
+    return {viewPixel.x * designSize_.width / frameSize_.width,
+            (frameSize_.height - viewPixel.y) * designSize_.height / frameSize_.height};
+}
+
+// --- scenes -------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    scene->retain();
+    if (next_) next_->release();  // a later request in the same frame wins
+    next_ = scene;
+}
+
+void Director::setNextScene() {
+    Scene* incoming = std::exchange(next_, nullptr);
+    Scene* old = std::exchange(running_, incoming);
+    auto* transition = dynamic_cast<TransitionShrinkGrow*>(incoming);
+    const bool oldIsTransition = dynamic_cast<TransitionShrinkGrow*>(old) != nullptr;
+    if (old && old == incoming) {  // the running scene asked for itself: nothing changes
+        old->release();
+        return;
+    }
+    if (transition && old && !oldIsTransition) {
+        // The outgoing scene stays running while it shrinks; the transition ends it.
+        transition->setOutgoing(old);
+        old->release();
+        old = nullptr;
+    }
+    if (old) {
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    incoming->onEnter();
+    if (!transition) incoming->onEnterTransitionDidFinish();
+}
+
+void Director::transitionFinished(Scene* transition, Scene* incoming) {
+    if (running_ != transition) {  // replaced meanwhile: the new owner is elsewhere
+        incoming->release();
+        return;
+    }
+    running_ = incoming;
+    if (transition->isRunning()) transition->onExit();
+    transition->cleanup();
+    transition->release();
+}
+
+// --- time ---------------------------------------------------------------------------------
+
+void Director::tick() {
+    if (!animating_) return;
+    if (next_) setNextScene();
+    if (!paused_) {
+        scheduler_->tick();
+        actions_->tick();
+    }
+    Clock::instance().advanceFrames(1);
+    ++frames_;
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene(Renderer& renderer) {
+    renderer.clear(kBlack);
+    if (running_) running_->visit(renderer, Affine{}, 255);
+}
+
+// --- input --------------------------------------------------------------------------------
+
+bool Director::inputBlocked() const {
+    return !running_ || dynamic_cast<const TransitionShrinkGrow*>(running_) != nullptr;
+}
+
+void Director::touchBegan(int id, Vec2 designPoint) { dispatchTouch(kBegan, id, designPoint); }
+void Director::touchMoved(int id, Vec2 designPoint) { dispatchTouch(kMoved, id, designPoint); }
+void Director::touchEnded(int id, Vec2 designPoint) { dispatchTouch(kEnded, id, designPoint); }
+void Director::touchCancelled(int id, Vec2 designPoint) { dispatchTouch(kCancelled, id, designPoint); }
+
+void Director::dispatchTouch(int phase, int id, Vec2 designPoint) {
+    auto found = std::find_if(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.first == id; });
+    if (phase == kBegan) {
+        if (found != fingers_.end()) {
+            // A finger that comes down again without having gone up: close the old touch
+            // first so no handler keeps a claim on it.
+            RefPtr<Touch> stale(found->second);
+            found->second->release();
+            fingers_.erase(found);
+            if (!inputBlocked()) touches_->touchesCancelled({stale.get()});
+        }
+        auto* touch = new Touch(id, designPoint);
+        fingers_.emplace_back(id, touch);  // keeps the creator's reference
+        if (inputBlocked()) return;
+        RefPtr<Touch> hold(touch);
+        touches_->touchesBegan({touch});
+        return;
+    }
+    if (found == fingers_.end()) return;  // no touch down with that id
+    RefPtr<Touch> touch(found->second);
+    touch->setLocation(designPoint);
+    if (phase == kEnded || phase == kCancelled) {
+        found->second->release();
+        fingers_.erase(found);
+    }
+    if (inputBlocked()) return;
+    switch (phase) {
+        case kMoved: touches_->touchesMoved({touch.get()}); break;
+        case kEnded: touches_->touchesEnded({touch.get()}); break;
+        default: touches_->touchesCancelled({touch.get()}); break;
+    }
+}
+
+void Director::backKey() {
+    if (inputBlocked()) return;
+    keypad_->dispatchBack();
+}
+
+}  // namespace gv

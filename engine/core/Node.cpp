@@ -1,0 +1,263 @@
+#include "gv/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <nlohmann/json.hpp>
+
+#include "gv/Actions.h"
+#include "gv/Director.h"
+#include "gv/Scheduler.h"
+
+namespace gv {
+
+namespace {
+
+// Insertion counter shared by all nodes, so equal z keeps the order children were added in.
+unsigned long nextArrival = 0;
+
+float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+
+// Children are held while a walk over them calls out, so a call that removes one
+// (or the parent) leaves the walk safe.
+std::vector<RefPtr<Node>> heldCopy(const std::vector<Node*>& children) {
+    return {children.begin(), children.end()};
+}
+
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Every timed entry belongs to its node: a node going away cancels them all.
+    Director& director = Director::instance();
+    director.scheduler().unscheduleAll(this);
+    director.actionManager().forgetTarget(this);
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+}
+
+// --- tree ---------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child || child == this || child->parent_) return;  // a node has one parent
+    child->retain();
+    child->tag_ = tag;
+    child->parent_ = this;
+    insertChild(child, zOrder);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    child->zOrder_ = zOrder;
+    child->arrival_ = nextArrival++;
+    auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
+                               [](int z, const Node* n) { return z < n->zOrder_; });
+    children_.insert(at, child);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    insertChild(child, zOrder);
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) detachChild(child, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!children_.empty()) detachChild(children_.back(), cleanup);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    RefPtr<Node> hold(child);
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    // onExit may have removed the child already (a layer that leaves by itself).
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_)
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+// --- geometry -----------------------------------------------------------------------------
+
+Affine Node::nodeToParentTransform() const {
+    const Vec2 pivot{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    // Scale, then skew, then rotate clockwise (y is up), all about the pivot.
+    const float rot = radians(rotation_);
+    const float cr = std::cos(rot), sr = std::sin(rot);
+    const float kx = std::tan(radians(skewX_)), ky = std::tan(radians(skewY_));
+    // skew matrix [[1, kx], [ky, 1]] times scale diag(sx, sy)
+    const float m00 = scaleX_, m01 = kx * scaleY_, m10 = ky * scaleX_, m11 = scaleY_;
+    // rotation [[cr, sr], [-sr, cr]] times the above
+    Affine t;
+    t.a = cr * m00 + sr * m10;
+    t.c = cr * m01 + sr * m11;
+    t.b = -sr * m00 + cr * m10;
+    t.d = -sr * m01 + cr * m11;
+    const Vec2 origin = ignoreAnchor_ ? position_ + pivot : position_;
+    t.tx = origin.x - (t.a * pivot.x + t.c * pivot.y);
+    t.ty = origin.y - (t.b * pivot.x + t.d * pivot.y);
+    return t;
+}
+
+Affine Node::nodeToWorldTransform() const {
+    Affine t = nodeToParentTransform();
+    for (const Node* up = parent_; up; up = up->parent_) t = t.concat(up->nodeToParentTransform());
+    return t;
+}
+
+Rect Node::boundingBox() const {
+    const Affine t = nodeToParentTransform();
+    const float w = contentSize_.width, h = contentSize_.height;
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return nodeToWorldTransform().inverse().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
+
+// --- life ---------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    for (auto& child : heldCopy(children_))
+        if (child->parent_ == this && !child->running_) child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    for (auto& child : heldCopy(children_))
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExit() {
+    for (auto& child : heldCopy(children_))
+        if (child->parent_ == this && child->running_) child->onExit();
+    running_ = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    for (auto& child : heldCopy(children_)) child->cleanup();
+}
+
+// --- time ---------------------------------------------------------------------------------
+
+void Node::schedule(const std::string& key, ScheduleCallback cb, float interval, unsigned repeat,
+                    float delay) {
+    const unsigned intervalTicks = Scheduler::secondsToTicks(interval);
+    const unsigned delayTicks = delay < 0 ? intervalTicks : Scheduler::secondsToTicks(delay);
+    Director::instance().scheduler().schedule(this, key, std::move(cb), intervalTicks, repeat, delayTicks);
+}
+
+void Node::scheduleOnce(const std::string& key, ScheduleCallback cb, float delay) {
+    // The interval equals the delay so the one call gets dt = delay.
+    schedule(key, std::move(cb), delay, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
+
+void Node::unscheduleAllSelectors() { Director::instance().scheduler().unscheduleAll(this); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::instance().scheduler().isScheduled(this, key);
+}
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    Director::instance().actionManager().addAction(action, this, false);
+    return action;
+}
+
+void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) {
+    if (action) Director::instance().actionManager().removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const {
+    return Director::instance().actionManager().getActionByTag(tag, this);
+}
+
+unsigned Node::numberOfRunningActions() const {
+    return Director::instance().actionManager().numberOfRunningActionsInTarget(this);
+}
+
+void Node::pauseSchedulerAndActions() {
+    Director::instance().scheduler().pauseTarget(this);
+    Director::instance().actionManager().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    Director::instance().scheduler().resumeTarget(this);
+    Director::instance().actionManager().resumeTarget(this);
+}
+
+bool Node::isPaused() const { return schedulesPaused_ || actionsPaused_; }
+
+// --- drawing ------------------------------------------------------------------------------
+
+void Node::draw(Renderer&, const Affine&, unsigned char) {}
+
+void Node::visit(Renderer& renderer, const Affine& parentWorld, unsigned char parentOpacity) {
+    if (!visible_) return;
+    const Affine world = nodeToParentTransform().concat(parentWorld);
+    const auto own = static_cast<unsigned char>(parentOpacity * opacity_ / 255);
+    // Drawing leaves the tree alone, so the children are walked in place (no copy per frame).
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, world, own);
+    draw(renderer, world, parentOpacity);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, own);
+}
+
+void Node::dumpGame(nlohmann::json&) const {}
+
+}  // namespace gv

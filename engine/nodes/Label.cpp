@@ -1,0 +1,94 @@
+#include "gv/Label.h"
+
+#include <algorithm>
+
+#include <SDL_ttf.h>
+
+#include "backends/sdl/FontResolver.h"
+#include "gv/Renderer.h"
+
+namespace gv {
+
+// The rendered picture of the current text, made at the first draw after a change.
+struct Label::Cache {
+    Texture* texture = nullptr;  // retained
+    bool stale = true;
+    ~Cache() {
+        if (texture) texture->release();
+    }
+};
+
+namespace {
+
+int pixelSizeOf(float size) { return std::max(1, static_cast<int>(size + 0.5f)); }
+
+// Size of the text as rendered: lines stacked at the font's line skip, the widest line wide.
+Size measure(TTF_Font* font, const std::string& text) {
+    if (!font) return {};
+    int widest = 0, lines = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        ++lines;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (text.empty()) return {0, static_cast<float>(TTF_FontHeight(font))};
+    const int height = lines == 1 ? TTF_FontHeight(font) : lines * TTF_FontLineSkip(font);
+    return {static_cast<float>(widest), static_cast<float>(height)};
+}
+
+}  // namespace
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return makeAuto<Label>(text, fontName, fontSize);
+}
+
+Label::~Label() = default;
+
+bool Label::init(const std::string& text, const std::string& fontName, float fontSize) {
+    if (!Node::init()) return false;
+    cache_ = std::make_unique<Cache>();
+    text_ = text;
+    font_ = fontName;
+    size_ = fontSize;
+    refresh();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    refresh();
+}
+
+void Label::setFontSize(float size) {
+    if (size == size_) return;
+    size_ = size;
+    refresh();
+}
+
+void Label::refresh() {
+    setContentSize(measure(FontResolver::font(font_, pixelSizeOf(size_)), text_));
+    if (cache_) cache_->stale = true;
+}
+
+void Label::draw(Renderer& r, const Affine& world, unsigned char parentOpacity) {
+    if (!cache_ || text_.empty()) return;
+    if (cache_->stale) {
+        if (cache_->texture) cache_->texture->release();
+        cache_->texture = TextureCache::instance().textTexture(text_, font_, static_cast<float>(pixelSizeOf(size_)));
+        if (cache_->texture) cache_->texture->retain();
+        cache_->stale = false;
+    }
+    Texture* t = cache_->texture;
+    if (!t) return;
+    const unsigned opacity = static_cast<unsigned>(getOpacity()) * parentOpacity / 255;
+    const Rect source(0, 0, static_cast<float>(t->pixelsWide()), static_cast<float>(t->pixelsHigh()));
+    r.drawTexture(t, source, getContentSize(), world, getColor(), static_cast<unsigned char>(opacity));
+}
+
+}  // namespace gv

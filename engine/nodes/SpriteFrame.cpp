@@ -1,0 +1,29 @@
+#include "gv/Renderer.h"
+#include "gv/Sprite.h"
+
+namespace gv {
+
+SpriteFrame* SpriteFrame::create(Texture* texture, Rect rectInPixels, const std::string& fileName) {
+    if (!texture) return nullptr;
+    auto* frame = new SpriteFrame();
+    frame->texture_ = texture;
+    texture->retain();
+    frame->rect_ = rectInPixels;
+    frame->file_ = fileName;
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrame* SpriteFrame::createWithFile(const std::string& fileName) {
+    Texture* texture = TextureCache::instance().addImage(fileName);
+    if (!texture) return nullptr;
+    return create(texture,
+                  Rect(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh())),
+                  fileName);
+}
+
+SpriteFrame::~SpriteFrame() {
+    if (texture_) texture_->release();
+}
+
+}  // namespace gv

@@ -1,0 +1,73 @@
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "backends/sdl/FontResolver.h"
+#include "backends/sdl/TextureBacking.h"
+#include "gv/Files.h"
+#include "gv/Log.h"
+#include "gv/Renderer.h"
+
+namespace gv {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(const std::string& fileName) {
+    if (Texture* known = textureForKey(fileName)) return known;
+    const std::string path = Files::instance().fullPathForResource(fileName);
+    if (path.empty()) {
+        log("Picture not found: %s", fileName.c_str());
+        return nullptr;
+    }
+    SDL_Surface* pixels = IMG_Load(path.c_str());
+    if (!pixels) {
+        log("Picture not readable: %s (%s)", fileName.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    const int w = pixels->w, h = pixels->h;
+    auto backing = std::make_unique<Texture::Backing>(pixels);
+    if (!backing->surface) {
+        log("Picture not readable: %s (%s)", fileName.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    Texture* texture = Texture::createFromBacking(std::move(backing), w, h, fileName);
+    texture->retain();
+    textures_[fileName] = texture;
+    return texture;
+}
+
+Texture* TextureCache::textureForKey(const std::string& fileName) const {
+    auto it = textures_.find(fileName);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+Texture* TextureCache::textTexture(const std::string& text, const std::string& fontName, float size) {
+    if (text.empty()) return nullptr;
+    TTF_Font* font = FontResolver::font(fontName, static_cast<int>(size + 0.5f));
+    if (!font) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    // Rendered white; the label's colour is applied when drawn.
+    SDL_Surface* pixels = text.find('\n') == std::string::npos
+                              ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
+                              : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    if (!pixels) {
+        log("Text not rendered: %s", TTF_GetError());
+        return nullptr;
+    }
+    const int w = pixels->w, h = pixels->h;
+    auto backing = std::make_unique<Texture::Backing>(pixels);
+    if (!backing->surface) return nullptr;
+    return Texture::createFromBacking(std::move(backing), w, h, {});
+}
+
+void TextureCache::removeAllTextures() {
+    auto old = std::move(textures_);
+    textures_.clear();
+    for (auto& [name, texture] : old) texture->release();
+}
+
+void TextureCache::reloadAllTextures() { Texture::Backing::dropAllTextures(); }
+
+}  // namespace gv

@@ -1,0 +1,57 @@
+#include "gv/Files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "gv/Log.h"
+
+namespace gv {
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// Resource names are plain file names; anything that could walk out of the folders is refused.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+Files& Files::instance() {
+    static Files files;
+    return files;
+}
+
+void Files::setResourceDir(const std::string& dir) { resourceDir_ = dir; }
+
+void Files::setOverrideDir(const std::string& dir) { overrideDir_ = dir; }
+
+void Files::setWritableDir(const std::string& dir) {
+    writable_ = withSlash(dir.empty() ? std::string("./") : dir);
+    std::error_code ec;
+    std::filesystem::create_directories(writable_, ec);
+    if (ec) log("Files: cannot create the writable folder %s: %s", writable_.c_str(), ec.message().c_str());
+}
+
+std::string Files::fullPathForResource(const std::string& name) const {
+    if (!isPlainName(name)) return {};
+    for (const std::string* dir : {&overrideDir_, &resourceDir_}) {
+        if (dir->empty()) continue;
+        std::string path = withSlash(*dir) + name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}
+
+bool Files::exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+}  // namespace gv

@@ -1,0 +1,52 @@
+#include "gv/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace gv {
+
+void log(const char* format, ...) {
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int needed = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    std::string line;
+    if (needed < 0) {
+        line = format;
+    } else if (static_cast<std::size_t>(needed) < sizeof small) {
+        line.assign(small, static_cast<std::size_t>(needed));
+    } else {
+        line.resize(static_cast<std::size_t>(needed) + 1);
+        std::vsnprintf(line.data(), line.size(), format, again);
+        line.resize(static_cast<std::size_t>(needed));
+    }
+    va_end(again);
+    Log::instance().write(line);
+}
+
+Log& Log::instance() {
+    static Log log;
+    return log;
+}
+
+void Log::write(const std::string& line) {
+    // A line is one line: callers that end their format with "\n" get no blank line after it.
+    std::string kept = line;
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
+    if (echo_) {
+        std::fputs(kept.c_str(), stderr);
+        std::fputc('\n', stderr);
+    }
+    lines_.push_back(std::move(kept));
+}
+
+std::vector<std::string> Log::take() {
+    std::vector<std::string> out;
+    out.swap(lines_);
+    return out;
+}
+
+}  // namespace gv

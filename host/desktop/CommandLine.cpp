@@ -1,0 +1,101 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool parseCount(const std::string& text, unsigned long& out, unsigned long max) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out <= max;
+}
+
+}  // namespace
+
+const char* CommandLine::usage() {
+    return "usage: grillvane [--data-dir DIR] [--res-dir DIR] [--override-dir DIR] [--record FILE]\n"
+           "                 [--width W] [--height H] [--frames N]\n"
+           "       grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-]\n"
+           "Headless commands, one a line ('#' starts a comment): date YYYY-MM-DD [HH:MM:SS], seed N, launch,\n"
+           "  wait S, frames N, tap X Y, down X Y, move X Y, up X Y, swipe X1 Y1 X2 Y2, back,\n"
+           "  background, foreground, dump, screenshot FILE.png, quit\n";
+}
+
+std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string& error) {
+    CommandLine options;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < argc) return std::string(argv[++i]);
+            error = flag + " needs a value";
+            return std::nullopt;
+        };
+        auto noValue = [&]() {
+            if (inlineValue) error = flag + " takes no value";
+            return !inlineValue;
+        };
+        unsigned long number = 0;
+        if (flag == "--headless") { if (!noValue()) return std::nullopt; options.headless = true; }
+        else if (flag == "--demo") { if (!noValue()) return std::nullopt; options.demo = true; }
+        else if (flag == "--help" || flag == "-h") { options.help = true; }
+        else if (flag == "--data-dir" || flag == "--res-dir" || flag == "--override-dir" || flag == "--script" ||
+                 flag == "--record") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) { error = flag + " needs a value"; return std::nullopt; }
+            if (flag == "--data-dir") options.dataDir = *v;
+            else if (flag == "--res-dir") options.resDir = *v;
+            else if (flag == "--override-dir") options.overrideDir = *v;
+            else if (flag == "--script") options.script = *v;
+            else options.record = *v;
+        } else if (flag == "--width" || flag == "--height" || flag == "--frames") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            const unsigned long max = flag == "--frames" ? 1000000000ul : 16384ul;
+            if (!parseCount(*v, number, max) || (flag != "--frames" && number == 0)) {
+                error = flag + " needs a whole number, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            if (flag == "--width") options.width = static_cast<int>(number);
+            else if (flag == "--height") options.height = static_cast<int>(number);
+            else options.maxFrames = number;
+        } else {
+            error = "unknown flag \"" + std::string(argv[i]) + "\"";
+            return std::nullopt;
+        }
+    }
+    if (options.help) return options;
+    if (options.headless && options.dataDir.empty()) {
+        error = "--headless needs --data-dir DIR (the run's own folder for User.db and preferences)";
+        return std::nullopt;
+    }
+    if (options.headless && !options.record.empty()) {
+        error = "--record belongs to a window run; a headless run is already a script";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string CommandLine::findResources() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    for (const auto& candidate : {exe.parent_path() / "res", exe.parent_path() / ".." / "share" / "grillvane" / "res"})
+        if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec).string();
+    return {};
+}
+
+std::string CommandLine::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/grillvane";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/grillvane";
+    return "./grillvane-data";
+}

@@ -1,0 +1,147 @@
+#include "HeadlessRunner.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Dump.h"
+#include "ScriptError.h"
+#include "ScriptParser.h"
+#include "backends/headless/OffscreenRenderer.h"
+#include "gv/Engine.h"
+
+HeadlessRunner::HeadlessRunner(GameEntry entry, std::FILE* dumps) : entry_(std::move(entry)), dumps_(dumps) {}
+
+HeadlessRunner::~HeadlessRunner() { finish(); }
+
+void HeadlessRunner::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (!launched_) return;
+    gv::PreferenceStore::instance().flush();
+    gv::Director::reset();
+    renderer_.reset();
+}
+
+int HeadlessRunner::run(std::istream& in, const std::string& name, bool checkFirst) {
+    auto report = [&](const ScriptError& error) {
+        std::fprintf(stderr, "grillvane: %s line %d: %s\n", name.c_str(), error.line(), error.what());
+        return 2;
+    };
+    std::string text;
+    int line = 0;
+    try {
+        if (checkFirst) {
+            std::vector<Command> script;
+            while (std::getline(in, text))
+                if (auto command = ScriptParser::parseLine(text, ++line)) script.push_back(std::move(*command));
+            for (const Command& command : script) {
+                execute(command);
+                if (quit_) break;
+            }
+        } else {
+            while (!quit_ && std::getline(in, text))
+                if (auto command = ScriptParser::parseLine(text, ++line)) execute(*command);
+        }
+    } catch (const ScriptError& error) {
+        return report(error);
+    }
+    return 0;
+}
+
+void HeadlessRunner::execute(const Command& command) {
+    using K = Command::Kind;
+    gv::Director& director = gv::Director::instance();
+    if (command.kind == K::Launch && launched_) throw ScriptError(command.line, "the game is already launched");
+    // Checked before the implicit launch, so a bad screenshot line starts nothing either.
+    if (command.kind == K::Screenshot) {
+        std::filesystem::path target(command.path);
+        std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec))
+            throw ScriptError(command.line, "no folder " + dir.string() + " for the screenshot");
+        if (target.extension() != ".png")
+            throw ScriptError(command.line, "a screenshot is written as a .png file: " + command.path);
+    }
+    if (command.needsLaunch() && !launched_) launch();
+
+    switch (command.kind) {
+    case K::Date: gv::Clock::instance().setNow(command.time); break;
+    case K::Seed:
+        if (launched_) srand48(command.seed);
+        else pendingSeed_ = command.seed;
+        break;
+    case K::Launch: break;  // done above
+    case K::Wait:
+    case K::Frames: ticks(command.frames); break;
+    case K::Tap:
+        director.touchBegan(0, {command.x1, command.y1});
+        director.touchEnded(0, {command.x1, command.y1});
+        break;
+    case K::Down: director.touchBegan(0, {command.x1, command.y1}); break;
+    case K::Move: director.touchMoved(0, {command.x1, command.y1}); break;
+    case K::Up: director.touchEnded(0, {command.x1, command.y1}); break;
+    case K::Swipe:
+        director.touchBegan(0, {command.x1, command.y1});
+        for (unsigned step = 1; step <= kSwipeSteps; ++step) {
+            ticks(1);
+            const float f = static_cast<float>(step) / static_cast<float>(kSwipeSteps);
+            director.touchMoved(0, {command.x1 + (command.x2 - command.x1) * f, command.y1 + (command.y2 - command.y1) * f});
+        }
+        director.touchEnded(0, {command.x2, command.y2});
+        break;
+    case K::Back: director.backKey(); break;
+    case K::Background: entry_.enterBackground(); break;
+    case K::Foreground: entry_.enterForeground(); break;
+    case K::Dump: printDump(); break;
+    case K::Screenshot: screenshot(command); break;
+    case K::Quit: quit_ = true; break;
+    }
+}
+
+void HeadlessRunner::launch() {
+    launched_ = true;
+    gv::PreferenceStore::instance().load();
+    gv::Audio::instance().setBackend(nullptr);
+    gv::HostBridge::instance().setStaticIntCall(nullptr);
+    entry_.rendererStartup(kWidth, kHeight);
+    if (pendingSeed_) srand48(*pendingSeed_);
+    pendingSeed_.reset();
+    ticks(kLaunchFrames);
+}
+
+void HeadlessRunner::ticks(unsigned frames) {
+    gv::Director& director = gv::Director::instance();
+    // While in the background the director's frame loop is stopped: no game time passes.
+    for (unsigned i = 0; i < frames; ++i) director.tick();
+}
+
+void HeadlessRunner::screenshot(const Command& command) {
+    if (!renderer_) {
+        renderer_ = std::make_unique<gv::OffscreenRenderer>(kWidth, kHeight);
+        if (!renderer_->ok()) {
+            renderer_.reset();
+            throw ScriptError(command.line, "the offscreen renderer could not be created");
+        }
+    }
+    gv::Director::instance().drawScene(*renderer_);
+    renderer_->present();
+    // Written beside the target and renamed over it, so a failed write leaves no half picture.
+    const std::string temp = command.path + ".tmp-" + std::to_string(::getpid());
+    if (!renderer_->savePng(temp) || std::rename(temp.c_str(), command.path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        throw ScriptError(command.line, "cannot write " + command.path + ": " + std::strerror(err));
+    }
+}
+
+void HeadlessRunner::printDump() {
+    const std::string line = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fputs(line.c_str(), dumps_);
+    std::fputc('\n', dumps_);
+    std::fflush(dumps_);
+}

@@ -1,0 +1,162 @@
+#include "ScriptParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "ScriptError.h"
+
+namespace {
+
+struct Syntax {
+    Command::Kind kind;
+    std::size_t minArgs, maxArgs;
+    const char* usage;
+};
+
+const std::map<std::string, Syntax>& syntaxTable() {
+    using K = Command::Kind;
+    static const std::map<std::string, Syntax> table = {
+        {"date", {K::Date, 1, 2, "date YYYY-MM-DD [HH:MM:SS]"}},
+        {"seed", {K::Seed, 1, 1, "seed N"}},
+        {"launch", {K::Launch, 0, 0, "launch"}},
+        {"wait", {K::Wait, 1, 1, "wait SECONDS"}},
+        {"frames", {K::Frames, 1, 1, "frames N"}},
+        {"tap", {K::Tap, 2, 2, "tap X Y"}},
+        {"down", {K::Down, 2, 2, "down X Y"}},
+        {"move", {K::Move, 2, 2, "move X Y"}},
+        {"up", {K::Up, 2, 2, "up X Y"}},
+        {"swipe", {K::Swipe, 4, 4, "swipe X1 Y1 X2 Y2"}},
+        {"back", {K::Back, 0, 0, "back"}},
+        {"background", {K::Background, 0, 0, "background"}},
+        {"foreground", {K::Foreground, 0, 0, "foreground"}},
+        {"dump", {K::Dump, 0, 0, "dump"}},
+        {"screenshot", {K::Screenshot, 1, 1, "screenshot FILE.png"}},
+        {"quit", {K::Quit, 0, 0, "quit"}},
+    };
+    return table;
+}
+
+[[noreturn]] void fail(int line, const std::string& message) { throw ScriptError(line, message); }
+
+template <class T>
+bool parseWhole(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+float parseCoordinate(const std::string& s, int line) {
+    float v = 0;
+    if (!parseWhole(s, v) || !std::isfinite(v)) fail(line, "\"" + s + "\" is not a number");
+    return v;
+}
+
+unsigned parseFrames(const std::string& s, int line) {
+    unsigned long long v = 0;
+    if (!parseWhole(s, v) || v > std::numeric_limits<unsigned>::max())
+        fail(line, "\"" + s + "\" is not a whole number of frames (0 to " +
+                       std::to_string(std::numeric_limits<unsigned>::max()) + ")");
+    return static_cast<unsigned>(v);
+}
+
+unsigned parseSeconds(const std::string& s, int line) {
+    double v = 0;
+    if (!parseWhole(s, v) || !std::isfinite(v) || v < 0) fail(line, "\"" + s + "\" is not a number of seconds");
+    double frames = std::round(v * ScriptParser::kSecondsToFrames);
+    if (frames > std::numeric_limits<unsigned>::max()) fail(line, "\"" + s + "\" seconds is too long a wait");
+    return static_cast<unsigned>(frames);
+}
+
+// Fixed-width digits only: "2026-03-10", "09:05:00".
+bool readFields(const std::string& s, char separator, int (&out)[3], const int (&widths)[3]) {
+    std::size_t pos = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t width = static_cast<std::size_t>(widths[i]);
+        if (pos + width > s.size()) return false;
+        std::string part = s.substr(pos, width);
+        for (char c : part)
+            if (c < '0' || c > '9') return false;
+        out[i] = std::stoi(part);
+        pos += width;
+        if (i < 2) {
+            if (pos >= s.size() || s[pos] != separator) return false;
+            ++pos;
+        }
+    }
+    return pos == s.size();
+}
+
+std::time_t parseDate(const std::vector<std::string>& args, int line) {
+    int ymd[3];
+    if (!readFields(args[0], '-', ymd, {4, 2, 2})) fail(line, "\"" + args[0] + "\" is not a date YYYY-MM-DD");
+    int hms[3] = {ScriptParser::kDefaultHour, 0, 0};
+    if (args.size() > 1 && !readFields(args[1], ':', hms, {2, 2, 2}))
+        fail(line, "\"" + args[1] + "\" is not a time HH:MM:SS");
+    if (ymd[0] < 1970 || ymd[1] < 1 || ymd[1] > 12 || ymd[2] < 1 || hms[0] > 23 || hms[1] > 59 || hms[2] > 59)
+        fail(line, "no such date or time: " + args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    std::tm tm{};
+    tm.tm_year = ymd[0] - 1900;
+    tm.tm_mon = ymd[1] - 1;
+    tm.tm_mday = ymd[2];
+    tm.tm_hour = hms[0];
+    tm.tm_min = hms[1];
+    tm.tm_sec = hms[2];
+    tm.tm_isdst = -1;
+    std::tm normalised = tm;
+    std::time_t t = std::mktime(&normalised);
+    // mktime rolls 2026-02-30 over into March; such a date is a typo, not a wish.
+    if (t == static_cast<std::time_t>(-1) || normalised.tm_year != tm.tm_year || normalised.tm_mon != tm.tm_mon ||
+        normalised.tm_mday != tm.tm_mday)
+        fail(line, "no such date: " + args[0]);
+    return t;
+}
+
+}  // namespace
+
+std::optional<Command> ScriptParser::parseLine(const std::string& text, int line) {
+    std::string content = text.substr(0, text.find('#'));
+    std::istringstream words(content);
+    std::string name;
+    if (!(words >> name)) return std::nullopt;
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+
+    auto found = syntaxTable().find(name);
+    if (found == syntaxTable().end()) fail(line, "unknown command \"" + name + "\"");
+    const Syntax& syntax = found->second;
+    if (args.size() < syntax.minArgs || args.size() > syntax.maxArgs)
+        fail(line, "wrong number of arguments, expected: " + std::string(syntax.usage));
+
+    Command command;
+    command.kind = syntax.kind;
+    command.line = line;
+    using K = Command::Kind;
+    switch (syntax.kind) {
+    case K::Date: command.time = parseDate(args, line); break;
+    case K::Seed:
+        if (!parseWhole(args[0], command.seed)) fail(line, "\"" + args[0] + "\" is not a whole number seed");
+        break;
+    case K::Wait: command.frames = parseSeconds(args[0], line); break;
+    case K::Frames: command.frames = parseFrames(args[0], line); break;
+    case K::Tap:
+    case K::Down:
+    case K::Move:
+    case K::Up:
+        command.x1 = parseCoordinate(args[0], line);
+        command.y1 = parseCoordinate(args[1], line);
+        break;
+    case K::Swipe:
+        command.x1 = parseCoordinate(args[0], line);
+        command.y1 = parseCoordinate(args[1], line);
+        command.x2 = parseCoordinate(args[2], line);
+        command.y2 = parseCoordinate(args[3], line);
+        break;
+    case K::Screenshot: command.path = args[0]; break;
+    default: break;
+    }
+    return command;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "Command.h"
+
+// Turns one line of an automation script into a Command. Blank lines and lines that start
+// with '#' (after spaces) give nothing; a '#' later in a line starts a comment too.
+// Bad input throws ScriptError naming the line: an unknown command, a wrong number of
+// arguments, a number that does not parse or is out of range, an impossible date.
+class ScriptParser {
+public:
+    static constexpr float kSecondsToFrames = 60.0f;
+    // The time of day a `date` without one gets: noon keeps a scripted shift on that day.
+    static constexpr int kDefaultHour = 12;
+
+    static std::optional<Command> parseLine(const std::string& text, int line);
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+
+// Hooks the desktop program passes to the window (the script recorder listens here). Each is
+// optional and called after the input or lifecycle change has reached the Director.
+struct WindowOptions {
+    // phase is "down", "move" or "up"; x, y in design points.
+    std::function<void(const char* phase, float x, float y)> onTouch;
+    std::function<void()> onBack;
+    std::function<void(bool background)> onLifecycle;
+    // Called right after the game's launch, before the first frame.
+    std::function<void()> onLaunched;
+    // Called once when the window closes, before the engine is torn down: flush the
+    // preferences and close the database here.
+    std::function<void()> onQuit;
+    // Window size in pixels at start (the design space fills it whatever the size).
+    int width = 800;
+    int height = 480;
+    // Stop after this many frames (0 = run until closed); used by measurements.
+    unsigned long maxFrames = 0;
+};
+
+// Opens the "Grillvane" window with sound, starts the game (app::rendererStartup) and runs the
+// frame loop until the window is closed. Returns the process exit code.
+int runWindow(const WindowOptions& options);

@@ -1,0 +1,118 @@
+// The desktop program: the game in a window, or the headless automation runner.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include <unistd.h>
+
+#include "CommandLine.h"
+#include "GameEntry.h"
+#include "HeadlessRunner.h"
+#include "ScriptRecorder.h"
+#include "WindowHost.h"
+#include "gv/Engine.h"
+
+namespace {
+
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "grillvane: %s\n", message.c_str());
+    return code;
+}
+
+template <class Options>
+concept HasLaunchHook = requires(Options options) { options.onLaunched = std::function<void()>(); };
+
+// A window that reports the end of its launch lets the recording's seed take over exactly
+// where a replay's does; without that hook the seed equals the clock the launch seeds from.
+template <class Options>
+void whenLaunched(Options& options, std::function<void()> hook) {
+    if constexpr (HasLaunchHook<Options>) options.onLaunched = std::move(hook);
+}
+
+int runHeadless(const CommandLine& options) {
+    // Dumps own the real stdout; anything else written to stdout (the game's own prints)
+    // goes to stderr, so a program reading the dumps sees nothing but dump lines.
+    const int dumpFd = ::dup(STDOUT_FILENO);
+    std::FILE* dumps = dumpFd >= 0 ? ::fdopen(dumpFd, "w") : nullptr;
+    if (!dumps || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return fail(1, "cannot set up the dump output");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    HeadlessRunner runner(options.demo ? GameEntry::demo() : GameEntry::game(), dumps);
+    int code = 0;
+    if (options.script == "-") {
+        code = runner.run(std::cin, "<stdin>", false);
+    } else {
+        std::ifstream file(options.script);
+        if (!file) return fail(2, "cannot read the script " + options.script + ": " + std::strerror(errno));
+        code = runner.run(file, options.script, true);
+    }
+    runner.finish();
+    std::fclose(dumps);
+    return code;
+}
+
+int runInWindow(const CommandLine& options) {
+    gv::PreferenceStore::instance().load();
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.maxFrames = options.maxFrames;
+
+    ScriptRecorder recorder;
+    if (!options.record.empty()) {
+        // The recorded run keeps the game's clock on its frames, as the replay will.
+        const std::time_t start = std::time(nullptr);
+        const long seed = static_cast<long>(start);
+        gv::Clock::instance().setNow(start);
+        if (!recorder.open(options.record, start, seed))
+            return fail(2, "cannot write the recording " + options.record + ": " + std::strerror(errno));
+        whenLaunched(window, [seed] { srand48(seed); });
+        auto frame = [] { return gv::Director::instance().getTotalFrames(); };
+        window.onTouch = [&recorder, frame](const char* phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
+        window.onBack = [&recorder, frame] { recorder.back(frame()); };
+        window.onLifecycle = [&recorder, frame](bool background) { recorder.lifecycle(background, frame()); };
+    }
+    window.onQuit = [&recorder] {
+        recorder.finish(gv::Director::instance().getTotalFrames());
+        gv::PreferenceStore::instance().flush();
+    };
+    return runWindow(window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = CommandLine::parse(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "grillvane: %s\n%s", error.c_str(), CommandLine::usage());
+        return 2;
+    }
+    const CommandLine& options = *parsed;
+    if (options.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    if (options.demo && !options.headless) return fail(2, "--demo runs headless only");
+
+    std::error_code ec;
+    std::string resources = options.resDir.empty() ? CommandLine::findResources() : options.resDir;
+    if (resources.empty())
+        return fail(1, "cannot find the game's resources (res/ beside the program); pass --res-dir DIR");
+    if (!std::filesystem::is_directory(resources, ec)) return fail(2, "no resource folder " + resources);
+    if (!options.overrideDir.empty() && !std::filesystem::is_directory(options.overrideDir, ec))
+        return fail(2, "no override folder " + options.overrideDir);
+    const std::string data = options.dataDir.empty() ? CommandLine::defaultDataDir() : options.dataDir;
+    std::filesystem::create_directories(data, ec);
+    if (!std::filesystem::is_directory(data, ec)) return fail(2, "cannot use the data folder " + data);
+
+    gv::Files& files = gv::Files::instance();
+    files.setResourceDir(resources);
+    files.setOverrideDir(options.overrideDir);
+    files.setWritableDir(data);
+    return options.headless ? runHeadless(options) : runInWindow(options);
+}

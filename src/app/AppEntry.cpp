@@ -1,0 +1,46 @@
+#include "app/AppEntry.h"
+
+#include <memory>
+
+#include "app/GameApp.h"
+#include "gv/Director.h"
+#include "gv/NotificationCenter.h"
+#include "gv/Renderer.h"
+
+namespace {
+
+std::unique_ptr<GameApp> gApp;
+
+}  // namespace
+
+namespace app {
+
+void rendererStartup(int width, int height) {
+    gv::Director& director = gv::Director::instance();
+    if (!director.hasView()) {
+        director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+        director.setHasView(true);
+        // A director reset (tests, the runner) drops the view: the game starts over with a
+        // new application object.
+        gApp.reset();
+        gApp = std::make_unique<GameApp>();
+        gApp->run();
+        return;
+    }
+    // The surface was recreated: our renderer keeps no state of its own besides the textures,
+    // so uploading those again is the whole restore.
+    gv::TextureCache::instance().reloadAllTextures();
+    gv::NotificationCenter::instance().postNotification("event_come_to_foreground");
+}
+
+void enterBackground() {
+    if (gv::Application* application = gv::Application::sharedApplication())
+        application->applicationDidEnterBackground();
+}
+
+void enterForeground() {
+    if (gv::Application* application = gv::Application::sharedApplication())
+        application->applicationWillEnterForeground();
+}
+
+}  // namespace app

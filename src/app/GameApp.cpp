@@ -1,0 +1,56 @@
+#include "app/GameApp.h"
+
+#include <stdlib.h>
+
+#include "app/HelloWorld.h"
+#include "data/DBHandler.h"
+#include "data/DailyLedger.h"
+#include "data/PreferenceKeys.h"
+#include "gv/Audio.h"
+#include "gv/Clock.h"
+#include "gv/Director.h"
+#include "gv/PreferenceStore.h"
+#include "gv/Sprite.h"
+#include "screens/RQOpeningView.h"
+
+bool GameApp::applicationDidFinishLaunching() {
+    gv::Director& director = gv::Director::instance();
+    director.setHasView(true);
+
+    // The opening background is the size every screen is laid out in; it is not shown here.
+    if (gv::Sprite* design = gv::Sprite::create(kDesignPicture)) director.setDesignResolution(design->getContentSize());
+    director.setAnimationInterval(kAnimationInterval);
+
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    if (prefs::hasMusic()) {
+        store.setBool(prefs::kHasMusic, true);
+        gv::Audio::instance().preloadBackgroundMusic(kBackgroundMusic);
+        gv::Audio::instance().playBackgroundMusic(kBackgroundMusic, true);
+    }
+    if (prefs::hasEffect()) store.setBool(prefs::kHasEffect, true);
+
+    srand48(static_cast<long>(gv::Clock::instance().now()));
+
+    // A fresh handler on the current writable folder; it becomes the shared one.
+    DBHandler::resetShared();
+    new DBHandler();
+    DailyLedger::createLedgerTable();
+    DailyLedger::rollForToday();
+    const bool firstLaunch = DailyLedger::openStoreIfNew();
+    store.flush();
+
+    director.runWithScene(firstLaunch ? HelloWorld::scene() : RQOpeningView::scene());
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    gv::Director::instance().stopAnimation();
+    gv::Audio::instance().pauseBackgroundMusic();
+    gv::Audio::instance().pauseAllEffects();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    gv::Director::instance().startAnimation();
+    gv::Audio::instance().resumeBackgroundMusic();
+    gv::Audio::instance().resumeAllEffects();
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "gv/Application.h"
+
+// The game's application object: launch, background and foreground. The renderer start-up
+// creates exactly one.
+class GameApp : public gv::Application {
+public:
+    static constexpr const char* kDesignPicture = "RQOpeningViewBk.png";  // fixes the design space
+    static constexpr const char* kBackgroundMusic = "bkMusic.mp3";
+    static constexpr double kAnimationInterval = 1.0 / 60.0;
+
+    const char* className() const { return "GameApp"; }
+
+    // Sets up the design space, frame rate, audio, seed and the store's books, then runs the
+    // intro on the very first launch and the opening view on every other.
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;   // stops the frame loop and the audio
+    void applicationWillEnterForeground() override;  // starts both again
+};

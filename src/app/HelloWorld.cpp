@@ -1,0 +1,31 @@
+#include "app/HelloWorld.h"
+
+#include <nlohmann/json.hpp>
+
+#include "gv/Director.h"
+#include "gv/Sprite.h"
+#include "screens/RQOpeningView.h"
+
+gv::Scene* HelloWorld::scene() {
+    gv::Scene* scene = gv::Scene::create();
+    if (HelloWorld* layer = HelloWorld::create()) scene->addChild(layer);
+    return scene;
+}
+
+bool HelloWorld::init() {
+    if (!gv::Layer::init()) return false;
+    const gv::Size win = gv::Director::instance().getWinSize();
+    gv::Sprite* picture = gv::Sprite::create(kPicture);
+    if (!picture) return false;
+    picture->setPosition(win.width / 2, win.height / 2);
+    addChild(picture, 0);
+    setTouchEnabled(true);
+    return true;
+}
+
+// The intro keeps no state of its own.
+void HelloWorld::dumpGame(nlohmann::json&) const {}
+
+void HelloWorld::onTouchesBegan(const gv::TouchSet&) {
+    gv::Director::instance().replaceScene(gv::TransitionShrinkGrow::create(kTransitionSeconds, RQOpeningView::scene()));
+}

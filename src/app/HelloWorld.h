@@ -1,0 +1,19 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include "gv/Layer.h"
+
+// The intro of the very first launch: one picture; a touch anywhere leads to the opening view.
+class HelloWorld : public gv::Layer {
+public:
+    static constexpr const char* kPicture = "HelloWorld.png";
+    static constexpr float kTransitionSeconds = 1.0f;
+
+    static gv::Scene* scene();
+    static HelloWorld* create() { return gv::makeAuto<HelloWorld>(); }
+    bool init() override;
+    const char* className() const override { return "HelloWorld"; }
+    void dumpGame(nlohmann::json& out) const override;
+
+    void onTouchesBegan(const gv::TouchSet& touches) override;
+};

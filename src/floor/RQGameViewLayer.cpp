@@ -1,0 +1,780 @@
+#include "floor/RQGameViewLayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/RQAdHandler.h"
+#include "data/DailyLedger.h"
+#include "data/HighScoreList.h"
+#include "data/PreferenceKeys.h"
+#include "floor/RQCustomer.h"
+#include "gv/Engine.h"
+#include "screens/RQGameMenu.h"
+#include "screens/RQGameOver.h"
+#include "stations/RQGameViewChipsLayer.h"
+#include "stations/RQGameViewDrinkLayer.h"
+#include "stations/RQGameViewHamburgLayer.h"
+
+namespace {
+
+int gMode = 0;
+int gType = 0;
+RQGameViewLayer* gSharedFloor = nullptr;
+
+// Layout and timing of the floor, in design units and seconds.
+constexpr float kMiddleBackgroundY = 244;
+constexpr float kLevelLabelX = 25;
+constexpr float kMoneyLabelX = 150;
+constexpr float kLabelFontSize = 30;
+constexpr float kLifeXs[] = {680, 630, 580};
+constexpr float kLifeDropFromTop = 30;
+constexpr float kTimerX = 600;
+constexpr float kTimerDropFromTop = 25;
+constexpr float kTableGap = 60;
+constexpr float kTableLift = 20;
+constexpr float kTableHitHeight = 171;  // reaches up over the seated customer
+constexpr float kButtonInset = 5;
+const gv::Rect kSettingsHitArea{700, 380, 100, 100};
+
+constexpr float kShiftLength = 180;      // seconds of a time-limited shift
+constexpr float kGameLoopInterval = 1.0f;
+constexpr float kStartJingleLength = 11;
+constexpr float kEndJingleLength = 8;
+constexpr int kLives = 3;
+constexpr int kServedPerLevel = 5;
+constexpr int kMaxDishCap = 12;
+constexpr int kDishCapByType[] = {1, 3, 5};
+constexpr int kMaxDishesPerCustomer = 3;
+
+constexpr float kMoneyWaitTime = 15;
+constexpr float kMoneyBlinkTime = 5;
+constexpr unsigned kMoneyBlinks = 5;
+constexpr float kEarnedLabelFontSize = 60;
+constexpr gv::Color3B kEarnedLabelColor{255, 204, 204};
+constexpr float kEarnedLabelFlight = 0.5f;
+constexpr float kLevelUpRise = 1.0f;
+constexpr float kLevelUpFade = 2.0f;
+constexpr float kBadgeBlinkTime = 3.0f;
+constexpr unsigned kBadgeBlinks = 3;
+constexpr float kLidFlipTime = 0.5f;
+constexpr float kLidFlipRadius = 10;
+
+constexpr int kFamilyBurger = 1, kFamilyDrink = 2, kFamilyFries = 3, kFamilyDessert = 4,
+              kFamilyHotDog = 5;
+
+enum Tag { kFriesButton = 0, kDrinkButton = 1, kGrillButton = 2, kTrashCan = 3, kTrashLid = 4,
+           kSettingsButton = 5, kFirstTableCloth = 6, kFirstCustomer = 10 };
+enum Station { kFries = 0, kDrink = 1, kGrill = 2 };
+
+const char* const kPlainButtons[] = {"RQGameViewMenuChips.png", "RQGameViewMenuDrink.png",
+                                     "RQGameViewMenuHamburg.png"};
+const char* const kSelectedButtons[] = {"RQGameViewMenuChipsSelected.png",
+                                        "RQGameViewMenuDrinkSelected.png",
+                                        "RQGameViewMenuHamburgSelected.png"};
+
+gv::Sprite* placeSprite(gv::Node* parent, const char* file, int z = 0, int tag = -1) {
+    gv::Sprite* s = gv::Sprite::create(file);
+    if (s) parent->addChild(s, z, tag);
+    return s;
+}
+
+gv::Size sizeOf(const gv::Node* n) { return n ? n->getContentSize() : gv::Size{}; }
+
+std::string formatInt(int v) { return std::to_string(v); }
+
+bool validTable(int t) { return t >= 0 && t < RQGameViewLayer::kTableCount; }
+
+}  // namespace
+
+// --- process-wide -----------------------------------------------------------------------------
+
+RQGameViewLayer* RQGameViewLayer::create() { return gv::makeAuto<RQGameViewLayer>(); }
+
+RQGameViewLayer* RQGameViewLayer::sharedRQGameViewLayer() {
+    if (!gSharedFloor) create();
+    return gSharedFloor;
+}
+
+int RQGameViewLayer::getMode() { return gMode; }
+void RQGameViewLayer::setMode(int mode) { gMode = mode; }
+int RQGameViewLayer::getType() { return gType; }
+void RQGameViewLayer::setType(int type) { gType = type; }
+
+RQGameViewLayer::~RQGameViewLayer() {
+    gv::NotificationCenter::instance().removeObserver(this, "UpdateCustomer");
+    if (gSharedFloor == this) gSharedFloor = nullptr;
+}
+
+// --- set-up ------------------------------------------------------------------------------------
+
+bool RQGameViewLayer::init() {
+    if (!gv::Layer::init()) return false;
+    gSharedFloor = this;
+
+    const int type = std::clamp(gType, 0, 2);
+    maxOrderedDishes = kDishCapByType[type];
+
+    const gv::Size win = gv::Director::instance().getWinSize();
+    const float W = win.width, H = win.height;
+
+    if (gv::Sprite* s = placeSprite(this, "RQGameViewBkUpside.png", -2))
+        s->setPosition(W / 2, H - sizeOf(s).height / 2);
+    if (gv::Sprite* s = placeSprite(this, "RQGameViewBkMiddle.png")) s->setPosition(W / 2, kMiddleBackgroundY);
+    levelBadge = placeSprite(this, "levelBk.png");
+    const gv::Size badge = sizeOf(levelBadge);
+    if (levelBadge) levelBadge->setPosition(badge.width / 2, H - badge.height / 2);
+
+    levelLabel = gv::Label::create("1", "Arial", kLabelFontSize);
+    if (levelLabel) {
+        levelLabel->setPosition(kLevelLabelX, H - badge.height / 2);
+        addChild(levelLabel);
+    }
+    money = DailyLedger::todaysMoney();
+    moneyLabel = gv::Label::create(formatInt(money), "Arial", kLabelFontSize);
+    if (moneyLabel) {
+        moneyLabel->setPosition(kMoneyLabelX, H - badge.height / 2);
+        addChild(moneyLabel, 1);
+    }
+
+    if (gMode == 0) {
+        for (int i = 0; i < kLives; ++i)
+            if (gv::Sprite* life = placeSprite(this, "RQLifePic.png")) {
+                life->setPosition(kLifeXs[i], H - kLifeDropFromTop);
+                lifeSprites.pushBack(life);
+            }
+    } else {
+        timerFrame = gv::Sprite::create("RQTimerBk.png");
+        if (gv::Sprite* bar = gv::Sprite::create("RQTimerSprite.png")) timerBar = gv::ProgressTimer::create(bar);
+        if (timerBar) {
+            timerBar->setType(gv::ProgressTimer::Type::Bar);
+            timerBar->setPercentage(100);
+            timerBar->setMidpoint({0, 0});
+            timerBar->setBarChangeRate({1, 0});
+            timerBar->setPosition(kTimerX, H - kTimerDropFromTop);
+            addChild(timerBar);
+        }
+        if (timerFrame) {
+            timerFrame->setPosition(kTimerX, H - kTimerDropFromTop);
+            addChild(timerFrame);
+        }
+    }
+
+    gv::Sprite* below = placeSprite(this, "RQGameViewBkBelow.png");
+    const float B = sizeOf(below).height;
+    if (below) below->setPosition(W / 2, B / 2);
+    for (int i = 0; i < kTableCount; ++i)
+        if (gv::Sprite* cloth = placeSprite(this, "RQGameViewTableCloth.png", 0, kFirstTableCloth + i)) {
+            const gv::Size c = sizeOf(cloth);
+            cloth->setPosition(W - (c.width / 2 + i * c.width + i * kTableGap), c.height / 2 + B + kTableLift);
+        }
+
+    createGameViewMenu();
+    createGameViewTrashMenu();
+    createGameViewSettingMenu();
+
+    grillStation = RQGameViewHamburgLayer::create();
+    friesStation = RQGameViewChipsLayer::create();
+    drinkStation = RQGameViewDrinkLayer::create();
+    if (grillStation) addChild(grillStation);
+    if (friesStation) {
+        addChild(friesStation);
+        layerGoToBackground(friesStation);
+    }
+    if (drinkStation) {
+        addChild(drinkStation);
+        layerGoToBackground(drinkStation);
+    }
+
+    updateCustomer();
+
+    if (prefs::hasEffect()) {
+        gv::Audio::instance().playBackgroundMusic("gameStart.mp3", false);
+        scheduleOnce("changeBackgroundMusic", [this](float dt) { changeBackgroundMusic(dt); }, kStartJingleLength);
+    }
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    schedule("gameUpdate", [this](float dt) { gameUpdate(dt); }, kGameLoopInterval);
+    gv::NotificationCenter::instance().addObserver(this, "UpdateCustomer",
+                                                   [this](gv::Ref* object) { updateCustomer(object); });
+    return true;
+}
+
+void RQGameViewLayer::onEnter() {
+    gv::Layer::onEnter();
+    RQAdHandler::callAndroidFunction(6);
+}
+
+void RQGameViewLayer::createGameViewMenu() {
+    const float H = gv::Director::instance().getWinSize().height;
+    if (gv::Sprite* s = placeSprite(this, kSelectedButtons[kGrill], 0, kGrillButton)) {
+        const gv::Size z = sizeOf(s);
+        s->setPosition(z.width / 2 + kButtonInset, H / 2 - z.height * 5 / 4);
+    }
+    if (gv::Sprite* s = placeSprite(this, kPlainButtons[kDrink], 0, kDrinkButton))
+        s->setPosition(sizeOf(s).width / 2 + kButtonInset, H / 2);
+    if (gv::Sprite* s = placeSprite(this, kPlainButtons[kFries], 0, kFriesButton)) {
+        const gv::Size z = sizeOf(s);
+        s->setPosition(z.width / 2 + kButtonInset, H / 2 + z.height * 5 / 4);
+    }
+}
+
+void RQGameViewLayer::createGameViewTrashMenu() {
+    gv::Sprite* can = placeSprite(this, "RQGameViewTrashCan.png", 0, kTrashCan);
+    if (can) can->setPosition(sizeOf(can).width / 2, sizeOf(can).height / 2);
+    if (gv::Sprite* lid = placeSprite(this, "RQGameViewTrashCanLid.png", 0, kTrashLid))
+        lid->setPosition(can ? can->getPosition() : gv::Vec2{sizeOf(lid).width / 2, sizeOf(lid).height / 2});
+}
+
+void RQGameViewLayer::createGameViewSettingMenu() {
+    const gv::Size win = gv::Director::instance().getWinSize();
+    if (gv::Sprite* s = placeSprite(this, "RQGameViewMenuSetting.png", 0, kSettingsButton)) {
+        const gv::Size z = sizeOf(s);
+        s->setPosition(win.width - z.width * 3 / 4, win.height - z.height / 2);
+    }
+}
+
+void RQGameViewLayer::changeBackgroundMusic(float) {
+    if (prefs::hasMusic()) {
+        gv::Audio::instance().preloadBackgroundMusic("bkMusic.mp3");
+        gv::Audio::instance().playBackgroundMusic("bkMusic.mp3", true);
+    }
+    unschedule("changeBackgroundMusic");
+}
+
+void RQGameViewLayer::playEffect(const char* file) const {
+    if (prefs::hasEffect()) gv::Audio::instance().playEffect(file);
+}
+
+void RQGameViewLayer::showMoneyLabel() {
+    if (moneyLabel) moneyLabel->setString(formatInt(money));
+}
+
+// --- stations ----------------------------------------------------------------------------------
+
+gv::Node* RQGameViewLayer::stationLayer(int station) const {
+    switch (station) {
+        case kFries: return friesStation;
+        case kDrink: return drinkStation;
+        case kGrill: return grillStation;
+        default: return nullptr;
+    }
+}
+
+void RQGameViewLayer::layerComeToShow(gv::Node* node) {
+    if (!node) return;
+    const float H = gv::Director::instance().getWinSize().height;
+    node->setPosition(node->getPositionX(), node->getPositionY() + H);
+}
+
+void RQGameViewLayer::layerGoToBackground(gv::Node* node) {
+    if (!node) return;
+    const float H = gv::Director::instance().getWinSize().height;
+    node->setPosition(node->getPositionX(), node->getPositionY() - H);
+}
+
+void RQGameViewLayer::menuCallback(int tag) {
+    if (tag < kFries || tag > kGrill) return;
+    auto showButton = [this](int button, const char* file) {
+        if (auto* s = dynamic_cast<gv::Sprite*>(getChildByTag(button)))
+            if (gv::SpriteFrame* f = gv::SpriteFrame::createWithFile(file)) s->setDisplayFrame(f);
+    };
+
+    showButton(currentStation, kPlainButtons[currentStation]);
+    layerGoToBackground(stationLayer(currentStation));
+    switch (currentStation) {
+        case kFries:
+            if (friesStation) {
+                friesStation->setIsRunInBackground(true);
+                friesStation->removeFocus();
+                friesStation->stopParticalSystem();
+            }
+            break;
+        case kDrink:
+            if (drinkStation) {
+                drinkStation->setIsRunInBackground(true);
+                drinkStation->removeFocus();
+            }
+            break;
+        default:
+            if (grillStation) {
+                grillStation->setIsRunInBackground(true);
+                grillStation->removeFocus();
+            }
+            break;
+    }
+
+    showButton(tag, kSelectedButtons[tag]);
+    layerComeToShow(stationLayer(tag));
+    switch (tag) {
+        case kFries:
+            if (friesStation) {
+                friesStation->setIsRunInBackground(false);
+                friesStation->getFocus();
+                friesStation->resumeParticalSystem();
+            }
+            break;
+        case kDrink:
+            if (drinkStation) {
+                drinkStation->setIsRunInBackground(false);
+                drinkStation->getFocus();
+            }
+            break;
+        default:
+            if (grillStation) {
+                grillStation->setIsRunInBackground(false);
+                grillStation->getFocus();
+            }
+            break;
+    }
+    currentStation = tag;
+}
+
+void RQGameViewLayer::trashMenuCallback(int) {}
+
+void RQGameViewLayer::settingMenuCallback(int) {
+    if (RQGameMenu* menu = RQGameMenu::create()) {
+        menu->setPosition(0, 0);
+        addChild(menu, 1);
+    }
+    gamePause();
+    gv::Audio::instance().stopAllEffects();
+}
+
+// --- touch -------------------------------------------------------------------------------------
+
+gv::Rect RQGameViewLayer::tableHitArea(int table) const {
+    const gv::Node* cloth = validTable(table) ? getChildByTag(kFirstTableCloth + table) : nullptr;
+    if (!cloth) return {};
+    gv::Rect box = cloth->boundingBox();
+    box.size.height = kTableHitHeight;
+    return box;
+}
+
+gv::Rect RQGameViewLayer::buttonHitArea(int tag) const {
+    const gv::Node* node = tag >= kFriesButton && tag <= kSettingsButton ? getChildByTag(tag) : nullptr;
+    if (!node) return {};
+    return tag == kSettingsButton ? kSettingsHitArea : node->boundingBox();
+}
+
+void RQGameViewLayer::onTouchesBegan(const gv::TouchSet& touches) {
+    pressedItemTag = -1;
+    if (touches.empty()) return;
+    const gv::Vec2 p = convertToNodeSpace(touches.front()->getLocation());
+
+    for (int t = 0; t < kTableCount; ++t) {
+        if (!getChildByTag(kFirstTableCloth + t) || !tableHitArea(t).containsPoint(p)) continue;
+        if (!tableFree[t] && !customerGone[t]) serveAtTable(t);
+        else if (!tableFree[t] && customerGone[t]) collectAtTable(t);
+        return;  // a table under the finger wins over any button
+    }
+    if (getChildByTag(kTrashCan) && buttonHitArea(kTrashCan).containsPoint(p) && currentStation == kGrill &&
+        grillStation)
+        grillStation->collectBadMaterial();
+    for (int tag = kFriesButton; tag <= kSettingsButton; ++tag)
+        if (getChildByTag(tag) && buttonHitArea(tag).containsPoint(p)) {
+            pressedItemTag = tag;
+            break;
+        }
+}
+
+void RQGameViewLayer::onTouchesMoved(const gv::TouchSet&) {}
+
+void RQGameViewLayer::onTouchesEnded(const gv::TouchSet& touches) {
+    if (pressedItemTag == -1 || pressedItemTag == currentStation || touches.empty()) return;
+    if (!getChildByTag(pressedItemTag)) return;
+    const gv::Vec2 p = convertToNodeSpace(touches.front()->getLocation());
+    if (!buttonHitArea(pressedItemTag).containsPoint(p)) return;
+    switch (pressedItemTag) {
+        case kFriesButton: case kDrinkButton: case kGrillButton: menuCallback(pressedItemTag); break;
+        case kTrashCan: trashMenuCallback(kTrashCan); break;
+        case kSettingsButton: settingMenuCallback(kSettingsButton); break;
+        default: break;
+    }
+}
+
+void RQGameViewLayer::keyBackClicked() {
+    gv::log("Android- KeyBackClicked!");
+    settingMenuCallback(kSettingsButton);
+}
+
+// --- customers ---------------------------------------------------------------------------------
+
+int RQGameViewLayer::getCustomerNo(int tableTag) {
+    const int table = tableTag - kFirstTableCloth;
+    const int freeKinds = RQCustomer::kKinds - customerCount;
+    int r = freeKinds > 0 ? static_cast<int>(lrand48() % freeKinds) + 1 : 1;
+    for (int k = 1; k <= RQCustomer::kKinds; ++k) {
+        if (std::find(std::begin(customerKind), std::end(customerKind), k) != std::end(customerKind)) continue;
+        if (--r == 0) {
+            ++customerCount;
+            if (validTable(table)) customerKind[table] = k;
+            return k;
+        }
+    }
+    return RQCustomer::kKinds;
+}
+
+void RQGameViewLayer::setCustomerOrder(int table, int o1, int o2, int o3) {
+    if (!validTable(table)) return;
+    tableOrders[table][0] = o1;
+    tableOrders[table][1] = o2;
+    tableOrders[table][2] = o3;
+}
+
+void RQGameViewLayer::updateCustomer(gv::Ref*) {
+    if (isGameOver) return;
+    for (int t = kTableCount - 1; t >= 0; --t) {
+        if (orderedDishes >= maxOrderedDishes) return;
+        if (!tableFree[t]) continue;
+        RQCustomer* customer = RQCustomer::create();
+        if (!customer) return;
+        customer->setPosition(0, 0);
+        addChild(customer, -1, kFirstCustomer + t);
+        customer->setMaxFoodCount(std::min(maxOrderedDishes - orderedDishes, kMaxDishesPerCustomer));
+        customer->initPortrait(kFirstTableCloth + t);
+        orderedDishes += customer->getFoodCount();
+        customerGone[t] = tableFree[t] = false;
+        return;
+    }
+}
+
+void RQGameViewLayer::customerLeave(int customerTag) {
+    const int t = customerTag - kFirstCustomer;
+    if (!validTable(t)) return;
+    customerGone[t] = true;
+    --customerCount;
+    customerKind[t] = -1;
+}
+
+void RQGameViewLayer::reduceCurrentFoodCount(int n) { orderedDishes -= n; }
+
+// --- serving -----------------------------------------------------------------------------------
+
+void RQGameViewLayer::payForDish(int table, int priceIndex, int orderNo, int family, unsigned customerSerial) {
+    playEffect("offerFood.mp3");
+    tableMoney[table] += soldFoodPrice1[priceIndex];
+    ++tablePaidDishes[table][orderNo - 1];
+    dishTargets[family - 1].push_back({kFirstCustomer + table, customerSerial});
+}
+
+void RQGameViewLayer::serveAtTable(int t) {
+    if (!validTable(t)) return;
+    servingCustomerTag = kFirstCustomer + t;
+    auto* customer = dynamic_cast<RQCustomer*>(getChildByTag(servingCustomerTag));
+    const gv::Node* cloth = getChildByTag(kFirstTableCloth + t);
+    if (!customer || !cloth) return;
+    const gv::Vec2 point = cloth->getPosition();
+    const unsigned serial = customer->getSerial();
+
+    if (currentStation == kGrill && grillStation) {
+        int n = customer->getHamburgOrderNo();
+        int answer = -1;
+        if (n != 0) {
+            gv::log("hamburg no is %d", n);
+            answer = grillStation->needToOfferHamburg(n);
+            if (answer == 1) {
+                payForDish(t, n - 1, n, kFamilyBurger, serial);
+                grillStation->hamburgGoToCustomer(point);
+            } else if (answer == 0) {
+                grillStation->hamburgGoToCustomerAndBack(point);
+                customer->giveTheWrongFood();
+            }
+        }
+        if (answer == -1) {
+            n = customer->getHotDogOrderNo();
+            if (n != 0) {
+                gv::log("hotDog no is %d", n);
+                answer = grillStation->needToOfferHotDog(n);
+                if (answer == 1) {
+                    payForDish(t, n + 7, n + 11, kFamilyHotDog, serial);
+                    grillStation->hotDogGoToCustomer(point);
+                } else if (answer == 0) {
+                    grillStation->hotDogGoToCustomerAndBack(point);
+                    customer->giveTheWrongFood();
+                }
+            }
+        }
+    } else if (currentStation == kDrink && drinkStation) {
+        int n = customer->getDrinkOrderNo();
+        int answer = 0;
+        if (n != 0) {
+            gv::log("drink no is %d", n);
+            answer = drinkStation->needToOfferDrink(n);
+            if (answer == 1) {
+                payForDish(t, n + 3, n + 4, kFamilyDrink, serial);
+                gv::log("correct");
+                if (n == 1) drinkStation->sodaGoToCustomer(point);
+                else if (n == 2) drinkStation->juiceGoToCustomer(point);
+                else drinkStation->coffeeWithMilkGoToCustomer(point);
+            }
+        }
+        if (answer == 0) {
+            n = customer->getDessertOrderNo();
+            if (n != 0) {
+                gv::log("dessert no is %d", n);
+                if (drinkStation->needToOfferDessert(n)) {
+                    payForDish(t, 7, n + 8, kFamilyDessert, serial);
+                    drinkStation->dessertGoToCustomer(point);
+                }
+            }
+        }
+    } else if (currentStation == kFries && friesStation) {
+        const int n = customer->getChipsOrderNo();
+        if (n != 0) {
+            gv::log("chips no is %d", n);
+            if (friesStation->needToOfferChips()) {
+                payForDish(t, 6, 8, kFamilyFries, serial);
+                friesStation->chipsGoToCustomer(point);
+            }
+        }
+    }
+}
+
+void RQGameViewLayer::offerFoodHasDown(int family) {
+    if (family < kFamilyBurger || family > kFamilyHotDog) return;
+    std::deque<DishTarget>& queue = dishTargets[family - 1];
+    if (queue.empty()) return;  // nothing of this family was sent from the floor
+    const DishTarget target = queue.front();
+    queue.pop_front();
+
+    auto* customer = dynamic_cast<RQCustomer*>(getChildByTag(target.customerTag));
+    if (!customer || customer->getSerial() != target.serial || !customer->isWaiting()) return;
+    switch (family) {
+        case kFamilyBurger: customer->removeHambergOrder(); break;
+        case kFamilyDrink: customer->removeDrinkOrder(); break;
+        case kFamilyFries: customer->removeChipsOrder(); break;
+        case kFamilyDessert: customer->removeDessertOrder(); break;
+        default: customer->removeHotDogOrder(); break;
+    }
+}
+
+// --- money -------------------------------------------------------------------------------------
+
+void RQGameViewLayer::showMoneyAtTableNo(int tableTag) {
+    const int t = tableTag - kFirstTableCloth;
+    if (!validTable(t)) return;
+    if (tableMoney[t] == 0) {
+        tableFree[t] = true;
+        updateCustomer();
+        return;
+    }
+    // Without its picture the money still has to lie there and vanish, or the table is lost.
+    gv::Node* moneyPicture = gv::Sprite::create("RQMoney.png");
+    if (!moneyPicture) moneyPicture = gv::Node::create();
+    if (const gv::Node* cloth = getChildByTag(tableTag)) moneyPicture->setPosition(cloth->getPosition());
+    addChild(moneyPicture, 0, tableTag + 4);
+    moneyPicture->runAction(gv::Sequence::create(
+        gv::DelayTime::create(kMoneyWaitTime), gv::Blink::create(kMoneyBlinkTime, kMoneyBlinks),
+        gv::CallFuncN::create([this, t](gv::Node* n) { moneyDisappeared(n, t); })));
+}
+
+void RQGameViewLayer::moneyDisappeared(gv::Node* moneyPicture, int table) {
+    moneyPicture->removeFromParent();
+    tableFree[table] = true;  // tableMoney stays: it is paid with the next collection here
+    updateCustomer();
+}
+
+void RQGameViewLayer::collectAtTable(int t) {
+    if (!validTable(t)) return;
+    if (gv::Node* leaving = getChildByTag(kFirstCustomer + t)) leaving->removeFromParent();
+    tableFree[t] = true;
+    if (tableMoney[t] == 0) {
+        updateCustomer();
+        return;
+    }
+    playEffect("jiafen.mp3");
+    for (int& entry : tableOrders[t])
+        if (entry != 0) entry = 0;
+    // What was paid into this table's money is sold now that the money is taken.
+    for (int i = 0; i < kSoldKinds; ++i) {
+        soldCount[i] += tablePaidDishes[t][i];
+        tablePaidDishes[t][i] = 0;
+    }
+    const int amount = tableMoney[t];
+    money += amount;
+    shiftEarnings += amount;
+    saveUserDataToDataBase(amount);
+
+    const gv::Node* cloth = getChildByTag(kFirstTableCloth + t);
+    if (gv::Label* earned = gv::Label::create(formatInt(amount), "Arial", kEarnedLabelFontSize)) {
+        earned->setColor(kEarnedLabelColor);
+        if (cloth) earned->setPosition(cloth->getPosition());
+        addChild(earned, 1);
+        const gv::Vec2 to = moneyLabel ? moneyLabel->getPosition() : earned->getPosition();
+        earned->runAction(gv::Sequence::create(gv::MoveTo::create(kEarnedLabelFlight, to),
+                                               gv::CallFuncN::create([this](gv::Node* n) {
+                                                   n->removeFromParent();
+                                                   showMoneyLabel();
+                                               })));
+    } else {
+        showMoneyLabel();
+    }
+    tableMoney[t] = 0;
+    updateCustomer();
+}
+
+void RQGameViewLayer::saveUserDataToDataBase(int amount) {
+    // Today's row (a new one when the shift runs past midnight) and "totalMoney" in one go,
+    // both on disk when it returns.
+    DailyLedger::book(amount);
+}
+
+void RQGameViewLayer::wastedMaterialIncreased(int index) {
+    if (index < 0 || index >= kWasteKinds) return;
+    ++wastedCount[index];
+    const int price = wastedMaterialPrice1[index];
+    money -= price;
+    shiftEarnings -= price;
+    saveUserDataToDataBase(-price);
+    showMoneyLabel();
+}
+
+void RQGameViewLayer::trashCanCollectTrash() {
+    playEffect("daolaji.mp3");
+    gv::Node* lid = getChildByTag(kTrashLid);
+    if (!lid) return;
+    lid->runAction(gv::Sequence::create(
+        gv::OrbitCamera::create(kLidFlipTime, kLidFlipRadius, 0, 0, 90, 90, 0),
+        gv::OrbitCamera::create(kLidFlipTime, kLidFlipRadius, 0, 0, 0, 0, 0),
+        gv::CallFunc::create([this] { playEffect("jianfen.mp3"); })));
+    if (!canBlinkLevelBadge) return;
+    gv::Sprite* blink = gv::Sprite::create("levelBkBlink.png");
+    if (!blink) return;
+    canBlinkLevelBadge = false;
+    if (levelBadge) blink->setPosition(levelBadge->getPosition());
+    addChild(blink);
+    blink->runAction(gv::Sequence::create(gv::Blink::create(kBadgeBlinkTime, kBadgeBlinks),
+                                          gv::CallFuncN::create([this](gv::Node* n) {
+                                              n->removeFromParent();
+                                              canBlinkLevelBadge = true;
+                                          })));
+}
+
+// --- levels, lives, time -----------------------------------------------------------------------
+
+void RQGameViewLayer::servedCustomerIncreased() {
+    if (++servedSinceLevelUp != kServedPerLevel) return;
+    servedSinceLevelUp = 0;
+    ++level;
+    const gv::Size win = gv::Director::instance().getWinSize();
+    if (gv::Sprite* banner = gv::Sprite::create("levelUp.png")) {
+        banner->setPosition(win.width / 2, -sizeOf(banner).height / 2);
+        addChild(banner, 2);
+        banner->runAction(gv::Sequence::create(gv::MoveTo::create(kLevelUpRise, {win.width / 2, win.height / 2}),
+                                               gv::FadeOut::create(kLevelUpFade),
+                                               gv::CallFuncN::create([](gv::Node* n) { n->removeFromParent(); })));
+    }
+    playEffect("level_up.mp3");
+    if (levelLabel) levelLabel->setString(formatInt(level));
+    if (maxOrderedDishes < kMaxDishCap) ++maxOrderedDishes;
+}
+
+void RQGameViewLayer::unservedCustomerIncreased() {
+    if (gMode == 0 && !lifeSprites.empty()) {
+        lifeSprites.back()->removeFromParent();
+        lifeSprites.popBack();
+    }
+    ++unservedCount;
+    if (gMode == 0 && unservedCount == kLives) gameOver();
+}
+
+void RQGameViewLayer::gameUpdate(float) {
+    if (gMode == 1 && timerBar) timerBar->setPercentage(timerBar->getPercentage() - 100.0f / kShiftLength);
+    elapsedTime += 1;
+    if (gMode == 1 && elapsedTime >= kShiftLength) {
+        gameOver();
+        unschedule("gameUpdate");
+    }
+}
+
+void RQGameViewLayer::gameOver() {
+    if (isGameOver) return;
+    if (prefs::hasEffect()) {
+        gv::Audio::instance().playBackgroundMusic("game_over.mp3", false);
+        scheduleOnce("changeBackgroundMusic", [this](float dt) { changeBackgroundMusic(dt); }, kEndJingleLength);
+    }
+    isGameOver = true;
+    gamePause();
+    saveUserData();
+    if (RQGameOver* sheet = RQGameOver::create()) {
+        addChild(sheet, 1);
+        sheet->showEarning(soldCount, wastedCount);
+    }
+}
+
+void RQGameViewLayer::saveUserData() {
+    if (shiftRecorded) return;  // one entry per shift
+    shiftRecorded = true;
+    HighScoreList::recordNow(shiftEarnings);
+}
+
+// --- pause -------------------------------------------------------------------------------------
+
+void RQGameViewLayer::pauseTree(gv::Node* node) {
+    node->pauseSchedulerAndActions();
+    const std::vector<gv::Node*> children = node->getChildren();
+    for (gv::Node* child : children) pauseTree(child);
+}
+
+void RQGameViewLayer::resumeTree(gv::Node* node) {
+    node->resumeSchedulerAndActions();
+    const std::vector<gv::Node*> children = node->getChildren();
+    for (gv::Node* child : children) resumeTree(child);
+}
+
+void RQGameViewLayer::gamePause() { pauseTree(this); }
+void RQGameViewLayer::gameContinue() { resumeTree(this); }
+
+// --- automation --------------------------------------------------------------------------------
+
+void RQGameViewLayer::dumpGame(nlohmann::json& out) const {
+    auto ints = [](const int* v, int n) {
+        nlohmann::json a = nlohmann::json::array();
+        for (int i = 0; i < n; ++i) a.push_back(v[i]);
+        return a;
+    };
+    auto bools = [](const bool* v, int n) {
+        nlohmann::json a = nlohmann::json::array();
+        for (int i = 0; i < n; ++i) a.push_back(v[i]);
+        return a;
+    };
+    out["money"] = money;
+    out["tableMoney"] = ints(tableMoney, kTableCount);
+    nlohmann::json orders = nlohmann::json::array();
+    for (const auto& o : tableOrders) orders.push_back(ints(o, 3));
+    out["tableOrders"] = orders;
+    out["level"] = level;
+    out["customerCount"] = customerCount;
+    out["customerKind"] = ints(customerKind, kTableCount);
+    out["servingCustomerTag"] = servingCustomerTag;
+    out["isGameOver"] = isGameOver;
+    out["soldCount"] = ints(soldCount, kSoldKinds);
+    out["wastedCount"] = ints(wastedCount, kWasteKinds);
+    out["elapsedTime"] = elapsedTime;
+    out["unservedCount"] = unservedCount;
+    out["servedSinceLevelUp"] = servedSinceLevelUp;
+    out["customerGone"] = bools(customerGone, kTableCount);
+    out["tableFree"] = bools(tableFree, kTableCount);
+    out["orderedDishes"] = orderedDishes;
+    out["maxOrderedDishes"] = maxOrderedDishes;
+    out["currentStation"] = currentStation;
+    out["pressedItemTag"] = pressedItemTag;
+    out["canBlinkLevelBadge"] = canBlinkLevelBadge;
+    out["mode"] = gMode;
+    out["type"] = gType;
+    out["lives"] = lifeSprites.size();
+    out["timerPercent"] = timerBar ? nlohmann::json(timerBar->getPercentage()) : nlohmann::json(nullptr);
+    out["shiftEarnings"] = shiftEarnings;
+    nlohmann::json targets = nlohmann::json::array();
+    for (const auto& queue : dishTargets) {
+        nlohmann::json tags = nlohmann::json::array();
+        for (const DishTarget& d : queue) tags.push_back(d.customerTag);
+        targets.push_back(tags);
+    }
+    out["dishTargets"] = targets;
+}

@@ -1,0 +1,193 @@
+#pragma once
+#include <deque>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "gv/Layer.h"
+#include "gv/Ref.h"
+
+namespace gv {
+class Label;
+class ProgressTimer;
+class Sprite;
+}  // namespace gv
+class RQGameViewHamburgLayer;
+class RQGameViewChipsLayer;
+class RQGameViewDrinkLayer;
+
+// The restaurant floor: the hub of one shift. It draws the tables, level, money and lives or
+// time bar, owns the three kitchen stations and the customers, runs the game loop, books the
+// money and turns the player's taps into serving, collecting, throwing away and switching.
+//
+// Node tags on the floor: 0 fries button, 1 drink button, 2 grill button, 3 trash can, 4 its
+// lid, 5 settings button, 6 + table the table cloth, 10 + table the customer (later its money).
+// Table 0 is the rightmost. Dish families: 1 burger, 2 drink, 3 fries, 4 dessert, 5 hot dog.
+class RQGameViewLayer : public gv::Layer {
+public:
+    // Prices the floor charges per delivered dish: burger n at n - 1, drink n at n + 3, fries
+    // at 6, any dessert at 7, hot dog n at n + 7.
+    static constexpr int soldFoodPrice1[12] = {14, 16, 18, 20, 8, 12, 16, 10, 12, 12, 14, 14};
+    // The same prices by OrderNo - 1 (1-4 burgers, 5-7 drinks, 8 fries, 9-11 desserts,
+    // 12-14 hot dogs), so the earnings sheet values each dish at what was charged for it.
+    static constexpr int soldFoodPrice[14] = {14, 16, 18, 20, 8, 12, 16, 16, 10, 10, 10, 12, 12, 14};
+    // Charge per thrown-away material, by waste index (0-4 burger, 5-9 hot-dog materials).
+    static constexpr int wastedMaterialPrice1[10] = {2, 2, 1, 2, 3, 2, 2, 1, 1, 1};
+    static constexpr int wastedMaterialPrice[10] = {2, 2, 1, 2, 3, 2, 2, 1, 1, 1};
+
+    static constexpr int kTableCount = 4;
+    static constexpr int kSoldKinds = 14;
+    static constexpr int kWasteKinds = 10;
+    static constexpr int kFamilyCount = 5;
+
+    static RQGameViewLayer* create();
+    // The floor most recently initialised; builds one first when there is none.
+    static RQGameViewLayer* sharedRQGameViewLayer();
+    // 0 continuous (three lives), 1 time-limited (180 s).
+    static int getMode();
+    static void setMode(int mode);
+    // 0 easy, 1 normal, 2 hard.
+    static int getType();
+    static void setType(int type);
+
+    ~RQGameViewLayer() override;
+    bool init() override;
+    void onEnter() override;
+    const char* className() const override { return "RQGameViewLayer"; }
+    void dumpGame(nlohmann::json& out) const override;
+
+    // --- input ----------------------------------------------------------------------------
+    void onTouchesBegan(const gv::TouchSet& touches) override;
+    void onTouchesMoved(const gv::TouchSet& touches) override;
+    void onTouchesEnded(const gv::TouchSet& touches) override;
+    void keyBackClicked() override;
+    // Hit area of table t: the cloth's box made 171 high from its bottom-left corner, so it
+    // reaches over the seated customer. Empty when the cloth is missing.
+    gv::Rect tableHitArea(int table) const;
+    // Hit area of the button or can with this tag (0..5); the settings button has a fixed
+    // corner area. Empty when the node is missing.
+    gv::Rect buttonHitArea(int tag) const;
+
+    // --- customers and dishes -------------------------------------------------------------
+    // A portrait kind 1..8 not used by another customer on the floor; counts the customer.
+    int getCustomerNo(int tableTag);
+    void setCustomerOrder(int table, int o1, int o2, int o3);
+    // Brings at most one new customer to a free table, if the dish cap allows.
+    void updateCustomer(gv::Ref* object = nullptr);
+    // A station's dish of this family has landed: it is struck from the order of the customer
+    // it was sent to.
+    void offerFoodHasDown(int family);
+    void wastedMaterialIncreased(int index);
+    void trashCanCollectTrash();
+    void unservedCustomerIncreased();
+    void servedCustomerIncreased();
+    void reduceCurrentFoodCount(int n);
+    void customerLeave(int customerTag);
+    void showMoneyAtTableNo(int tableTag);
+    bool getIsGameOver() const { return isGameOver; }
+
+    // The player's tap on table t (0..3) with a waiting customer, and on a table with money.
+    void serveAtTable(int table);
+    void collectAtTable(int table);
+
+    // --- shift ---------------------------------------------------------------------------
+    void gameUpdate(float dt);
+    void gameOver();
+    void changeBackgroundMusic(float dt);
+    // Books an amount (negative for waste) into today's ledger row and "totalMoney"; both are
+    // on disk when this returns.
+    void saveUserDataToDataBase(int amount);
+    // Records the shift's net earnings in the high-score list.
+    void saveUserData();
+
+    // Pause and resume the floor and everything below it.
+    void gamePause();
+    void gameContinue();
+
+    // --- stations ------------------------------------------------------------------------
+    void layerComeToShow(gv::Node* node);
+    void layerGoToBackground(gv::Node* node);
+    void menuCallback(int tag);
+    void trashMenuCallback(int tag);
+    void settingMenuCallback(int tag);
+
+    // --- read access -----------------------------------------------------------------------
+    const int* getSoldCount() const { return soldCount; }      // 14, by OrderNo - 1
+    const int* getWastedCount() const { return wastedCount; }  // 10, by waste index
+    int getMoney() const { return money; }
+    // Collections less waste charges booked during this shift.
+    int getShiftEarnings() const { return shiftEarnings; }
+    int getLevel() const { return level; }
+    int getCurrentStation() const { return currentStation; }
+    int getServingCustomerTag() const { return servingCustomerTag; }
+    int getTableMoney(int table) const { return tableMoney[table]; }
+    const int* getTableOrder(int table) const { return tableOrders[table]; }
+    bool isTableFree(int table) const { return tableFree[table]; }
+    bool isCustomerGone(int table) const { return customerGone[table]; }
+    int getCustomerCount() const { return customerCount; }
+    int getOrderedDishes() const { return orderedDishes; }
+    int getMaxOrderedDishes() const { return maxOrderedDishes; }
+    int getUnservedCount() const { return unservedCount; }
+    float getElapsedTime() const { return elapsedTime; }
+    std::size_t getLifeCount() const { return lifeSprites.size(); }
+    gv::Sprite* getLifeSprite(std::size_t i) const { return lifeSprites.at(i); }
+    gv::ProgressTimer* getTimerBar() const { return timerBar; }
+    RQGameViewHamburgLayer* getGrillStation() const { return grillStation; }
+    RQGameViewChipsLayer* getFriesStation() const { return friesStation; }
+    RQGameViewDrinkLayer* getDrinkStation() const { return drinkStation; }
+
+private:
+    void createGameViewMenu();
+    void createGameViewTrashMenu();
+    void createGameViewSettingMenu();
+    void moneyDisappeared(gv::Node* moneyPicture, int table);
+    void payForDish(int table, int priceIndex, int orderNo, int family, unsigned customerSerial);
+    void playEffect(const char* file) const;
+    void showMoneyLabel();
+    void pauseTree(gv::Node* node);
+    void resumeTree(gv::Node* node);
+    gv::Node* stationLayer(int station) const;
+
+    int customerCount = 0;
+    int customerKind[kTableCount] = {-1, -1, -1, -1};
+    bool canBlinkLevelBadge = true;
+    gv::Sprite* levelBadge = nullptr;
+    int tableMoney[kTableCount] = {};
+    gv::Sprite* timerFrame = nullptr;
+    gv::ProgressTimer* timerBar = nullptr;
+    gv::RefVector<gv::Sprite> lifeSprites;
+    int servingCustomerTag = 0;
+    int money = 0;
+    gv::Label* levelLabel = nullptr;
+    gv::Label* moneyLabel = nullptr;
+    bool isGameOver = false;
+    int tableOrders[kTableCount][3] = {{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}};
+    int soldCount[kSoldKinds] = {};
+    int wastedCount[kWasteKinds] = {};
+    float elapsedTime = 0;
+    int unservedCount = 0;
+    int servedSinceLevelUp = 0;
+    bool customerGone[kTableCount] = {true, true, true, true};
+    bool tableFree[kTableCount] = {true, true, true, true};
+    int orderedDishes = 0;
+    int maxOrderedDishes = 1;
+    RQGameViewHamburgLayer* grillStation = nullptr;
+    RQGameViewChipsLayer* friesStation = nullptr;
+    RQGameViewDrinkLayer* drinkStation = nullptr;
+    int currentStation = 2;
+    int pressedItemTag = -1;
+    int level = 1;
+
+    // The customer each sent dish flies to, per family (index family - 1); dishes of one
+    // family land in the order they were sent. The serial tells a later customer at the same
+    // table apart from the one the dish was meant for.
+    struct DishTarget {
+        int customerTag;
+        unsigned serial;
+    };
+    std::deque<DishTarget> dishTargets[kFamilyCount];
+    // Dishes paid into a table's money and not yet collected, by OrderNo - 1; they count as
+    // sold when the money is collected, so the earnings sheet matches what was booked.
+    int tablePaidDishes[kTableCount][kSoldKinds] = {};
+    int shiftEarnings = 0;
+    bool shiftRecorded = false;
+};

@@ -1,0 +1,357 @@
+#include "stations/RQGameViewChipsLayer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "floor/RQGameViewLayer.h"
+#include "gv/Actions.h"
+#include "gv/Particles.h"
+#include "gv/Sprite.h"
+#include "stations/RQChips.h"
+
+namespace {
+constexpr const char* kCushionPicture = "RQChipsLayerCushion.png";
+constexpr const char* kBoxPicture = "RQChipsLayerBox.png";
+constexpr const char* kFullBoxPicture = "RQChipsLayerBoxWithChips.png";
+constexpr const char* kFirstPanPicture = "RQChipsLayerPan1.png";
+constexpr const char* kSecondPanPicture = "RQChipsLayerPan2.png";
+constexpr const char* kBasketPicture = "RQChipsBascket1.png";
+constexpr const char* kContainerPicture = "RQChipsContainer.png";
+constexpr const char* kRawPicture = "RQChipsLayerFreshChips.png";
+constexpr const char* kFriedPicture = "RQChipsLayerChips.png";
+constexpr const char* kFriesMarker = "RQChipsLayerChipsSelected.png";
+constexpr const char* kBoxMarker = "RQChipsLayerBoxWithChipsSelected.png";
+
+
+gv::Sprite* addSprite(gv::Node* parent, const char* file, gv::Vec2 at) {
+    gv::Sprite* s = gv::Sprite::create(file);
+    if (!s) return nullptr;
+    s->setPosition(at);
+    parent->addChild(s, 0);
+    return s;
+}
+
+gv::Vec2 positionOf(const gv::Node* node) { return node ? node->getPosition() : gv::Vec2{}; }
+
+bool hits(const gv::Node* node, gv::Vec2 p) { return node && node->boundingBox().containsPoint(p); }
+
+void showPicture(gv::Sprite* sprite, const char* file) {
+    if (!sprite) return;
+    if (gv::Sprite* fresh = gv::Sprite::create(file)) sprite->setDisplayFrame(fresh->displayFrame());
+}
+
+void removeNode(gv::Sprite*& node) {
+    if (!node) return;
+    node->removeFromParent();
+    node = nullptr;
+}
+}  // namespace
+
+RQGameViewChipsLayer* RQGameViewChipsLayer::create() { return gv::makeAuto<RQGameViewChipsLayer>(); }
+
+RQGameViewChipsLayer::~RQGameViewChipsLayer() = default;
+
+bool RQGameViewChipsLayer::init() {
+    if (!gv::Layer::init()) return false;
+    initChipsMaterial();
+    return true;
+}
+
+void RQGameViewChipsLayer::onEnter() {
+    gv::Layer::onEnter();
+    unregisterTouch();
+    registerTargetedTouch(kTouchPriority, false);
+}
+
+void RQGameViewChipsLayer::initChipsMaterial() {
+    firstCushion = addSprite(this, kCushionPicture, kFirstCushionPos);
+    firstBox = addSprite(this, kBoxPicture, kFirstBoxPos);
+    secondCushion = addSprite(this, kCushionPicture, kSecondCushionPos);
+    secondBox = addSprite(this, kBoxPicture, kSecondBoxPos);
+    secondPan = addSprite(this, kSecondPanPicture, kSecondPanPos);
+    secondSmoke = makeSmoke(secondPan, kSecondSmokeOffset);
+
+    // The first pan stands just left of the second, whatever the pictures' widths.
+    gv::Vec2 firstPanPos = kSecondPanPos;
+    if (gv::Sprite* measure = gv::Sprite::create(kFirstPanPicture)) {
+        const float w1 = measure->getContentSize().width;
+        const float w2 = secondPan ? secondPan->getContentSize().width : 0;
+        firstPanPos.x = kSecondPanPos.x - w2 / 2 - w1 / 2;
+    }
+    firstPan = addSprite(this, kFirstPanPicture, firstPanPos);
+    firstSmoke = makeSmoke(firstPan, kFirstSmokeOffset);
+    secondBasket = addSprite(this, kBasketPicture, kSecondPanPos + kSecondBasketOffset);
+    firstBasket = addSprite(this, kBasketPicture, firstPanPos + kFirstBasketOffset);
+    chipsContainer = addSprite(this, kContainerPicture, kContainerPos);
+    freshChips = addSprite(this, kRawPicture, kContainerPos);
+
+    resumeParticalSystem();  // the first burst
+    schedule("smokeRepeat", [this](float dt) { smokeRepeat(dt); }, kSmokeRepeat);
+}
+
+gv::ParticleSmoke* RQGameViewChipsLayer::makeSmoke(gv::Sprite* pan, gv::Vec2 offset) {
+    gv::ParticleSmoke* smoke = gv::ParticleSmoke::create();
+    if (!smoke) return nullptr;
+    smoke->setPosition(positionOf(pan) + offset);
+    addChild(smoke, 0);
+    return smoke;
+}
+
+void RQGameViewChipsLayer::smokeRepeat(float) { resumeParticalSystem(); }
+
+void RQGameViewChipsLayer::stopParticalSystem() {
+    unschedule("firstSmokeBurst");
+    unschedule("secondSmokeBurst");
+    if (firstSmoke) firstSmoke->stopSystem();
+    if (secondSmoke) secondSmoke->stopSystem();
+}
+
+void RQGameViewChipsLayer::resumeParticalSystem() {
+    if (firstSmoke) {
+        firstSmoke->resetSystem();
+        scheduleOnce("firstSmokeBurst", [this](float) { if (firstSmoke) firstSmoke->stopSystem(); },
+                     kFirstSmokeDuration);
+    }
+    if (secondSmoke) {
+        secondSmoke->resetSystem();
+        scheduleOnce("secondSmokeBurst", [this](float) { if (secondSmoke) secondSmoke->stopSystem(); },
+                     kSecondSmokeDuration);
+    }
+}
+
+// --- selection ------------------------------------------------------------------------------
+
+void RQGameViewChipsLayer::showHighLight(int kind) {
+    const char* file = nullptr;
+    gv::Vec2 at;
+    switch (kind) {
+        case kContainer: file = kFriesMarker; at = positionOf(chipsContainer); break;
+        case kFirstPan:
+            file = kFriesMarker;
+            at = firstChips ? firstChips->getPortraitPos() : positionOf(firstPan);
+            break;
+        case kSecondPan:
+            file = kFriesMarker;
+            at = secondChips ? secondChips->getPortraitPos() : positionOf(secondPan);
+            break;
+        case kFirstBox: file = kBoxMarker; at = positionOf(firstBox); break;
+        case kSecondBox: file = kBoxMarker; at = positionOf(secondBox); break;
+        default: return;
+    }
+    highLightSprite = addSprite(this, file, at);
+}
+
+void RQGameViewChipsLayer::removeHighLight() { removeNode(highLightSprite); }
+
+void RQGameViewChipsLayer::select(int kind) {
+    if (highLightType != kNothing) removeHighLight();
+    highLightType = kind;
+    showHighLight(kind);
+}
+
+void RQGameViewChipsLayer::getFocus() {
+    if (highLightType == kNothing) select(kContainer);
+}
+
+void RQGameViewChipsLayer::removeFocus() {
+    if (highLightType == kNothing) return;
+    removeHighLight();
+    highLightType = kNothing;
+}
+
+// --- taps -------------------------------------------------------------------------------------
+
+bool RQGameViewChipsLayer::onTouchBegan(gv::Touch* touch) {
+    if (backTag != 1 || isRunInBackground) return true;
+    // The floor moves hidden stations down; hit tests are made in the station's own space.
+    const gv::Vec2 p = convertToNodeSpace(touch->getLocation());
+    if (hits(chipsContainer, p)) tapContainer();
+    else if (hits(firstPan, p)) tapPan(1);
+    else if (hits(secondPan, p)) tapPan(2);
+    else if (hits(firstCushion, p)) tapBox(1);
+    else if (hits(secondCushion, p)) tapBox(2);
+    return true;
+}
+
+void RQGameViewChipsLayer::onTouchMoved(gv::Touch*) {}
+void RQGameViewChipsLayer::onTouchEnded(gv::Touch*) {}
+
+void RQGameViewChipsLayer::tapContainer() {
+    if (highLightType == kContainer) {
+        removeHighLight();
+        highLightType = kNothing;
+    } else {
+        select(kContainer);
+    }
+}
+
+void RQGameViewChipsLayer::tapPan(int pan) {
+    const int code = pan == 1 ? kFirstPan : kSecondPan;
+    bool& busy = pan == 1 ? isFirstPanBusy : isSecondPanBusy;
+    RQChips*& chips = pan == 1 ? firstChips : secondChips;
+    gv::Sprite* panSprite = pan == 1 ? firstPan : secondPan;
+    gv::Sprite* basket = pan == 1 ? firstBasket : secondBasket;
+
+    if (busy) {
+        if (highLightType != kNothing) removeHighLight();
+        if (highLightType == code) highLightType = kNothing;
+        else {
+            highLightType = code;
+            showHighLight(code);
+        }
+        return;
+    }
+    if (highLightType != kContainer) return;
+
+    RQChips* batch = RQChips::create();
+    if (!batch) return;
+    removeHighLight();
+    chips = batch;
+    batch->initPortrait(positionOf(chipsContainer));
+    batch->goToPan(positionOf(panSprite));
+    addChild(batch, 0);
+    highLightType = code;
+    highLightSprite = addSprite(this, kFriesMarker, positionOf(panSprite));
+    busy = true;
+    if (basket) {
+        // The basket sinks with the fries and rises when they are done (16.2 s after the tap).
+        basket->runAction(gv::Sequence::create(
+            {gv::DelayTime::create(kBasketDelay), gv::MoveBy::create(kBasketMoveSeconds, {0, -kBasketDip}),
+             gv::DelayTime::create(kFryingSeconds),
+             gv::CallFunc::create([this, pan] { pan == 1 ? chipsFirstIsOk() : chipsSecondIsOk(); }),
+             gv::MoveBy::create(kBasketMoveSeconds, {0, kBasketDip})}));
+    }
+}
+
+void RQGameViewChipsLayer::tapBox(int box) {
+    const int code = box == 1 ? kFirstBox : kSecondBox;
+    bool& full = box == 1 ? isFirstBoxFull : isSecondBoxFull;
+
+    if (highLightType == kFirstPan || highLightType == kSecondPan) {
+        if (!offerHasDown) return;
+        if (full) {
+            removeHighLight();
+            highLightType = code;
+            showHighLight(code);
+            return;
+        }
+        const bool fromFirst = highLightType == kFirstPan;
+        RQChips*& chips = fromFirst ? firstChips : secondChips;
+        if (!chips || !chips->getChipsHasCooked()) return;
+
+        removeHighLight();
+        full = true;
+        gv::Sprite*& flying = box == 1 ? chipsToFirstBox : chipsToSecondBox;
+        flying = addSprite(this, kFriedPicture, chips->getPortraitPos());
+        if (flying) {
+            const float seconds = fromFirst ? kFromFirstPanSeconds : kFromSecondPanSeconds;
+            flying->runAction(gv::Sequence::create(
+                gv::MoveTo::create(seconds, positionOf(box == 1 ? firstBox : secondBox)),
+                gv::CallFunc::create([this, box] { box == 1 ? makeFirstChips() : makeSecondChips(); })));
+        } else {
+            box == 1 ? makeFirstChips() : makeSecondChips();
+        }
+        (fromFirst ? isFirstPanBusy : isSecondPanBusy) = false;
+        chips->removeFromParent();
+        chips = nullptr;
+        highLightType = code;
+        showHighLight(code);
+        return;
+    }
+    if (highLightType == code) {
+        removeHighLight();
+        highLightType = kNothing;
+        return;
+    }
+    if (full) select(code);
+}
+
+void RQGameViewChipsLayer::makeFirstChips() {
+    showPicture(firstBox, kFullBoxPicture);
+    removeNode(chipsToFirstBox);
+}
+
+void RQGameViewChipsLayer::makeSecondChips() {
+    showPicture(secondBox, kFullBoxPicture);
+    removeNode(chipsToSecondBox);
+}
+
+void RQGameViewChipsLayer::chipsFirstIsOk() {
+    if (highLightType == kFirstPan && highLightSprite)
+        highLightSprite->runAction(gv::MoveBy::create(kBasketMoveSeconds, {0, kBasketDip}));
+}
+
+void RQGameViewChipsLayer::chipsSecondIsOk() {
+    if (highLightType == kSecondPan && highLightSprite)
+        highLightSprite->runAction(gv::MoveBy::create(kBasketMoveSeconds, {0, kBasketDip}));
+}
+
+// --- serving ------------------------------------------------------------------------------------
+
+bool RQGameViewChipsLayer::needToOfferChips() {
+    if (highLightType == kFirstBox && isFirstBoxFull) {
+        isFirstBoxFull = false;
+        removeNode(chipsToFirstBox);  // still flying in: it never lands in the box
+        return true;
+    }
+    if (highLightType == kSecondBox && isSecondBoxFull) {
+        isSecondBoxFull = false;
+        removeNode(chipsToSecondBox);
+        return true;
+    }
+    return false;
+}
+
+void RQGameViewChipsLayer::chipsGoToCustomer(gv::Vec2 point) {
+    gv::Sprite* box = highLightType == kFirstBox ? firstBox : highLightType == kSecondBox ? secondBox : nullptr;
+    if (highLightType == kFirstBox || highLightType == kSecondBox) {
+        offerHasDown = false;
+        showPicture(box, kBoxPicture);
+        gv::Sprite* sent = gv::Sprite::create(kFullBoxPicture);
+        if (sent) {
+            sent->setPosition(positionOf(box));
+            addChild(sent, 0);
+            sent->runAction(gv::Sequence::create(
+                gv::MoveTo::create(kServeSeconds, point),
+                gv::CallFuncN::create([this](gv::Node* node) { chipsGoToCustomerHasDown(node); })));
+        } else {
+            chipsGoToCustomerHasDown(nullptr);
+        }
+    }
+    removeHighLight();
+    highLightType = kNothing;
+}
+
+void RQGameViewChipsLayer::chipsGoToCustomerHasDown(gv::Node* node) {
+    offerHasDown = true;
+    if (node) node->removeFromParent();
+    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(kFriesFamily);
+}
+
+// --- layout -------------------------------------------------------------------------------------
+
+gv::Vec2 RQGameViewChipsLayer::getChipsContainerPosition() const { return positionOf(chipsContainer); }
+gv::Vec2 RQGameViewChipsLayer::getPanPosition(int pan) const { return positionOf(pan == 1 ? firstPan : secondPan); }
+gv::Vec2 RQGameViewChipsLayer::getBasketPosition(int pan) const {
+    return positionOf(pan == 1 ? firstBasket : secondBasket);
+}
+gv::Vec2 RQGameViewChipsLayer::getBoxPosition(int box) const { return positionOf(box == 1 ? firstBox : secondBox); }
+gv::Vec2 RQGameViewChipsLayer::getCushionPosition(int box) const {
+    return positionOf(box == 1 ? firstCushion : secondCushion);
+}
+
+void RQGameViewChipsLayer::dumpGame(nlohmann::json& out) const {
+    out["backTag"] = backTag;
+    out["isRunInBackground"] = isRunInBackground;
+    out["highLightType"] = highLightType;
+    out["offerHasDown"] = offerHasDown;
+    out["isFirstPanBusy"] = isFirstPanBusy;
+    out["isSecondPanBusy"] = isSecondPanBusy;
+    out["isFirstBoxFull"] = isFirstBoxFull;
+    out["isSecondBoxFull"] = isSecondBoxFull;
+    out["chipsToFirstBox"] = chipsToFirstBox != nullptr;
+    out["chipsToSecondBox"] = chipsToSecondBox != nullptr;
+    out["firstChipsHasCooked"] = firstChips && firstChips->getChipsHasCooked();
+    out["secondChipsHasCooked"] = secondChips && secondChips->getChipsHasCooked();
+    out["firstSmokeActive"] = firstSmoke && firstSmoke->isActive();
+    out["secondSmokeActive"] = secondSmoke && secondSmoke->isActive();
+}

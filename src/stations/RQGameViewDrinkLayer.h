@@ -1,0 +1,182 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include "gv/Layer.h"
+
+namespace gv {
+class ProgressTimer;
+class Sprite;
+}  // namespace gv
+
+// The drink and dessert station: juice, soda, coffee and milk machines, a stack of cups and
+// three desserts on saucers along the bottom. Tap the cups, then a machine: a cup slides in
+// and fills. A full coffee is moved to the milk machine, since customers only take coffee
+// with milk. The floor asks whether the selected cup or dessert is what a customer wants and
+// has the station send it. Desserts never run out. The tutorial builds a display-only one
+// (backTag 2).
+class RQGameViewDrinkLayer : public gv::Layer {
+public:
+    // Selection codes (highLightType). The four cup codes also name their machine.
+    static constexpr int kNothing = 0;
+    static constexpr int kDessert1 = 1;
+    static constexpr int kDessert2 = 2;
+    static constexpr int kDessert3 = 3;
+    static constexpr int kCups = 4;
+    static constexpr int kCoffeeCup = 5;
+    static constexpr int kMilkCup = 6;
+    static constexpr int kSodaCup = 7;
+    static constexpr int kJuiceCup = 8;
+
+    // Drink numbers asked by the floor.
+    static constexpr int kSoda = 1;
+    static constexpr int kJuice = 2;
+    static constexpr int kCoffeeWithMilk = 3;
+
+    static constexpr float kMachineShiftX = -20;    // the row of machines sits left of centre
+    static constexpr float kCupsRightMargin = 80;
+    static constexpr float kCupY = 55;              // cups stand under the machines here
+    static constexpr float kCoffeeBarY = 81;        // coffee and milk bars above the machines
+    static constexpr float kSaucerStepX = 10;       // each saucer up the stack sits further left
+    static constexpr float kSaucerGap = 4;
+    static constexpr float kDessertRise = 4;
+    static constexpr float kCupSeconds = 0.5f;      // cups to a machine
+    static constexpr float kToMilkSeconds = 0.2f;
+    static constexpr float kServeSeconds = 0.5f;    // to the table
+    static constexpr float kFillStep = 1.0f;        // seconds per filling step
+    static constexpr float kJuiceStartPercent = 16;
+    static constexpr double kJuicePercentStep = 9.666666666666666;
+    static constexpr double kJuiceFullPercent = 77.89473684210526;
+    static constexpr double kCoffeePercentStep = 16.666666666666668;
+    static constexpr double kMilkPercentStep = 33.333333333333336;
+    static constexpr double kFullPercent = 100;
+    static constexpr gv::Vec2 kTooltipOffset{60, 60};  // the milk hint, from the coffee machine
+    static constexpr float kTooltipDelay = 3;
+    static constexpr float kTooltipFade = 2;
+    static constexpr int kTouchPriority = -1;
+    static constexpr int kDrinkFamily = 2;          // dish families told to the floor
+    static constexpr int kDessertFamily = 4;
+
+    static RQGameViewDrinkLayer* create();
+
+    ~RQGameViewDrinkLayer() override;
+    bool init() override;
+    void onEnter() override;
+    const char* className() const override { return "RQGameViewDrinkLayer"; }
+    void dumpGame(nlohmann::json& out) const override;
+
+    bool onTouchBegan(gv::Touch* touch) override;
+    void onTouchMoved(gv::Touch* touch) override;
+    void onTouchEnded(gv::Touch* touch) override;
+
+    // --- station conventions --------------------------------------------------------------
+    void setBackTag(int tag) { backTag = tag; }
+    int getBackTag() const { return backTag; }
+    bool getIsRunInBackground() const { return isRunInBackground; }
+    void setIsRunInBackground(bool b) { isRunInBackground = b; }
+    void getFocus();     // preselects the cups when nothing is selected
+    void removeFocus();  // clears the selection and its marker
+    int getHighLightType() const { return highLightType; }
+    gv::Sprite* getHighLightSprite() const { return highLightSprite; }
+    void showHighLight(int kind);
+    void removeHighLight();
+
+    // --- serving (the floor asks) -------------------------------------------------------------
+    // 1 when the selected cup is that drink (1 soda, 2 juice, 3 coffee with milk) and full,
+    // else 0. A plain coffee offered to a coffee customer shows the milk hint.
+    int needToOfferDrink(int drinkNumber);
+    bool needToOfferDessert(int dessertNumber);
+    void sodaGoToCustomer(gv::Vec2 point);
+    void juiceGoToCustomer(gv::Vec2 point);
+    void coffeeWithMilkGoToCustomer(gv::Vec2 point);
+    void dessertGoToCustomer(gv::Vec2 point);
+
+    // --- engine callbacks ---------------------------------------------------------------------
+    void juiceStartToMake();
+    void sodaStartToMake();
+    void coffeeStartToMake();
+    void coffeeStartToAddMilk();
+    void makeJuice(float dt);
+    void makeSoda(float dt);
+    void makeCoffee(float dt);
+    void addMilk(float dt);
+    void showTooltip(int kind);  // 1: the milk hint
+    void tooltipRemoveFromParent(gv::Node* node);
+    void sodaGoToCustomerHasDown();
+    void juiceGoToCustomerHasDown();
+    void coffeeWithMilkGoToCustomerHasDown();
+    void dessertGoToCustomerHasDown(gv::Node* node);
+    void removeDrinkFromContainer(int drinkNumber);
+
+    // --- layout, in station coordinates (tutorial and tests) ----------------------------------
+    gv::Vec2 getCupsPosition() const;
+    gv::Vec2 getDessertPosition(int dessert) const;  // 1..3
+    gv::Vec2 getMachinePosition(int cupCode) const;  // kCoffeeCup, kMilkCup, kSodaCup, kJuiceCup
+    gv::Vec2 getCupPosition(int cupCode) const;      // where a cup stands at that machine
+
+    // --- state (tests, tutorial, dump) ---------------------------------------------------------
+    // Per machine, by its cup code; nullptr / false for other codes.
+    gv::Sprite* getCup(int cupCode) const;
+    bool getHasCup(int cupCode) const;
+    bool getIsReady(int cupCode) const;
+    gv::ProgressTimer* getBar(int cupCode) const;  // present only while filling
+
+private:
+    // What one machine's filling needs: its bar, the cup and ready flag it fills, how the bar
+    // grows, when the cup is full and what it shows then.
+    struct Filling {
+        gv::ProgressTimer*& bar;
+        float& percent;  // kept as well, so a bar picture that failed to load stalls nothing
+        gv::Sprite* cup;
+        bool& ready;
+        const char* barPicture;
+        gv::Vec2 barPosition;
+        float startPercent;
+        double step;
+        double full;
+        const char* fullPicture;
+        const char* key;
+    };
+
+    void initDrinkMaterial();
+    void toggle(int kind);
+    void tapMachine(int cupCode);
+    void tapMilkMachine();
+    void startFilling(int cupCode);
+    void fillStep(int cupCode);
+    Filling filling(int cupCode);
+    void sendCup(int cupCode, gv::Vec2 point, void (RQGameViewDrinkLayer::*arrived)());
+    void playEffect(const char* file) const;
+
+    int backTag = 1;
+    bool isRunInBackground = true;
+    int highLightType = kNothing;
+    gv::Sprite* highLightSprite = nullptr;
+    gv::Size winSize;
+
+    gv::Sprite* juiceContainer = nullptr;
+    gv::Sprite* sodaContainer = nullptr;
+    gv::Sprite* coffeeContainer = nullptr;
+    gv::Sprite* milkContainer = nullptr;
+    gv::Sprite* cups = nullptr;
+    gv::Sprite* dessert1 = nullptr;
+    gv::Sprite* dessert2 = nullptr;
+    gv::Sprite* dessert3 = nullptr;
+
+    gv::Sprite* juiceCup = nullptr;
+    gv::Sprite* sodaCup = nullptr;
+    gv::Sprite* coffeeCup = nullptr;
+    gv::Sprite* coffeeWithMilkCup = nullptr;
+    bool hasJuiceCup = false;
+    bool hasSodaCup = false;
+    bool hasCoffeeCup = false;
+    bool hasCoffeeWithMilkCup = false;
+    gv::ProgressTimer* juiceBar = nullptr;
+    gv::ProgressTimer* sodaBar = nullptr;
+    gv::ProgressTimer* coffeeBar = nullptr;
+    gv::ProgressTimer* milkBar = nullptr;
+    bool isJuiceReady = false;
+    bool isSodaReady = false;
+    bool isCoffeeReady = false;
+    bool isCoffeeWithMilkReady = false;
+    float juicePercent = 0, sodaPercent = 0, coffeePercent = 0, milkPercent = 0;
+};

@@ -1,0 +1,207 @@
+#include "RenderFixture.h"
+
+namespace gvtest {
+namespace {
+
+class SpriteTest : public RenderTest {};
+
+TEST_F(SpriteTest, DrawsItsPictureWhereItStands) {
+    writeSolid("red.png", 100, 50, 0xffff0000);
+    gv::Sprite* s = gv::Sprite::create("red.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), gv::Size(100, 50));
+    EXPECT_EQ(s->imageName(), "red.png");
+    s->setPosition(200, 100);  // anchor in the middle: covers x 150..250, y 75..125
+    show(s);
+    draw();
+    EXPECT_EQ(at(151, 76), kRedPixel);
+    EXPECT_EQ(at(249, 124), kRedPixel);
+    EXPECT_EQ(at(148, 100), kBlackPixel);
+    EXPECT_EQ(at(200, 127), kBlackPixel);
+    EXPECT_EQ(at(252, 100), kBlackPixel);
+}
+
+TEST_F(SpriteTest, MissingOrBrokenPictureGivesNullAndOneLogLine) {
+    writeFile("broken.png", "this is not a picture");
+    for (const char* name : {"nowhere.png", "broken.png"}) {
+        SCOPED_TRACE(name);
+        gv::Log::instance().take();
+        EXPECT_EQ(gv::Sprite::create(name), nullptr);
+        const auto lines = gv::Log::instance().take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+        EXPECT_EQ(gv::SpriteFrame::createWithFile(name), nullptr);
+    }
+    EXPECT_EQ(gv::Sprite::createWithSpriteFrame(nullptr), nullptr);
+}
+
+struct LookCase {
+    const char* name;
+    std::function<void(gv::Sprite*)> change;
+    gv::Vec2 probe;  // design point
+    Pixel expected;
+};
+
+// A 40 x 20 picture, red on the left, blue on the right, at (400, 240).
+TEST_F(SpriteTest, TintOpacityScaleRotationAndFlip) {
+    writeHalves("halves.png", 40, 20);
+    const LookCase cases[] = {
+        {"plain left", [](gv::Sprite*) {}, {385, 240}, kRedPixel},
+        {"plain right", [](gv::Sprite*) {}, {415, 240}, kBluePixel},
+        {"tint keeps only the green channel", [](gv::Sprite* s) { s->setColor({0, 255, 255}); }, {385, 240}, kBlackPixel},
+        {"tint halves red", [](gv::Sprite* s) { s->setColor({128, 128, 128}); }, {385, 240}, {128, 0, 0, 255}},
+        {"opacity blends with the black below", [](gv::Sprite* s) { s->setOpacity(128); }, {385, 240}, {128, 0, 0, 255}},
+        {"opacity zero draws nothing", [](gv::Sprite* s) { s->setOpacity(0); }, {385, 240}, kBlackPixel},
+        {"scale 2 reaches farther", [](gv::Sprite* s) { s->setScale(2); }, {365, 240}, kRedPixel},
+        {"scale 2 reaches higher", [](gv::Sprite* s) { s->setScale(2); }, {385, 258}, kRedPixel},
+        {"unscaled stops at its edge", [](gv::Sprite*) {}, {365, 240}, kBlackPixel},
+        {"rotated 90 clockwise: left half on top", [](gv::Sprite* s) { s->setRotation(90); }, {400, 255}, kRedPixel},
+        {"rotated 90 clockwise: right half below", [](gv::Sprite* s) { s->setRotation(90); }, {400, 225}, kBluePixel},
+        {"rotated 90: no longer wide", [](gv::Sprite* s) { s->setRotation(90); }, {385, 240}, kBlackPixel},
+        {"flipX swaps the halves", [](gv::Sprite* s) { s->setFlipX(true); }, {385, 240}, kBluePixel},
+        {"negative scale mirrors too", [](gv::Sprite* s) { s->setScaleX(-1); }, {385, 240}, kBluePixel},
+        {"flipX and negative scale cancel", [](gv::Sprite* s) { s->setFlipX(true); s->setScaleX(-1); }, {385, 240}, kRedPixel},
+        {"invisible", [](gv::Sprite* s) { s->setVisible(false); }, {385, 240}, kBlackPixel},
+    };
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gv::Sprite* s = gv::Sprite::create("halves.png");
+        ASSERT_NE(s, nullptr);
+        s->setPosition(400, 240);
+        c.change(s);
+        show(s);
+        draw();
+        const Pixel p = at(c.probe.x, c.probe.y);
+        EXPECT_NEAR(p.r, c.expected.r, 2) << p;
+        EXPECT_NEAR(p.g, c.expected.g, 2) << p;
+        EXPECT_NEAR(p.b, c.expected.b, 2) << p;
+    }
+}
+
+TEST_F(SpriteTest, SkewedSpriteIsDrawnAsAParallelogram) {
+    writeSolid("white.png", 100, 100, 0xffffffff);
+    gv::Sprite* s = gv::Sprite::create("white.png");
+    s->setPosition(400, 240);
+    s->setSkewX(30);
+    show(s);
+    draw();
+    EXPECT_EQ(at(400, 240), kWhitePixel);
+    const int lit = litPixels();
+    // Skewing keeps the area of the quad (within rounding of its edges).
+    EXPECT_NEAR(lit, 100 * 100, 400);
+    // A skewed square leaves corners of the upright one empty.
+    int cornersLit = 0;
+    for (gv::Vec2 corner : {gv::Vec2(352, 192), gv::Vec2(448, 192), gv::Vec2(352, 288), gv::Vec2(448, 288)})
+        cornersLit += at(corner.x, corner.y) == kWhitePixel;
+    EXPECT_LT(cornersLit, 4);
+}
+
+TEST_F(SpriteTest, DesignSpaceFillsATargetOfAnotherSize) {
+    writeSolid("red.png", 100, 50, 0xffff0000);
+    useTarget(1200, 720);  // 1.5 x in both directions
+    gv::Sprite* s = gv::Sprite::create("red.png");
+    s->setAnchorPoint({0, 0});
+    s->setPosition(0, 0);
+    show(s);
+    draw();
+    // Bottom-left corner of the design space is the bottom-left of the target.
+    EXPECT_EQ(target_->pixelAt(0, 719), kRedPixel);
+    EXPECT_EQ(target_->pixelAt(149, 720 - 75), kRedPixel);
+    EXPECT_EQ(target_->pixelAt(151, 719), kBlackPixel);
+    EXPECT_EQ(target_->pixelAt(0, 720 - 77), kBlackPixel);
+}
+
+TEST_F(SpriteTest, DisplayFrameChangesPictureSizeAndName) {
+    writeHalves("halves.png", 40, 20);
+    writeSolid("green.png", 10, 30, 0xff00ff00);
+    gv::Sprite* s = gv::Sprite::create("halves.png");
+    gv::SpriteFrame* green = gv::SpriteFrame::createWithFile("green.png");
+    ASSERT_NE(green, nullptr);
+    s->setDisplayFrame(green);
+    EXPECT_TRUE(s->isFrameDisplayed(green));
+    EXPECT_EQ(s->getContentSize(), gv::Size(10, 30));
+    EXPECT_EQ(s->imageName(), "green.png");
+
+    // A frame of part of a picture: the right half only.
+    gv::Texture* t = gv::TextureCache::instance().addImage("halves.png");
+    gv::SpriteFrame* right = gv::SpriteFrame::create(t, gv::Rect(20, 0, 20, 20), "halves.png");
+    s->setDisplayFrame(right);
+    EXPECT_EQ(s->getContentSize(), gv::Size(20, 20));
+    s->setPosition(400, 240);
+    show(s);
+    draw();
+    EXPECT_EQ(at(392, 240), kBluePixel);
+    EXPECT_EQ(at(408, 240), kBluePixel);
+    EXPECT_EQ(at(412, 240), kBlackPixel);
+}
+
+TEST_F(SpriteTest, TexturesSurviveANewRendererAndAReload) {
+    writeSolid("red.png", 50, 50, 0xffff0000);
+    gv::Sprite* s = gv::Sprite::create("red.png");
+    s->setPosition(400, 240);
+    show(s);
+    draw();
+    ASSERT_EQ(at(400, 240), kRedPixel);
+
+    useTarget(800, 480);  // the old renderer and its uploaded textures are gone
+    draw();
+    EXPECT_EQ(at(400, 240), kRedPixel);
+
+    gv::TextureCache::instance().reloadAllTextures();
+    draw();
+    EXPECT_EQ(at(400, 240), kRedPixel);
+}
+
+TEST_F(SpriteTest, CacheLoadsEachPictureOnceAndKeepsUsedOnesAlive) {
+    writeSolid("red.png", 8, 8, 0xffff0000);
+    gv::TextureCache& cache = gv::TextureCache::instance();
+    gv::Texture* first = cache.addImage("red.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.addImage("red.png"), first);
+    EXPECT_EQ(cache.textureForKey("red.png"), first);
+    EXPECT_EQ(first->pixelsWide(), 8);
+    EXPECT_EQ(first->fileName(), "red.png");
+
+    gv::Sprite* s = gv::Sprite::create("red.png");
+    s->setPosition(400, 240);
+    show(s);
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.textureForKey("red.png"), nullptr);
+    draw();  // the sprite still holds its picture
+    EXPECT_EQ(at(400, 240), kRedPixel);
+}
+
+TEST_F(SpriteTest, OverrideFolderReplacesAResource) {
+    // The fixture's picture folder is the override folder; a second one stands for res/.
+    const std::string res = env_.dataDir + "/res";
+    std::filesystem::create_directories(res);
+    writeSolid("swap.png", 4, 4, 0xff0000ff);
+    std::filesystem::rename(pictures_ + "/swap.png", res + "/swap.png");
+    writeSolid("swap.png", 6, 6, 0xffff0000);
+    gv::Files::instance().setResourceDir(res);
+    gv::Texture* t = gv::TextureCache::instance().addImage("swap.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixelsWide(), 6);
+}
+
+TEST_F(SpriteTest, ScreenshotIsAPngOfTheTarget) {
+    writeSolid("red.png", 50, 50, 0xffff0000);
+    gv::Sprite* s = gv::Sprite::create("red.png");
+    s->setPosition(400, 240);
+    show(s);
+    draw();
+    const std::string file = env_.dataDir + "/shot.png";
+    ASSERT_TRUE(target_->savePng(file));
+    SDL_Surface* back = IMG_Load(file.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 800);
+    EXPECT_EQ(back->h, 480);
+    SDL_FreeSurface(back);
+    gv::Log::instance().take();
+    EXPECT_FALSE(target_->savePng(env_.dataDir + "/no/such/folder/shot.png"));
+    EXPECT_EQ(gv::Log::instance().take().size(), 1u);
+}
+
+}  // namespace
+}  // namespace gvtest

@@ -1,0 +1,72 @@
+// Booking money into the day's row and "totalMoney", and the ledger reads the screens use.
+#include "DataTestSupport.h"
+#include "data/PreferenceKeys.h"
+#include "gv/Engine.h"
+
+namespace {
+
+using datatest::Rows;
+
+class BookingTest : public datatest::StoreTest {
+protected:
+    int totalMoney() const { return gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0); }
+};
+
+TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
+    launchAt(2026, 3, 10);
+    EXPECT_TRUE(DailyLedger::book(30));
+    EXPECT_TRUE(DailyLedger::book(16));
+    EXPECT_TRUE(DailyLedger::book(-3));  // waste charge
+
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 43}}));
+    EXPECT_EQ(DailyLedger::todaysMoney(), 43);
+    EXPECT_EQ(totalMoney(), 5043);
+    // Durable: what the store holds on disk matches.
+    gv::PreferenceStore::instance().clearInMemory();
+    gv::PreferenceStore::instance().load();
+    EXPECT_EQ(totalMoney(), 5043);
+}
+
+TEST_F(BookingTest, WasteCanTakeTheDayAndTheCashBelowZero) {
+    launchAt(2026, 3, 10);
+    gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, 2);
+    EXPECT_TRUE(DailyLedger::book(-3));
+    EXPECT_EQ(DailyLedger::todaysMoney(), -3);
+    EXPECT_EQ(totalMoney(), -1);
+}
+
+TEST_F(BookingTest, ShiftPastMidnightStartsTheNewDayAndRollsTheWindow) {
+    launchAt(2026, 1, 15);
+    launchAt(2026, 2, 14, 23);
+    ASSERT_TRUE(DailyLedger::book(20));
+    setDate(2026, 2, 15, 0);  // 15 January falls out of the window today
+    ASSERT_TRUE(DailyLedger::book(14));
+    EXPECT_EQ(ledger(), (Rows{{2026, 2, 14, 20}, {2026, 2, 15, 14}}));
+    EXPECT_EQ(storedCount(), 2);
+
+    setDate(2026, 2, 16, 0);
+    ASSERT_TRUE(DailyLedger::book(-2));
+    EXPECT_EQ(ledger(), (Rows{{2026, 2, 14, 20}, {2026, 2, 15, 14}, {2026, 2, 16, -2}}));
+    EXPECT_EQ(storedCount(), 3);
+    EXPECT_EQ(DailyLedger::newestDay(), (DailyLedger::Date{2026, 2, 16}));
+    EXPECT_EQ(DailyLedger::oldestDay(), (DailyLedger::Date{2026, 2, 14}));
+    EXPECT_EQ(totalMoney(), 5032);
+}
+
+TEST_F(BookingTest, RollForTodayAddsTheDayOnce) {
+    launchAt(2026, 3, 10);
+    setDate(2026, 3, 11);
+    EXPECT_TRUE(DailyLedger::rollForToday());
+    EXPECT_FALSE(DailyLedger::rollForToday());
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}, {2026, 3, 11, 0}}));
+    EXPECT_EQ(DailyLedger::dayCount(), 2);
+    EXPECT_EQ(DailyLedger::openingDay(), (DailyLedger::Date{2026, 3, 10}));
+}
+
+TEST_F(BookingTest, EmptyLedgerReadsAsNothing) {
+    EXPECT_EQ(DailyLedger::dayCount(), 0);
+    EXPECT_EQ(DailyLedger::todaysMoney(), 0);
+    EXPECT_EQ(DailyLedger::newestDay(), (DailyLedger::Date{}));
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// Shared set-up of the store tests: a fresh engine and a fresh database per test, a way to
+// "restart the process" on another day, and direct looks into User.db.
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "TestEnv.h"
+#include "app/AppEntry.h"
+#include "data/DBHandler.h"
+#include "data/DailyLedger.h"
+
+namespace datatest {
+
+using Rows = std::vector<std::vector<int>>;
+
+class StoreTest : public ::testing::Test {
+protected:
+    StoreTest() : env(gvtest::localTimeOf(2026, 3, 10)) {
+        DBHandler::resetShared();
+        DailyLedger::forgetPending();
+    }
+    ~StoreTest() override {
+        DBHandler::resetShared();
+        DailyLedger::forgetPending();
+    }
+
+    std::string dbPath() const { return env.dataDir + "/User.db"; }
+
+    // Launches the game as a new process would on that local date and time: a new director,
+    // the preferences read back from disk, then the host's renderer start-up.
+    void launchAt(int year, int month, int day, int hour = 12) {
+        gv::Director::reset();
+        gv::Files::instance().setResourceDir(GV_RES_DIR);
+        gv::Files::instance().setWritableDir(env.dataDir);
+        gv::PreferenceStore::instance().load();
+        gv::Audio::instance().setBackend(nullptr);
+        gv::Audio::instance().takeJournal();
+        gv::Clock::instance().setNow(gvtest::localTimeOf(year, month, day, hour));
+        app::rendererStartup(800, 480);
+        env.frames(1);
+    }
+    void setDate(int year, int month, int day, int hour = 12) {
+        gv::Clock::instance().setNow(gvtest::localTimeOf(year, month, day, hour));
+    }
+
+    // Integer rows of a query on the game's own connection.
+    Rows query(const char* sql) const {
+        Rows rows;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(DBHandler::sharedDBHandler()->getDB(), sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot prepare " << sql;
+            return rows;
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::vector<int> row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) row.push_back(sqlite3_column_int(stmt, c));
+            rows.push_back(row);
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+    // (year, month, day, money) of every ledger day, oldest first.
+    Rows ledger() const { return query("select year, month, day, money from gameInfo"); }
+    int storedCount() const { return DBHandler::sharedDBHandler()->getInt("storeInfo", 0, 3); }
+
+    gvtest::TestEnv env;
+};
+
+// Output of the sqlite3 command-line tool on a file (rows "a|b|c"), bounded in time.
+inline std::string sqliteCli(const std::string& dbFile, const std::string& sql) {
+    const std::string command = "timeout 20 sqlite3 -batch -noheader '" + dbFile + "' \"" + sql + "\" 2>&1";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+        pclose(pipe);
+    }
+    return out;
+}
+
+}  // namespace datatest

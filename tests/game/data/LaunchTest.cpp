@@ -1,0 +1,199 @@
+// Launch: the first day of the store, later launches and the one-month window of days.
+#include <filesystem>
+
+#include "DataTestSupport.h"
+#include "app/HelloWorld.h"
+#include "data/PreferenceKeys.h"
+#include "gv/Engine.h"
+#include "screens/RQOpeningView.h"
+
+namespace {
+
+using datatest::Rows;
+
+const char* firstLayerClass(gv::Scene* scene) {
+    if (!scene || scene->getChildren().empty()) return "";
+    return scene->getChildren().front()->className();
+}
+
+class LaunchTest : public datatest::StoreTest {};
+
+TEST_F(LaunchTest, FirstLaunchOpensTheStore) {
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    EXPECT_TRUE(prefs::hasMusic());
+    EXPECT_TRUE(prefs::hasEffect());
+    EXPECT_EQ(store.getInt(prefs::kTotalMoney, 0), 0);
+
+    launchAt(2026, 3, 10);
+
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}}));
+    EXPECT_EQ(query("select openMonth, openDay, count, openYear from storeInfo"), (Rows{{3, 10, 1, 2026}}));
+    EXPECT_EQ(query("select ID from storeInfo"), (Rows{{1}}));
+    EXPECT_EQ(DBHandler::sharedDBHandler()->getInt("gameInfo", storedCount() - 1, 3), 0);
+
+    // What launch wrote is on disk, not only in memory.
+    store.clearInMemory();
+    store.load();
+    EXPECT_EQ(store.getInt(prefs::kTotalMoney, 0), 5000);
+    ASSERT_TRUE(store.all().contains(prefs::kHasMusic));
+    ASSERT_TRUE(store.all().contains(prefs::kHasEffect));
+    EXPECT_TRUE(store.getBool(prefs::kHasMusic, false));
+    EXPECT_TRUE(store.getBool(prefs::kHasEffect, false));
+
+    EXPECT_STREQ(firstLayerClass(env.scene()), "HelloWorld");
+    EXPECT_EQ(gv::Audio::instance().currentMusic(), "bkMusic.mp3");
+    EXPECT_TRUE(gv::Audio::instance().musicLooping());
+    EXPECT_DOUBLE_EQ(gv::Director::instance().getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_EQ(gv::Director::instance().getWinSize().width, 800);
+    EXPECT_EQ(gv::Director::instance().getWinSize().height, 480);
+}
+
+TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {
+    launchAt(2026, 3, 10, 9);
+    gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, 5120);
+    gv::PreferenceStore::instance().flush();
+    launchAt(2026, 3, 10, 18);
+
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}}));
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 5120);
+    EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
+}
+
+TEST_F(LaunchTest, MusicSwitchedOffStaysSilentAndUnwritten) {
+    gv::PreferenceStore::instance().setBool(prefs::kHasMusic, false);
+    gv::PreferenceStore::instance().flush();
+    gv::Audio::instance().takeJournal();
+    launchAt(2026, 3, 10);
+
+    for (const std::string& line : gv::Audio::instance().takeJournal()) EXPECT_EQ(line.rfind("music", 0), std::string::npos) << line;
+    EXPECT_TRUE(gv::Audio::instance().currentMusic().empty());
+    EXPECT_FALSE(gv::PreferenceStore::instance().getBool(prefs::kHasMusic, true));
+    EXPECT_TRUE(gv::PreferenceStore::instance().getBool(prefs::kHasEffect, false));
+}
+
+// The store opened on `opened`, launched again on `today`.
+struct RollCase {
+    const char* name;
+    int oy, om, od;
+    int ty, tm, td;
+    bool oldestKept;
+};
+
+void PrintTo(const RollCase& c, std::ostream* out) { *out << c.name; }
+
+class LaunchRollTest : public datatest::StoreTest, public ::testing::WithParamInterface<RollCase> {};
+
+TEST_P(LaunchRollTest, NewDayRollsTheWindow) {
+    const RollCase& c = GetParam();
+    launchAt(c.oy, c.om, c.od);
+    launchAt(c.ty, c.tm, c.td);
+    if (c.oldestKept) {
+        EXPECT_EQ(ledger(), (Rows{{c.oy, c.om, c.od, 0}, {c.ty, c.tm, c.td, 0}}));
+        EXPECT_EQ(storedCount(), 2);
+    } else {
+        EXPECT_EQ(ledger(), (Rows{{c.ty, c.tm, c.td, 0}}));
+        EXPECT_EQ(storedCount(), 1);
+    }
+    EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, LaunchRollTest,
+                         ::testing::Values(RollCase{"TenDaysOld", 2026, 3, 1, 2026, 3, 11, true},
+                                           RollCase{"FebruaryAfter31DayMonth", 2026, 1, 15, 2026, 2, 15, false},
+                                           RollCase{"MayAfter30DayMonth", 2026, 4, 15, 2026, 5, 15, true},
+                                           RollCase{"AcrossNewYearInside", 2013, 12, 20, 2014, 1, 2, true},
+                                           RollCase{"AcrossNewYearOutside", 2013, 12, 1, 2014, 1, 2, false},
+                                           RollCase{"TwoCalendarYears", 2024, 12, 31, 2026, 1, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LaunchTest, OneRollDropsOnlyTheOldestDay) {
+    launchAt(2026, 1, 1);
+    launchAt(2026, 1, 5);
+    launchAt(2026, 3, 1);  // both January days are out of the window by now
+    EXPECT_EQ(ledger(), (Rows{{2026, 1, 5, 0}, {2026, 3, 1, 0}}));
+    EXPECT_EQ(storedCount(), 2);
+    launchAt(2026, 3, 2);
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 1, 0}, {2026, 3, 2, 0}}));
+    EXPECT_EQ(storedCount(), 2);
+}
+
+TEST_F(LaunchTest, LostStoreRowIsWrittenAgainWithTheRealCount) {
+    launchAt(2026, 3, 1);
+    launchAt(2026, 3, 2);
+    ASSERT_EQ(DBHandler::sharedDBHandler()->execute("drop table storeInfo"), SQLITE_OK);
+    launchAt(2026, 3, 3);
+
+    EXPECT_EQ(ledger().size(), 3u);
+    EXPECT_EQ(storedCount(), 3);  // the newest row stays today's for every reader
+    EXPECT_EQ(DBHandler::sharedDBHandler()->getInt("gameInfo", storedCount() - 1, 2), 3);
+    EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 5000);
+    EXPECT_STREQ(firstLayerClass(env.scene()), "HelloWorld");
+}
+
+TEST_F(LaunchTest, IntroTouchShrinksIntoTheOpeningView) {
+    launchAt(2026, 3, 10);
+    ASSERT_STREQ(firstLayerClass(env.scene()), "HelloWorld");
+    auto* intro = static_cast<HelloWorld*>(env.scene()->getChildren().front());
+    ASSERT_EQ(intro->getChildrenCount(), 1u);
+    const gv::Node* picture = intro->getChildren().front();
+    EXPECT_EQ(picture->imageName(), "HelloWorld.png");
+    EXPECT_EQ(picture->getPosition().x, 400);
+    EXPECT_EQ(picture->getPosition().y, 240);
+
+    env.tap(700, 50);
+    env.frames(1);
+    EXPECT_STREQ(env.scene()->className(), "TransitionShrinkGrow");
+    env.wait(1.0);
+    env.frames(2);
+    EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
+}
+
+TEST_F(LaunchTest, IntroWithoutItsPictureIsNotCreated) {
+    const std::string emptyRes = env.dataDir + "/no-res";
+    std::filesystem::create_directories(emptyRes);
+    gv::Files::instance().setResourceDir(emptyRes);
+    EXPECT_EQ(HelloWorld::create(), nullptr);
+    gv::Scene* scene = HelloWorld::scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(LaunchTest, BackgroundStopsFramesAndAudioForegroundResumes) {
+    launchAt(2026, 3, 10);
+    gv::Audio::instance().takeJournal();
+    const auto framesBefore = gv::Director::instance().getTotalFrames();
+
+    app::enterBackground();
+    EXPECT_FALSE(gv::Director::instance().isAnimating());
+    env.frames(10);
+    EXPECT_EQ(gv::Director::instance().getTotalFrames(), framesBefore);
+    EXPECT_EQ(gv::Audio::instance().takeJournal(), (std::vector<std::string>{"music pause", "effects pause all"}));
+
+    app::enterForeground();
+    EXPECT_TRUE(gv::Director::instance().isAnimating());
+    EXPECT_EQ(gv::Audio::instance().takeJournal(), (std::vector<std::string>{"music resume", "effects resume all"}));
+    env.frames(10);
+    EXPECT_EQ(gv::Director::instance().getTotalFrames(), framesBefore + 10);
+}
+
+TEST_F(LaunchTest, RecreatedSurfaceOnlyRestoresAndAnnounces) {
+    launchAt(2026, 3, 10);
+    gv::Scene* running = env.scene();
+    int announced = 0;
+    gv::NotificationCenter::instance().addObserver(this, "event_come_to_foreground", [&](gv::Ref* object) {
+        EXPECT_EQ(object, nullptr);
+        ++announced;
+    });
+    setDate(2026, 3, 11);  // a launch would add a row for this day
+
+    app::rendererStartup(1024, 600);
+    env.frames(1);
+
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(env.scene(), running);
+    EXPECT_EQ(ledger().size(), 1u);
+    gv::NotificationCenter::instance().removeAllObservers(this);
+}
+
+}  // namespace

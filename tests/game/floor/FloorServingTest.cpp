@@ -1,0 +1,256 @@
+// Serving at the real stations, collecting, booking, money left on a table, waste.
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include "FloorFixture.h"
+#include "stations/RQGameViewDrinkLayer.h"
+
+using floortest::Draw;
+using floortest::FloorTest;
+using floortest::kLeftmost;
+
+namespace {
+
+const std::vector<long> kAnyOf8{0, 1, 2, 3, 4, 5, 6, 7};
+const std::vector<long> kAnyOf7{0, 1, 2, 3, 4, 5, 6};
+const std::vector<long> kNoBurger{0, 5, 6, 7};
+const std::vector<long> kNoDrink{0, 4, 5};
+constexpr int kDessertPrice = 10;
+constexpr int kDessert1 = 9;  // OrderNo
+
+// What is on disk right now, read past the game's own handles.
+struct Books {
+    int todaysMoney = 0;
+    int totalMoney = 0;
+};
+
+Books booksOnDisk(const std::string& dataDir) {
+    Books b;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((dataDir + "/User.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "select money from gameInfo order by ID desc limit 1", -1, &st, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            b.todaysMoney = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    std::ifstream in(dataDir + "/preferences.json");
+    const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+    if (prefs.is_object() && prefs.contains("totalMoney")) b.totalMoney = prefs["totalMoney"].get<int>();
+    return b;
+}
+
+class FloorServingTest : public FloorTest {
+protected:
+    RQGameViewDrinkLayer* showDrinks() {
+        tap(floor()->getChildByTag(1)->getPosition());
+        EXPECT_EQ(floor()->getCurrentStation(), 1);
+        return floor()->getDrinkStation();
+    }
+    // Picks dessert 1 at the drink station and taps the table.
+    void sendDessert(int table) {
+        RQGameViewDrinkLayer* drinks = floor()->getDrinkStation();
+        tap(drinks->convertToWorldSpace(drinks->getDessertPosition(1)));
+        ASSERT_EQ(drinks->getHighLightType(), RQGameViewDrinkLayer::kDessert1);
+        tap(clothPosition(table));
+    }
+    bool moneyLiesAt(int table) {
+        const gv::Node* n = floor()->getChildByTag(10 + table);
+        return n && n->imageName() == "RQMoney.png";
+    }
+};
+
+TEST_F(FloorServingTest, ServedDishIsPaidOnCollectionAndBookedDurably) {
+    const long seed = floortest::seedFor({{8, kAnyOf8}, {14, {kDessert1 - 1}}});
+    RQGameViewLayer* f = startShift(0, 0, seed);
+    ASSERT_TRUE(waitSeated(kLeftmost));
+    ASSERT_EQ(customerAt(kLeftmost)->getOrder(0), kDessert1);
+    const Books before = booksOnDisk(env.dataDir);
+
+    showDrinks();
+    gv::Log::instance().take();
+    sendDessert(kLeftmost);
+    const auto log = gv::Log::instance().take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "dessert no is 1"), log.end());
+    EXPECT_EQ(f->getTableMoney(kLeftmost), kDessertPrice) << "paid into the table when sent";
+    EXPECT_EQ(f->getMoney(), 0);
+
+    env.wait(0.55);
+    EXPECT_TRUE(f->isCustomerGone(kLeftmost)) << "the order is complete";
+    ASSERT_TRUE(advanceUntil([&] { return moneyLiesAt(kLeftmost); }, 1.2));
+    EXPECT_FALSE(f->isTableFree(kLeftmost));
+
+    journalLines();
+    tap(clothPosition(kLeftmost));
+    EXPECT_TRUE(contains(journalLines(), "effect jiafen.mp3"));
+    EXPECT_FALSE(moneyLiesAt(kLeftmost));
+    EXPECT_EQ(f->getMoney(), kDessertPrice);
+    EXPECT_EQ(f->getTableMoney(kLeftmost), 0);
+    EXPECT_EQ(f->getSoldCount()[kDessert1 - 1], 1);
+    EXPECT_EQ(f->getShiftEarnings(), kDessertPrice);
+    const Books after = booksOnDisk(env.dataDir);
+    EXPECT_EQ(after.todaysMoney - before.todaysMoney, kDessertPrice);
+    EXPECT_EQ(after.totalMoney - before.totalMoney, kDessertPrice);
+}
+
+TEST_F(FloorServingTest, MoneyLeftTwentySecondsVanishesAndIsPaidWithTheNextCollection) {
+    // Three customers in turn, each wanting dessert 1.
+    const Draw anyKind{8, kAnyOf8}, dessert1{14, {kDessert1 - 1}};
+    const long seed = floortest::seedFor({anyKind, dessert1, anyKind, dessert1, anyKind, dessert1});
+    RQGameViewLayer* f = startShift(0, 0, seed);
+    const int first = kLeftmost, beside = kLeftmost - 1;
+    ASSERT_TRUE(waitSeated(first));
+    showDrinks();
+    sendDessert(first);
+    ASSERT_TRUE(advanceUntil([&] { return moneyLiesAt(first); }, 2));
+    // With the money lying there the next customer takes the table beside it.
+    ASSERT_NE(customerAt(beside), nullptr);
+
+    env.wait(19.9);
+    EXPECT_TRUE(moneyLiesAt(first));
+    env.wait(0.2);
+    EXPECT_FALSE(moneyLiesAt(first));
+    EXPECT_TRUE(f->isTableFree(first));
+    EXPECT_EQ(f->getTableMoney(first), kDessertPrice) << "kept for the next collection";
+    EXPECT_EQ(f->getMoney(), 0);
+
+    ASSERT_TRUE(waitSeated(beside));
+    sendDessert(beside);
+    ASSERT_TRUE(advanceUntil([&] { return moneyLiesAt(beside); }, 2));
+    // The third customer comes to the first table; collecting there pays both its dishes.
+    ASSERT_TRUE(waitSeated(first));
+    ASSERT_EQ(customerAt(first)->getOrder(0), kDessert1);
+    sendDessert(first);
+    ASSERT_TRUE(advanceUntil([&] { return moneyLiesAt(first); }, 2));
+    tap(clothPosition(first));
+    EXPECT_EQ(f->getMoney(), 2 * kDessertPrice);
+    EXPECT_EQ(f->getSoldCount()[kDessert1 - 1], 2) << "the dish beside is not collected yet";
+    EXPECT_EQ(booksOnDisk(env.dataDir).todaysMoney, 2 * kDessertPrice);
+    EXPECT_TRUE(moneyLiesAt(beside));
+}
+
+TEST_F(FloorServingTest, DishLandsOnTheCustomerItWasSentTo) {
+    // Normal difficulty: two customers side by side, each wanting only dessert 1.
+    const std::vector<Draw> dessertOnly{{8, kNoBurger}, {6, kNoDrink}, {4, {0}}, {2, {0}}, {3, {0}}};
+    std::vector<Draw> draws{{8, kAnyOf8}};
+    draws.insert(draws.end(), dessertOnly.begin(), dessertOnly.end());
+    draws.push_back({7, kAnyOf7});
+    draws.insert(draws.end(), dessertOnly.begin(), dessertOnly.end());
+    const long seed = floortest::seedFor(draws);
+    ASSERT_GT(seed, 0);
+    RQGameViewLayer* f = startShift(0, 1, seed);
+    const int tableA = kLeftmost, tableB = kLeftmost - 1;
+    ASSERT_TRUE(waitSeated(tableA));
+    ASSERT_TRUE(waitSeated(tableB));
+    RQCustomer* a = customerAt(tableA);
+    RQCustomer* b = customerAt(tableB);
+    ASSERT_EQ(a->getOrder(0), kDessert1);
+    ASSERT_EQ(b->getOrder(0), kDessert1);
+
+    showDrinks();
+    sendDessert(tableA);
+    tap(clothPosition(tableB));  // nothing selected any more: B gets nothing
+    EXPECT_EQ(f->getServingCustomerTag(), 10 + tableB);
+    EXPECT_EQ(f->getTableMoney(tableA), kDessertPrice);
+    EXPECT_EQ(f->getTableMoney(tableB), 0);
+
+    env.wait(0.55);
+    EXPECT_TRUE(f->isCustomerGone(tableA)) << "A got its dessert";
+    EXPECT_FALSE(f->isCustomerGone(tableB));
+    EXPECT_EQ(b->getOrderCount(), 1) << "B still waits for its own";
+}
+
+TEST_F(FloorServingTest, DishArrivingAfterItsCustomerLeftChangesNothing) {
+    const long seed = floortest::seedFor({{8, kAnyOf8}, {14, {kDessert1 - 1}}});
+    RQGameViewLayer* f = startShift(0, 0, seed);
+    ASSERT_TRUE(waitSeated(kLeftmost));
+    showDrinks();
+    sendDessert(kLeftmost);
+    RQCustomer* c = customerAt(kLeftmost);
+    gv::RefPtr<RQCustomer> hold(c);
+    c->leave();  // walks out while the dessert is in the air
+    env.wait(0.55);
+    EXPECT_EQ(c->getOrderCount(), 1);
+    EXPECT_EQ(f->getLevel(), 1);
+    ASSERT_TRUE(advanceUntil([&] { return moneyLiesAt(kLeftmost); }, 2)) << "what was paid still lies there";
+    EXPECT_EQ(f->getTableMoney(kLeftmost), kDessertPrice);
+}
+
+TEST_F(FloorServingTest, EarningsSheetCountsOnlyPaidDishesAndAgreesWithTheBooks) {
+    // Juice and dessert 1 wanted; only the dessert comes before the customer gives up.
+    const long seed = floortest::seedFor({{8, kAnyOf8}, {8, kNoBurger}, {6, {2}}, {4, {0}}, {2, {0}}, {4, {1}}});
+    RQGameViewLayer* f = startShift(0, 1, seed);
+    ASSERT_TRUE(waitSeated(kLeftmost));
+    RQCustomer* c = customerAt(kLeftmost);
+    ASSERT_EQ(c->getOrderCount(), 2);
+    ASSERT_EQ(c->getOrder(0), 6);
+    ASSERT_EQ(c->getOrder(1), kDessert1);
+    const Books before = booksOnDisk(env.dataDir);
+
+    showDrinks();
+    sendDessert(kLeftmost);
+    env.wait(0.55);
+    EXPECT_EQ(c->getOrderCount(), 1);
+    ASSERT_TRUE(advanceUntil([&] { return moneyLiesAt(kLeftmost); }, 95)) << "left angry, money stays";
+    tap(clothPosition(kLeftmost));
+    f->wastedMaterialIncreased(4);  // a steak in the can
+
+    int sold = 0, wasted = 0;
+    for (int i = 0; i < RQGameViewLayer::kSoldKinds; ++i) sold += f->getSoldCount()[i] * RQGameViewLayer::soldFoodPrice[i];
+    for (int i = 0; i < RQGameViewLayer::kWasteKinds; ++i)
+        wasted += f->getWastedCount()[i] * RQGameViewLayer::wastedMaterialPrice[i];
+    EXPECT_EQ(f->getSoldCount()[6 - 1], 0) << "the juice never came";
+    EXPECT_EQ(f->getSoldCount()[kDessert1 - 1], 1);
+    EXPECT_EQ(sold - wasted, kDessertPrice - 3);
+    EXPECT_EQ(f->getShiftEarnings(), sold - wasted);
+    const Books after = booksOnDisk(env.dataDir);
+    EXPECT_EQ(after.todaysMoney - before.todaysMoney, sold - wasted);
+    EXPECT_EQ(after.totalMoney - before.totalMoney, sold - wasted);
+
+    f->gameOver();
+    EXPECT_EQ(gv::PreferenceStore::instance().getInt("Score1"), sold - wasted) << "the shift's net earnings";
+}
+
+TEST_F(FloorServingTest, WasteIsChargedAtOnceAndMayTakeTheDayBelowZero) {
+    RQGameViewLayer* f = startShift();
+    f->wastedMaterialIncreased(4);
+    f->wastedMaterialIncreased(2);
+    EXPECT_EQ(f->getMoney(), -4);
+    EXPECT_EQ(f->getWastedCount()[4], 1);
+    EXPECT_EQ(f->getWastedCount()[2], 1);
+    EXPECT_EQ(booksOnDisk(env.dataDir).todaysMoney, -4);
+    bool labelShows = false;
+    for (const gv::Node* n : f->getChildren()) labelShows |= n->textValue() == "-4";
+    EXPECT_TRUE(labelShows);
+    f->wastedMaterialIncreased(10);  // no such material: ignored
+    f->wastedMaterialIncreased(-1);
+    EXPECT_EQ(f->getMoney(), -4);
+}
+
+TEST_F(FloorServingTest, TrashCanLidFlipsAndTheBadgeBlinksOnceAtATime) {
+    RQGameViewLayer* f = startShift();
+    auto blinks = [&] {
+        int n = 0;
+        for (const gv::Node* c : f->getChildren()) n += c->imageName() == "levelBkBlink.png";
+        return n;
+    };
+    journalLines();
+    f->trashCanCollectTrash();
+    EXPECT_TRUE(contains(journalLines(), "effect daolaji.mp3"));
+    EXPECT_GT(f->getChildByTag(4)->numberOfRunningActions(), 0u);
+    EXPECT_EQ(blinks(), 1);
+    env.wait(1.05);
+    EXPECT_TRUE(contains(journalLines(), "effect jianfen.mp3"));
+    f->trashCanCollectTrash();
+    EXPECT_EQ(blinks(), 1) << "no second blink while one runs";
+    env.wait(2.1);
+    EXPECT_EQ(blinks(), 0);
+    f->trashCanCollectTrash();
+    EXPECT_EQ(blinks(), 1);
+}
+
+}  // namespace

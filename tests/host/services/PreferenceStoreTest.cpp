@@ -1,0 +1,132 @@
+#include <climits>
+
+#include <nlohmann/json.hpp>
+
+#include "ServiceFixture.h"
+#include "gv/PreferenceStore.h"
+
+namespace {
+
+using Prefs = ServiceFixture;
+
+gv::PreferenceStore& store() { return gv::PreferenceStore::instance(); }
+
+TEST_F(Prefs, FlushWritesOneJsonFileThatLoadsBack) {
+    store().load();
+    store().setBool("hasMusic", false);
+    store().setInt("totalMoney", 5230);
+    store().setString("Time1", "2026-03-10 12:00");
+    ASSERT_TRUE(store().flush());
+
+    // Readable by a standard tool, and nothing but the store left in the folder.
+    auto onDisk = nlohmann::json::parse(read(path("preferences.json")));
+    EXPECT_EQ(onDisk, (nlohmann::json{{"hasMusic", false}, {"totalMoney", 5230}, {"Time1", "2026-03-10 12:00"}}));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"preferences.json"});
+
+    store().clearInMemory();
+    EXPECT_EQ(store().getInt("totalMoney", -1), -1);
+    store().load();
+    EXPECT_FALSE(store().getBool("hasMusic", true));
+    EXPECT_EQ(store().getInt("totalMoney"), 5230);
+    EXPECT_EQ(store().getString("Time1"), "2026-03-10 12:00");
+}
+
+TEST_F(Prefs, MissingFileGivesDefaultsWithoutComplaint) {
+    store().setInt("leftover", 3);
+    store().load();
+    EXPECT_TRUE(store().all().empty());
+    EXPECT_TRUE(store().getBool("hasMusic", true));
+    EXPECT_TRUE(gv::Log::instance().take().empty());
+}
+
+TEST_F(Prefs, ValuesOfAnotherTypeReadAsTheDefault) {
+    write(path("preferences.json"),
+          R"({"flag": 1, "count": true, "name": 7, "big": 4294967296, "negative": -5, "real": 2.5, "text": "x"})");
+    store().load();
+    EXPECT_TRUE(store().getBool("flag", true));
+    EXPECT_EQ(store().getInt("count", 9), 9);
+    EXPECT_EQ(store().getString("name", "dflt"), "dflt");
+    EXPECT_EQ(store().getInt("big", 9), 9);  // out of int range
+    EXPECT_EQ(store().getInt("negative", 9), -5);
+    EXPECT_EQ(store().getInt("real", 9), 9);
+    EXPECT_EQ(store().getString("text"), "x");
+    EXPECT_EQ(store().getInt("text", 9), 9);
+}
+
+struct DamagedFile {
+    const char* what;
+    const char* content;
+    friend void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.what; }
+};
+
+class DamagedPrefs : public ServiceFixture, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(DamagedPrefs, IsMovedAsideKeptAndTheDefaultsApply) {
+    write(path("preferences.json"), GetParam().content);
+    store().load();
+
+    EXPECT_TRUE(store().all().empty());
+    auto names = filesInDir();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("preferences.json.bad-", 0), 0u) << names[0];
+    EXPECT_EQ(read(path(names[0])), GetParam().content);
+    auto log = gv::Log::instance().take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(names[0]), std::string::npos) << log[0];
+
+    // The next flush writes a fresh store beside the kept copy.
+    store().setInt("totalMoney", 5000);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(filesInDir().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedPrefs,
+                         ::testing::Values(DamagedFile{"garbage", "{\"hasMusic\": tr"},
+                                           DamagedFile{"empty", ""},
+                                           DamagedFile{"array", "[1, 2, 3]"},
+                                           DamagedFile{"binary", "\x01\x02\xff\xfe"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Prefs, UnreadableStoreIsMovedAsideToo) {
+    std::filesystem::create_directory(path("preferences.json"));
+    store().load();
+    EXPECT_TRUE(store().all().empty());
+    auto names = filesInDir();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("preferences.json.bad-", 0), 0u);
+    EXPECT_EQ(gv::Log::instance().take().size(), 1u);
+}
+
+TEST_F(Prefs, TwoDamagedFilesInOneSecondAreBothKept) {
+    write(path("preferences.json"), "first");
+    store().load();
+    write(path("preferences.json"), "second");
+    store().load();
+    auto names = filesInDir();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(read(path(names[0])) + read(path(names[1])), "firstsecond");
+}
+
+TEST_F(Prefs, FailedFlushReportsFalseAndLeavesTheOldFile) {
+    store().load();
+    store().setInt("totalMoney", 5000);
+    ASSERT_TRUE(store().flush());
+    const std::string before = read(path("preferences.json"));
+
+    // The temporary file cannot be created where a folder of its name stands.
+    std::filesystem::create_directory(path("preferences.json.tmp-" + std::to_string(getpid())));
+    store().setInt("totalMoney", 1);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(read(path("preferences.json")), before);
+    EXPECT_EQ(gv::Log::instance().take().size(), 1u);
+}
+
+TEST_F(Prefs, TextThatIsNotUtf8StillFlushes) {
+    store().load();
+    store().setString("Time1", "bad \xff byte");
+    EXPECT_TRUE(store().flush());
+    store().load();
+    EXPECT_TRUE(store().all().contains("Time1"));
+}
+
+}  // namespace
