@@ -1,8 +1,323 @@
+// The screens around a shift: intro, opening view with its menu and balance sheet, the
+// choosing and settings background, high scores, pause menu and the earnings sheet.
+#include <cmath>
+#include <string>
+
+#include "DrawKit.h"
 #include "Palette.h"
 #include "PictureBook.h"
 
 namespace gvart {
+namespace P = Palette;
 
-void addScreenPictures(PictureBook& book) { (void)book; }
+namespace {
+
+// Rays from a point, the diner's sunny backdrop.
+void sunburst(Canvas& c, double cx, double cy, const Colour& a, const Colour& b) {
+    c.rect(0, 0, c.width(), c.height());
+    c.fill(a);
+    const int rays = 24;
+    const double reach = c.width() * 1.5;
+    for (int i = 0; i < rays; i += 2) {
+        const double a0 = i * 2 * M_PI / rays, a1 = (i + 1) * 2 * M_PI / rays;
+        c.polygon({cx, cy, cx + std::cos(a0) * reach, cy + std::sin(a0) * reach, cx + std::cos(a1) * reach,
+                   cy + std::sin(a1) * reach});
+        c.fill(b);
+    }
+}
+
+void checkerFloor(Canvas& c, double top) {
+    const double w = c.width(), h = c.height();
+    c.rect(0, top, w, h - top);
+    c.fill(P::white);
+    for (double y = top; y < h; y += 30)
+        for (double x = (static_cast<int>((y - top) / 30) % 2) * 30; x < w; x += 60) {
+            c.rect(x, y, 30, 30);
+            c.fill(P::navy.withAlpha(0.85));
+        }
+    c.line(0, top, w, top, P::outline, 3);
+}
+
+void logo(Canvas& c, double cx, double cy, double size) {
+    c.outlinedText("Grillvane", cx, cy, size, P::yellow, P::outline, size * 0.16, Canvas::Font::SerifBoldItalic);
+    c.outlinedText("Grillvane", cx, cy, size, P::yellow, P::red, size * 0.08, Canvas::Font::SerifBoldItalic);
+}
+
+void intro(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    sunburst(c, w / 2, h * 0.42, P::orange, P::yellow.withAlpha(0.7));
+    checkerFloor(c, h * 0.78);
+    DrawKit::burger(c, w / 2 - 90, h * 0.42, 180, 150, 4);
+    logo(c, w / 2, h * 0.2, 96);
+    c.text("a fast-food counter game", w / 2, h * 0.36, 24, P::outline, Canvas::Font::SansBold);
+}
+
+void openingBackground(Canvas& c) {
+    const double h = c.height();
+    sunburst(c, 600, 180, Colour::hex(0xffb347), Colour::hex(0xffc96b));
+    checkerFloor(c, h * 0.86);
+    // The logo sits above the balance sheet; the menu buttons stand on the right.
+    logo(c, 290, 28, 44);
+    // Food parade along the bottom, under the sheet.
+    DrawKit::hotDog(c, 20, h - 60, 80, 44, {false, true, true});
+    DrawKit::friesBox(c, 480, h - 66, 44, 56, true);
+    DrawKit::burger(c, 120, h - 64, 64, 56, 3);
+}
+
+void menuItem(Canvas& c, const std::string& caption, const Colour& face, int icon) {
+    const double w = c.width(), h = c.height();
+    DrawKit::buttonFace(c, 1, 1, w - 2, h - 2, face);
+    c.outlinedText(caption, w / 2 + 18, h / 2 - 2, 24, P::white, P::outline, 4);
+    const double ix = 14, iy = 10, is = h - 22;
+    switch (icon) {
+    case 0: c.polygon({ix + 6, iy, ix + is, iy + is / 2, ix + 6, iy + is}); c.fillOutlined(P::white, P::outline, 2); break;
+    case 1: DrawKit::star(c, ix + is / 2 + 3, iy + is / 2, is / 2, P::white); break;
+    case 2: c.circle(ix + is / 2 + 3, iy + is / 2, is / 2); c.fillOutlined(P::white, P::outline, 2);
+            c.text("?", ix + is / 2 + 3, iy + is / 2, is * 0.8, face.shade(-0.3)); break;
+    case 3: c.circle(ix + 8, iy + is / 2, 5); c.fillOutlined(P::white, P::outline, 1.6);
+            c.circle(ix + is, iy + 4, 5); c.fillOutlined(P::white, P::outline, 1.6);
+            c.circle(ix + is, iy + is - 4, 5); c.fillOutlined(P::white, P::outline, 1.6);
+            c.line(ix + 8, iy + is / 2, ix + is, iy + 4, P::white, 2.5);
+            c.line(ix + 8, iy + is / 2, ix + is, iy + is - 4, P::white, 2.5); break;
+    default:
+        c.rect(ix + 2, iy + is * 0.45, 8, is * 0.55); c.fillOutlined(P::white, P::outline, 1.5);
+        c.rect(ix + 11, iy + is * 0.1, 8, is * 0.9); c.fillOutlined(P::yellow, P::outline, 1.5);
+        c.rect(ix + 20, iy + is * 0.3, 8, is * 0.7); c.fillOutlined(P::white, P::outline, 1.5);
+    }
+}
+
+// Paper with a title and ruled rows; the figures are labels the game puts on the rows.
+void balanceSheet(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    c.roundRect(6, 8, w - 8, h - 10, 18);
+    c.fill(P::ink.withAlpha(0.25));
+    c.roundRect(2, 2, w - 8, h - 8, 18);
+    c.fillOutlined(P::paper, P::outline, 3);
+    c.roundRect(2, 2, w - 8, 48, 18);
+    c.fill(P::teal);
+    c.rect(2, 34, w - 8, 16);
+    c.fill(P::teal);
+    c.line(2, 50, w - 6, 50, P::outline, 2.5);
+    c.text("Balance Sheet", 210, 26, 26, P::white);
+    // The rows sit at the sheet's centre and 50 and 100 above and below (screen 140..340).
+    for (int i = -2; i <= 2; ++i) {
+        const double y = h / 2 - i * 50;
+        c.roundRect(18, y - 20, w - 44, 40, 10);
+        c.fill(i == 2 ? P::yellow.withAlpha(0.35) : (i % 2 ? P::sky.withAlpha(0.25) : P::white));
+        c.line(24, y + 20, w - 30, y + 20, P::steel, 1.2);
+    }
+    // Close button: the touch square is centred at screen (475, 380), that is 445, 50 here.
+    c.circle(445, 50, 20);
+    c.fillOutlined(P::red, P::outline, 2.5);
+    c.line(437, 42, 453, 58, P::white, 4);
+    c.line(453, 42, 437, 58, P::white, 4);
+}
+
+void choosingBackground(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    sunburst(c, w / 2, h / 2, Colour::hex(0x7fcfc4), Colour::hex(0x9adbd1));
+    checkerFloor(c, h * 0.9);
+    // A light card behind the black choices in the middle, clear of the back button.
+    c.roundRect(w / 2 - 280, 30, 560, h - 70, 30);
+    c.fill(P::paper.withAlpha(0.92), true);
+    c.stroke(P::outline, 3);
+    DrawKit::burger(c, 16, 30, 90, 80, 1);
+    DrawKit::paperCup(c, w - 84, 30, 50, 80, &P::cola, true);
+}
+
+void backButton(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    DrawKit::buttonFace(c, 1, 1, w - 2, h - 2, P::red);
+    c.polygon({14, h / 2 - 3, 36, 12, 36, 22, w - 16, 22, w - 16, h - 28, 36, h - 28, 36, h - 18});
+    c.fillOutlined(P::white, P::outline, 2.2);
+}
+
+void rankBackground(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    sunburst(c, w / 2, -40, Colour::hex(0x6c8ebf), Colour::hex(0x7f9fcf));
+    // The panel runs off the bottom edge: the tenth row stands at screen y 13.
+    c.roundRect(236, 10, 558, h + 30, 24);
+    c.fill(P::paper.withAlpha(0.95), true);
+    c.stroke(P::outline, 3);
+    c.outlinedText("High Scores", 515, 48, 34, P::yellow, P::outline, 5);
+    // Column captions over the scores (x 400) and their times (x 619).
+    c.text("Score", 400, 96, 22, P::navy);
+    c.text("Time", 619, 96, 22, P::navy);
+    c.line(256, 110, 774, 110, P::outline, 2);
+    // Row stripes at screen y 346, 309, ... 13 (from the top: 134, 171, ...).
+    for (int i = 0; i < 10; ++i) {
+        const double y = h - (346 - 37 * i);
+        c.roundRect(256, y - 17, 518, 34, 8);
+        c.fill(i % 2 ? P::sky.withAlpha(0.3) : P::white);
+        c.text(std::to_string(i + 1), 282, y, 16, P::steelDark);
+    }
+    // A trophy at the left.
+    c.polygon({70, 180, 170, 180, 160, 260, 80, 260});
+    c.fillOutlined(P::gold, P::outline, 3);
+    c.rect(105, 260, 30, 40);
+    c.fillOutlined(P::gold.shade(-0.2), P::outline, 3);
+    c.roundRect(80, 300, 80, 22, 6);
+    c.fillOutlined(P::woodDark, P::outline, 3);
+    DrawKit::star(c, 120, 215, 22, P::white);
+}
+
+void pausePanel(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    c.roundRect(-20, 2, w + 18, h - 4, 24);
+    c.fillVertical(P::navy.shade(0.2), P::navy, 0, h, true);
+    c.stroke(P::outline, 3);
+    c.text("PAUSE", w * 0.42, 22, 20, P::yellow);
+}
+
+void pauseButton(Canvas& c, int icon, bool off) {
+    const double w = c.width(), h = c.height();
+    const Colour faces[] = {P::green, P::orange, P::teal, Colour::hex(0x7b5ea7), P::red, P::red};
+    DrawKit::buttonFace(c, 1, 1, w - 2, h - 2, off ? Colour::hex(0x9aa5ae) : faces[icon]);
+    cairo_t* cr = c.cr();
+    const double cx = w / 2, cy = h / 2 - 3;
+    switch (icon) {
+    case 0: c.polygon({cx - 9, cy - 14, cx + 15, cy, cx - 9, cy + 14}); c.fillOutlined(P::white, P::outline, 2); break;
+    case 1:
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, 14, 0.6, 2 * M_PI - 0.2);
+        c.stroke(P::outline, 8, true);
+        c.stroke(P::white, 4.5);
+        c.polygon({cx + 14, cy - 14, cx + 20, cy + 2, cx + 6, cy - 2});
+        c.fillOutlined(P::white, P::outline, 1.8);
+        break;
+    case 2:
+        c.polygon({cx - 18, cy, cx, cy - 17, cx + 18, cy, cx + 13, cy, cx + 13, cy + 15, cx - 13, cy + 15, cx - 13, cy});
+        c.fillOutlined(P::white, P::outline, 2);
+        c.rect(cx - 4, cy + 4, 8, 11);
+        c.fill(P::teal);
+        break;
+    case 3: c.outlinedText("?", cx, cy + 1, 36, P::white, P::outline, 4); break;
+    case 4:  // music note
+        c.ellipse(cx - 8, cy + 10, 7, 5.5);
+        c.fillOutlined(P::white, P::outline, 2);
+        c.ellipse(cx + 10, cy + 6, 7, 5.5);
+        c.fillOutlined(P::white, P::outline, 2);
+        c.polygon({cx - 3, cy + 10, cx - 3, cy - 14, cx + 15, cy - 18, cx + 15, cy + 6, cx + 12, cy + 6, cx + 12, cy - 11,
+                   cx, cy - 8, cx, cy + 10});
+        c.fillOutlined(P::white, P::outline, 2);
+        break;
+    default:  // speaker
+        c.polygon({cx - 16, cy - 6, cx - 8, cy - 6, cx + 2, cy - 15, cx + 2, cy + 15, cx - 8, cy + 6, cx - 16, cy + 6});
+        c.fillOutlined(P::white, P::outline, 2);
+        for (int i = 0; i < 2; ++i) {
+            cairo_new_path(cr);
+            cairo_arc(cr, cx + 2, cy, 8 + i * 7, -0.8, 0.8);
+            c.stroke(P::white, 3);
+        }
+    }
+    if (off) {
+        c.line(10, 10, w - 10, h - 16, P::outline, 8);
+        c.line(10, 10, w - 10, h - 16, P::red, 5);
+    }
+}
+
+// The earnings sheet. The layer stands centred and is moved 20 down, so a point (x, y) of the
+// layer is (x - 100, 460 - y) in this 600 x 440 picture; the buttons fill the bottom of the
+// touch areas (210, 25, 150, 130) and (420, 25, 150, 130), below the lowest figures.
+void earningsSheet(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    auto px = [](double x) { return x - 100; };
+    auto py = [](double y) { return 460 - y; };
+    c.roundRect(4, 6, w - 6, h - 8, 22);
+    c.fill(P::ink.withAlpha(0.3));
+    c.roundRect(2, 2, w - 6, h - 6, 22);
+    c.fillOutlined(P::paper, P::outline, 3);
+    c.roundRect(2, 2, w - 6, 52, 22);
+    c.fill(P::red);
+    c.rect(2, 36, w - 6, 18);
+    c.fill(P::red);
+    c.line(2, 54, w - 4, 54, P::outline, 2.5);
+    c.outlinedText("Shift Over!", w / 2, 28, 30, P::yellow, P::outline, 4.5);
+    // Column captions.
+    c.text("Waste", px(200), py(395), 18, P::redDark);
+    c.text("Sales", px(400), py(395), 18, P::tealDark);
+    c.text("Sales", px(565), py(395), 18, P::tealDark);
+    c.line(px(110), py(380), px(690), py(380), P::steel, 1.5);
+
+    // Each figure starts at its x; its icon and caption stand just left of it.
+    auto row = [&](double x, double y, const std::string& caption, auto drawIcon, double iconW) {
+        c.roundRect(px(x) - iconW - 10, py(y) - 21, iconW + 82, 42, 10);
+        c.fill(P::sky.withAlpha(0.18));
+        drawIcon(px(x) - iconW - 6, py(y) - 18, iconW, 30.0);
+        if (!caption.empty()) c.text(caption, px(x) - iconW / 2 - 6, py(y) + 17, 9, P::steelDark, Canvas::Font::SansBold);
+    };
+    const double iw = 38;
+    row(250, 355, "top bun", [&](double x, double y, double w2, double h2) { DrawKit::bunTop(c, x, y + 4, w2, h2 - 8); }, iw);
+    row(250, 308, "cheese", [&](double x, double y, double w2, double h2) { DrawKit::cheese(c, x, y + 6, w2, h2 - 12); }, iw);
+    row(250, 261, "lettuce", [&](double x, double y, double w2, double h2) { DrawKit::lettuce(c, x, y + 6, w2, h2 - 12); }, iw);
+    row(250, 214, "bottom bun", [&](double x, double y, double w2, double h2) { DrawKit::bunBottom(c, x, y + 8, w2, h2 - 14); }, iw);
+    row(250, 167, "steak", [&](double x, double y, double w2, double h2) {
+        DrawKit::patty(c, x, y + 4, w2, h2 - 8, Doneness::Done, Doneness::Done, true);
+    }, iw);
+    row(410, 345, "burgers", [&](double x, double y, double w2, double h2) { DrawKit::burger(c, x, y, w2, h2, 2); }, iw);
+    row(410, 277, "fries", [&](double x, double y, double w2, double h2) { DrawKit::friesBox(c, x + 8, y, w2 - 16, h2, true); }, iw);
+    row(410, 209, "drinks", [&](double x, double y, double w2, double h2) {
+        DrawKit::paperCup(c, x + 10, y, w2 - 20, h2, &P::cola, true);
+    }, iw);
+    row(410, 141, "cake", [&](double x, double y, double w2, double h2) { DrawKit::cakeSlice(c, x, y, w2, h2); }, iw);
+    row(575, 345, "ice cream", [&](double x, double y, double w2, double h2) { DrawKit::iceCream(c, x + 6, y, w2 - 12, h2); }, iw);
+    row(575, 274, "pudding", [&](double x, double y, double w2, double h2) { DrawKit::pudding(c, x + 4, y, w2 - 8, h2); }, iw);
+    row(575, 214, "hot dogs", [&](double x, double y, double w2, double h2) {
+        DrawKit::hotDog(c, x, y + 2, w2, h2 - 4, {false, true, true});
+    }, iw);
+    // The net result gets a golden plate of its own.
+    c.roundRect(px(575) - 56, py(154) - 24, 150, 48, 12);
+    c.fillOutlined(P::yellow.withAlpha(0.6), P::outline, 2);
+    c.text("NET", px(575) - 28, py(154), 18, P::outline);
+
+    // Buttons in the lower part of the touch areas.
+    const struct {
+        double x;
+        const char* text;
+        Colour face;
+    } buttons[] = {{210, "Next", P::green}, {420, "Again", P::orange}};
+    for (const auto& b : buttons) {
+        const double bx = px(b.x), by = py(25 + 82);
+        Canvas::Font f = Canvas::Font::SansBold;
+        c.save();
+        c.translate(bx, by);
+        DrawKit::buttonFace(c, 0, 0, 150, 82, b.face);
+        c.restore();
+        c.outlinedText(b.text, bx + 75, by + 36, 30, P::white, P::outline, 4.5, f);
+    }
+}
+
+}  // namespace
+
+void addScreenPictures(PictureBook& book) {
+    book.add("HelloWorld.png", intro);
+    book.add("RQOpeningViewBk.png", openingBackground);
+    const struct {
+        const char* name;
+        const char* caption;
+        Colour face;
+        int icon;
+    } items[] = {{"RQOpeningViewMenuStart.png", "Start", P::green, 0},
+                 {"RQOpeningViewMenuSetting.png", "Settings", P::teal, 1},
+                 {"RQOpeningViewMenuHelp.png", "How to Play", Colour::hex(0x7b5ea7), 2},
+                 {"RQOpeningViewMenuShare.png", "Share", Colour::hex(0x3f88c5), 3},
+                 {"RQOpeningViewMenuRank.png", "High Scores", P::red, 4}};
+    for (const auto& it : items)
+        book.add(it.name, [it](Canvas& c) { menuItem(c, it.caption, it.face, it.icon); });
+    book.add("RQBalanceSheet.png", balanceSheet);
+    book.add("RQPlaceChoosingViewBk.png", choosingBackground);
+    book.add("RQBack.png", backButton);
+    book.add("RQRankBk.png", rankBackground);
+    book.add("RQGameMenuBk.png", pausePanel);
+    book.add("RQGameMenuContinue.png", [](Canvas& c) { pauseButton(c, 0, false); });
+    book.add("RQGameMenuReplay.png", [](Canvas& c) { pauseButton(c, 1, false); });
+    book.add("RQGameMenuHome.png", [](Canvas& c) { pauseButton(c, 2, false); });
+    book.add("RQGameMenuHelp.png", [](Canvas& c) { pauseButton(c, 3, false); });
+    book.add("RQGameMenuMusic.png", [](Canvas& c) { pauseButton(c, 4, false); });
+    book.add("RQGameMenuNoMusic.png", [](Canvas& c) { pauseButton(c, 4, true); });
+    book.add("RQGameMenuEffect.png", [](Canvas& c) { pauseButton(c, 5, false); });
+    book.add("RQGameMenuNoEffect.png", [](Canvas& c) { pauseButton(c, 5, true); });
+    book.add("RQGameOverLayerBk.png", earningsSheet);
+}
 
 }  // namespace gvart

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "gv/Actions.h"
+#include "gv/Log.h"
 
 namespace gv {
 
@@ -71,7 +72,11 @@ ActionManager::~ActionManager() {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    if (action->getTarget()) return;  // already running somewhere
+    if (action->getTarget()) {
+        // One action animates one node at a time; a second run would fight the first.
+        gv::log("runAction: %s is already running on a node; not started again", action->name());
+        return;
+    }
     action->retain();
     auto e = std::make_shared<Element>(Element{target, action});
     impl_->order.push_back(e);

@@ -38,4 +38,14 @@ void ColorLayer::draw(Renderer& r, const Affine& world, unsigned char parentOpac
                static_cast<unsigned char>(parentOpacity * getOpacity() / 255));
 }
 
+void ColorLayer::visit(Renderer& r, const Affine& parentWorld, unsigned char parentOpacity) {
+    if (!isVisible()) return;
+    const Affine world = nodeToParentTransform().concat(parentWorld);
+    std::size_t i = 0;
+    const auto& children = getChildren();
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) children[i]->visit(r, world, parentOpacity);
+    draw(r, world, parentOpacity);
+    for (; i < children.size(); ++i) children[i]->visit(r, world, parentOpacity);
+}
+
 }  // namespace gv

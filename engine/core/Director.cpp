@@ -39,7 +39,7 @@ void Director::reset() {
         scene->cleanup();
         scene->release();
     }
-    for (auto& finger : d.fingers_) finger.second->release();
+    for (auto& finger : d.fingers_) finger.touch->release();
     d.fingers_.clear();
     d.touches_->removeAll();
     d.keypad_->removeAll();
@@ -83,6 +83,7 @@ void Director::replaceScene(Scene* scene) {
 void Director::setNextScene() {
     Scene* incoming = std::exchange(next_, nullptr);
     Scene* old = std::exchange(running_, incoming);
+    ++sceneSerial_;
     auto* transition = dynamic_cast<TransitionShrinkGrow*>(incoming);
     const bool oldIsTransition = dynamic_cast<TransitionShrinkGrow*>(old) != nullptr;
     if (old && old == incoming) {  // the running scene asked for itself: nothing changes
@@ -110,6 +111,7 @@ void Director::transitionFinished(Scene* transition, Scene* incoming) {
         return;
     }
     running_ = incoming;
+    ++sceneSerial_;
     if (transition->isRunning()) transition->onExit();
     transition->cleanup();
     transition->release();
@@ -146,31 +148,34 @@ void Director::touchEnded(int id, Vec2 designPoint) { dispatchTouch(kEnded, id, 
 void Director::touchCancelled(int id, Vec2 designPoint) { dispatchTouch(kCancelled, id, designPoint); }
 
 void Director::dispatchTouch(int phase, int id, Vec2 designPoint) {
-    auto found = std::find_if(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.first == id; });
+    auto found = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
     if (phase == kBegan) {
         if (found != fingers_.end()) {
             // A finger that comes down again without having gone up: close the old touch
             // first so no handler keeps a claim on it.
-            RefPtr<Touch> stale(found->second);
-            found->second->release();
+            RefPtr<Touch> stale(found->touch);
+            const bool sameScene = found->scene == sceneSerial_;
+            found->touch->release();
             fingers_.erase(found);
-            if (!inputBlocked()) touches_->touchesCancelled({stale.get()});
+            if (sameScene && !inputBlocked()) touches_->touchesCancelled({stale.get()});
         }
-        auto* touch = new Touch(id, designPoint);
-        fingers_.emplace_back(id, touch);  // keeps the creator's reference
+        // A touch that comes down during a transition is not followed at all.
         if (inputBlocked()) return;
+        auto* touch = new Touch(id, designPoint);
+        fingers_.push_back({id, touch, sceneSerial_});  // keeps the creator's reference
         RefPtr<Touch> hold(touch);
         touches_->touchesBegan({touch});
         return;
     }
     if (found == fingers_.end()) return;  // no touch down with that id
-    RefPtr<Touch> touch(found->second);
+    RefPtr<Touch> touch(found->touch);
+    const bool sameScene = found->scene == sceneSerial_;
     touch->setLocation(designPoint);
     if (phase == kEnded || phase == kCancelled) {
-        found->second->release();
+        found->touch->release();
         fingers_.erase(found);
     }
-    if (inputBlocked()) return;
+    if (!sameScene || inputBlocked()) return;
     switch (phase) {
         case kMoved: touches_->touchesMoved({touch.get()}); break;
         case kEnded: touches_->touchesEnded({touch.get()}); break;

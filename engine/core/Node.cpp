@@ -8,6 +8,7 @@
 
 #include "gv/Actions.h"
 #include "gv/Director.h"
+#include "gv/Log.h"
 #include "gv/Scheduler.h"
 
 namespace gv {
@@ -47,7 +48,11 @@ void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); 
 void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (!child || child == this || child->parent_) return;  // a node has one parent
+    if (!child || child == this) return;
+    if (child->parent_) {  // a node has one parent
+        log("addChild: %s already has a parent; not added again", child->className());
+        return;
+    }
     child->retain();
     child->tag_ = tag;
     child->parent_ = this;

@@ -73,6 +73,9 @@ struct TreeWalk {
             game[node->className()].push_back(std::move(members));
         }
         for (const gv::Node* child : node->getChildren()) visit(child, id);
+        // The scene a transition brings in is not its child, yet it is on screen.
+        if (auto* transition = dynamic_cast<const gv::TransitionShrinkGrow*>(node); transition && transition->incoming())
+            visit(transition->incoming(), id);
     }
 };
 

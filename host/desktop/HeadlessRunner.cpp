@@ -24,6 +24,7 @@ void HeadlessRunner::finish() {
     if (!launched_) return;
     gv::PreferenceStore::instance().flush();
     gv::Director::reset();
+    gv::TextureCache::instance().removeAllTextures();
     renderer_.reset();
 }
 
@@ -39,6 +40,10 @@ int HeadlessRunner::run(std::istream& in, const std::string& name, bool checkFir
             std::vector<Command> script;
             while (std::getline(in, text))
                 if (auto command = ScriptParser::parseLine(text, ++line)) script.push_back(std::move(*command));
+            if (in.bad()) {
+                std::fprintf(stderr, "grillvane: cannot read %s after line %d\n", name.c_str(), line);
+                return 2;
+            }
             for (const Command& command : script) {
                 execute(command);
                 if (quit_) break;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "CommandLine.h"
+#include "Dump.h"
 #include "GameEntry.h"
 #include "HeadlessRunner.h"
 #include "ScriptRecorder.h"
@@ -46,6 +47,9 @@ int runHeadless(const CommandLine& options) {
     if (options.script == "-") {
         code = runner.run(std::cin, "<stdin>", false);
     } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.script, ec))
+            return fail(2, "cannot read the script " + options.script + ": it is a folder");
         std::ifstream file(options.script);
         if (!file) return fail(2, "cannot read the script " + options.script + ": " + std::strerror(errno));
         code = runner.run(file, options.script, true);
@@ -63,21 +67,32 @@ int runInWindow(const CommandLine& options) {
     window.maxFrames = options.maxFrames;
 
     ScriptRecorder recorder;
-    if (!options.record.empty()) {
+    const bool recording = !options.record.empty();
+    const std::time_t start = std::time(nullptr);
+    const long seed = static_cast<long>(start);
+    whenLaunched(window, [recording, seed] {
+        if (recording) srand48(seed);
+        // As a headless launch does: the first frame puts the first scene on before any input
+        // is read, so an early click reaches the game in the window and in a replay alike.
+        for (unsigned i = 0; i < HeadlessRunner::kLaunchFrames; ++i) gv::Director::instance().tick();
+    });
+    if (recording) {
         // The recorded run keeps the game's clock on its frames, as the replay will.
-        const std::time_t start = std::time(nullptr);
-        const long seed = static_cast<long>(start);
         gv::Clock::instance().setNow(start);
         if (!recorder.open(options.record, start, seed))
             return fail(2, "cannot write the recording " + options.record + ": " + std::strerror(errno));
-        whenLaunched(window, [seed] { srand48(seed); });
         auto frame = [] { return gv::Director::instance().getTotalFrames(); };
         window.onTouch = [&recorder, frame](const char* phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
         window.onBack = [&recorder, frame] { recorder.back(frame()); };
         window.onLifecycle = [&recorder, frame](bool background) { recorder.lifecycle(background, frame()); };
     }
     window.onQuit = [&recorder] {
-        recorder.finish(gv::Director::instance().getTotalFrames());
+        if (recorder.isOpen()) {
+            recorder.finish(gv::Director::instance().getTotalFrames());
+            // The state the replay's final dump must match.
+            std::printf("%s\n", Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+            std::fflush(stdout);
+        }
         gv::PreferenceStore::instance().flush();
     };
     return runWindow(window);

@@ -48,6 +48,8 @@ int firstCellInt(sqlite3* db, const std::string& sql) {
     return value;
 }
 
+std::string currentPath() { return gv::Files::instance().getWritablePath() + DBHandler::kFileName; }
+
 }  // namespace
 
 int isExisted(void* flag, int columns, char** values, char**) {
@@ -56,6 +58,7 @@ int isExisted(void* flag, int columns, char** values, char**) {
 }
 
 DBHandler* DBHandler::sharedDBHandler() {
+    if (gShared && gShared->path_ != currentPath()) resetShared();
     if (!gShared) new DBHandler();  // registers itself
     return gShared;
 }
@@ -85,8 +88,8 @@ void DBHandler::dumpGame(nlohmann::json& out) const {
 
 int DBHandler::open() {
     close();
-    const std::string path = gv::Files::instance().getWritablePath() + kFileName;
-    lastResult_ = sqlite3_open(path.c_str(), &db_);
+    path_ = currentPath();
+    lastResult_ = sqlite3_open(path_.c_str(), &db_);
     if (!db_) return lastResult_;
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (lastResult_ == SQLITE_OK) {

@@ -18,7 +18,9 @@ public:
     static constexpr int kMaxBusyAttempts = 6;
     static constexpr const char* kFileName = "User.db";
 
-    static DBHandler* sharedDBHandler();  // constructs (and opens) the handler when none exists
+    // Constructs (and opens) the handler when none exists, or when the writable folder has
+    // changed since it was opened (each test's own folder gets its own User.db).
+    static DBHandler* sharedDBHandler();
     // Closes and forgets the shared handler, so the next sharedDBHandler() opens the file of
     // the current writable folder afresh (tests; launch before it constructs its own).
     static void resetShared();
@@ -36,6 +38,7 @@ public:
     int execute(const char* sql);
     sqlite3* getDB() const { return db_; }
     int lastResult() const { return lastResult_; }
+    const std::string& path() const { return path_; }
 
     bool isTableExisted(const char* table);
     bool isRecordExisted(const char* table, int id);
@@ -57,6 +60,7 @@ private:
 
     int lastResult_ = SQLITE_OK;
     sqlite3* db_ = nullptr;
+    std::string path_;  // the file open()ed last
 };
 
 // Row call-back: *(bool*)flag = the first value does not start with '0'.

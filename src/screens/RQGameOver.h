@@ -1,12 +1,52 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include "gv/Geometry.h"
 #include "gv/Layer.h"
 
-// The earnings sheet over a finished shift.
+// The earnings sheet over a finished shift: waste charges of the burger materials, revenue
+// by dish group and the shift's net, each valued at the price the floor charged. Two areas
+// lead on, to the mode choice or straight to a new shift. It stores nothing: the floor booked
+// every payment and charge as it happened.
 class RQGameOver : public gv::Layer {
 public:
+    static constexpr int kShownWasteKinds = 5;  // the burger materials; hot-dog waste is in the net
+    // Touch areas in the design space, edges included.
+    static constexpr gv::Rect kNextArea{210, 25, 150, 130};
+    static constexpr gv::Rect kReplayArea{420, 25, 150, 130};
+    static constexpr float kDropAfterFilling = 20;  // the filled sheet sits this much lower
+    static constexpr int kTouchPriority = -2;
+
     static RQGameOver* create() { return gv::makeAuto<RQGameOver>(); }
     bool init() override;
+    void onEnter() override;
     const char* className() const override { return "RQGameOver"; }
+    void dumpGame(nlohmann::json& out) const override;
+
     // sold: 14 counts by OrderNo - 1; wasted: 10 counts by waste index. Read only.
     void showEarning(const int* sold, const int* wasted);
+
+    bool onTouchBegan(gv::Touch* touch) override;
+    void onTouchMoved(gv::Touch* touch) override;
+    void onTouchEnded(gv::Touch* touch) override;
+    void keyBackClicked() override;
+
+    int getNetEarning() const { return netEarning; }
+    int getWasteAmount(int material) const { return wasteAmount[material]; }
+    int getBurgerRevenue() const { return burgerRevenue; }
+    int getFriesRevenue() const { return friesRevenue; }
+    int getDrinkRevenue() const { return drinkRevenue; }
+    int getDessertRevenue(int dessert) const { return dessertRevenue[dessert - 1]; }  // 1..3
+    int getHotDogRevenue() const { return hotDogRevenue; }
+
+private:
+    void addFigure(int value, gv::Vec2 at);
+
+    int netEarning = 0;
+    int wasteAmount[kShownWasteKinds] = {};
+    int burgerRevenue = 0;
+    int friesRevenue = 0;
+    int drinkRevenue = 0;
+    int dessertRevenue[3] = {};
+    int hotDogRevenue = 0;
 };

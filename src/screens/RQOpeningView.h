@@ -1,11 +1,65 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+
 #include "gv/Layer.h"
 
-// The main menu with the balance sheet.
+namespace gv {
+class MenuItem;
+}
+
+// The main menu with the store's balance sheet: today's takings, yesterday's result, the last
+// 7 and 30 days and the accumulated cash, each past day charged kDailyCharge. Building the
+// view on a new day rolls the daily ledger as launch does.
 class RQOpeningView : public gv::Layer {
 public:
+    static constexpr int kDailyCharge = 500;
+    // Menu tags.
+    static constexpr int kStartTag = 0;
+    static constexpr int kSettingsTag = 1;
+    static constexpr int kTutorialTag = 2;
+    static constexpr int kRankTag = 3;
+    static constexpr int kShareTag = 4;
+    // Touching this square (edges included) closes the balance sheet.
+    static constexpr float kCloseLeft = 435, kCloseBottom = 340, kCloseSide = 80;
+
     static gv::Scene* scene();
     static RQOpeningView* create() { return gv::makeAuto<RQOpeningView>(); }
     bool init() override;
+    void onEnter() override;
     const char* className() const override { return "RQOpeningView"; }
+    void dumpGame(nlohmann::json& out) const override;
+
+    void createOpeningViewMenu();
+    void menuCallback(gv::MenuItem* sender);
+    void showBalanceSheet();
+    void onTouchesBegan(const gv::TouchSet& touches) override;
+    void keyBackClicked() override;
+
+    // Whether day (y, m, d) lies in the 7-day / one-month window ending on (Y, M, D).
+    static bool isInTheWeek(int y, int m, int d, int Y, int M, int D);
+    static bool isInTheMonth(int y, int m, int d, int Y, int M, int D);
+    // Days from the store's opening to today, capped at 7 and at 30.
+    int dayNumInWeek() const;
+    int dayNumInMonth() const;
+    // Whole calendar days from (oy, om, od) to (Y, M, D); also printed as "diff: N days".
+    static int dayNumInTotal(int oy, int om, int od, int Y, int M, int D);
+
+    // The sheet's figures, computed once when the view is built.
+    int getTodayMoney() const { return todayMoney; }
+    int getYesterdayMoney() const { return yesterdayMoney; }
+    int getWeekMoney() const { return weekMoney; }
+    int getMonthMoney() const { return monthMoney; }
+    int getAccumulatedCash() const { return accumulatedCash; }
+    gv::Layer* getSheetLayer() const { return sheetLayer; }
+
+private:
+    gv::Layer* sheetLayer = nullptr;  // child while shown, null once closed
+    int todayMoney = 0;
+    int yesterdayMoney = 0;
+    int weekMoney = 0;
+    int monthMoney = 0;
+    int accumulatedCash = 0;
 };
+
+// The ledger's month window, the rule of isTheSameMonth.
+bool theSameMonth(int Y, int M, int D, int y, int m, int d);

@@ -36,6 +36,17 @@ std::string matchFile(const char* pattern) {
     return path;
 }
 
+// Faces stay open for the process; closed at exit so leak checkers see a clean end.
+struct OpenFonts {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    ~OpenFonts() {
+        for (auto& [key, font] : fonts)
+            if (font) TTF_CloseFont(font);
+        if (TTF_WasInit()) TTF_Quit();
+        FcFini();
+    }
+};
+
 }  // namespace
 
 std::string FontResolver::pathFor(const std::string& fontName) {
@@ -54,7 +65,8 @@ TTF_Font* FontResolver::font(const std::string& fontName, int pixelSize) {
         return nullptr;
     }
     if (pixelSize < 1) pixelSize = 1;
-    static std::map<std::pair<std::string, int>, TTF_Font*> open;
+    static OpenFonts openFonts;
+    auto& open = openFonts.fonts;
     const std::string path = pathFor(fontName);
     const auto key = std::make_pair(path, pixelSize);
     auto it = open.find(key);

@@ -14,6 +14,9 @@ constexpr int kMouseTouchId = 0;  // fingers count from 1
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height) {
+    // When the software renderer draws into the window, hand its pixels to the window system
+    // directly: routing them through a GL texture costs more than it saves without a GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("Window: no display (%s)", SDL_GetError());
         return nullptr;

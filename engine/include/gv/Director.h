@@ -60,7 +60,8 @@ public:
     std::uint64_t getTotalFrames() const { return frames_; }
     double getSeconds() const { return static_cast<double>(frames_) / 60.0; }
 
-    // Draws the running scene (and a transition) with the renderer.
+    // Clears the target to black and draws the running scene (or both scenes of a running
+    // transition). The caller presents.
     void drawScene(Renderer& renderer);
 
     // Input from the host, design points. id identifies the finger.
@@ -99,10 +100,20 @@ private:
     bool animating_ = true;
     bool paused_ = false;
     bool depthTest_ = false;
-    std::vector<std::pair<int, Touch*>> fingers_;  // touches down, by finger id (retained)
+    // Touches down, by finger id. A touch belongs to the scene it began in: once another
+    // scene runs, its later phases reach nobody.
+    struct Finger {
+        int id;
+        Touch* touch;  // retained
+        std::uint64_t scene;
+    };
+    std::vector<Finger> fingers_;
+    std::uint64_t sceneSerial_ = 0;  // counts changes of the running scene
 };
 
-// Touch dispatch (see Layer for the rules). Changes made during a dispatch take effect after it.
+// Touch dispatch (see Layer for the rules). Handlers added during a dispatch are called from
+// the next one on; a handler removed during a dispatch is not called again, even within it.
+// Registering a layer twice for the same kind keeps the first registration.
 class TouchDispatcher {
 public:
     TouchDispatcher();

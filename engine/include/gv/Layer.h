@@ -81,6 +81,8 @@ public:
     bool init() override;
     const char* className() const override { return "ColorLayer"; }
     void draw(Renderer& r, const Affine& world, unsigned char parentOpacity) override;
+    // The fill's alpha dims what lies behind; the pictures placed on the layer stay opaque.
+    void visit(Renderer& r, const Affine& parentWorld, unsigned char parentOpacity) override;
 };
 
 class Scene : public Node {

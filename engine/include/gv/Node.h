@@ -108,7 +108,8 @@ public:
     // repeat: extra calls after the first (kRepeatForever = endless). delay: seconds before
     // the first call (default = interval). A key already scheduled is updated in place.
     // Schedules added during a tick start on the next tick. They belong to this node:
-    // cleanup or destruction cancels them.
+    // cleanup or destruction cancels them. Like actions, they count time and fire only while
+    // the node is in the running scene and not paused.
     static constexpr unsigned kRepeatForever = 0xffffffffu;
     void schedule(const std::string& key, ScheduleCallback cb, float interval = 0,
                   unsigned repeat = kRepeatForever, float delay = -1);
@@ -117,7 +118,9 @@ public:
     void unscheduleAllSelectors();
     bool isScheduled(const std::string& key) const;
 
-    Action* runAction(Action* action);  // returns the action; the node's action list retains it
+    // Returns the action; the node's action list retains it. An action started before the
+    // node joins the running scene takes its first step once it does.
+    Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);

@@ -54,8 +54,8 @@ public:
 };
 
 struct Scenes : ::testing::Test {
+    Calls log;  // first in, last out: scenes still write to it while the engine resets
     gvtest::TestEnv env;
-    Calls log;
     Director& d = Director::instance();
     Calls take() { return std::exchange(log, {}); }
 };

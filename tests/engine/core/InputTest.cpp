@@ -244,3 +244,32 @@ TEST(ConvertToGL, MapsWindowPixelsToDesignPoints) {
     d.setFrameSize({1000, 480});  // exact fit stretches
     EXPECT_EQ(d.convertToGL({500, 120}), Vec2(400, 360));
 }
+
+TEST_F(Input, ATouchBelongsToTheSceneItBeganIn) {
+    standard("old");
+    Director& d = Director::instance();
+    d.touchBegan(1, {5, 5});
+    Scene* next = Scene::create();
+    Handler* fresh = Handler::create("new", &log);
+    next->addChild(fresh);
+    fresh->setTouchEnabled(true);
+    env.run(next);
+    d.touchMoved(1, {6, 6});
+    d.touchEnded(1, {6, 6});
+    EXPECT_EQ(take(), (Calls{"old touchesBegan(1)"}));
+
+    // Down during a transition: not followed once the transition is over.
+    Scene* last = Scene::create();
+    Handler* lastLayer = Handler::create("last", &log);
+    last->addChild(lastLayer);
+    lastLayer->setTouchEnabled(true);
+    d.replaceScene(TransitionShrinkGrow::create(0.5f, last));
+    env.frames(2);
+    d.touchBegan(2, {5, 5});
+    env.frames(60);
+    ASSERT_EQ(d.getRunningScene(), last);
+    d.touchEnded(2, {5, 5});
+    EXPECT_EQ(take(), Calls{});
+    env.tap(5, 5);
+    EXPECT_EQ(take(), (Calls{"last touchesBegan(1)", "last touchesEnded(1)"}));
+}

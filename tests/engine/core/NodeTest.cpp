@@ -125,6 +125,9 @@ TEST(NodeTree, ANodeHasOneParent) {
     b->addChild(child);
     EXPECT_EQ(child->getParent(), a);
     EXPECT_EQ(b->getChildrenCount(), 0u);
+    const auto lines = Log::instance().take();
+    ASSERT_EQ(lines.size(), 1u);  // a slip in the caller's code is said, not swallowed
+    EXPECT_NE(lines[0].find("already has a parent"), std::string::npos);
     a->addChild(nullptr);
     a->addChild(a);
     EXPECT_EQ(a->getChildrenCount(), 1u);
@@ -267,5 +270,15 @@ TEST(NodeDrawing, ColorLayerFillsItsRect) {
     EXPECT_EQ(renderer.fills[0].opacity, 200);
     EXPECT_EQ(renderer.fills[1].rect, Rect(0, 0, 100, 50));
     expectNear(renderer.fills[1].world.apply({0, 0}), {30, 40});
-    EXPECT_EQ(renderer.fills[1].opacity, 200);  // 255 under a parent of 200
+    EXPECT_EQ(renderer.fills[1].opacity, 255);  // a colour layer's alpha dims only its own fill
+}
+
+TEST(NodeDrawing, ColorLayerAlphaDimsOnlyItsFill) {
+    gvtest::TestEnv env;
+    std::vector<std::string> log;
+    ColorLayer* shade = ColorLayer::create({0, 0, 0}, 80);
+    shade->addChild(Traced::create("panel", &log));
+    gvtest::RecordingRenderer renderer;
+    shade->visit(renderer, Affine{}, 255);
+    EXPECT_EQ(log, (std::vector<std::string>{"draw panel 255"}));
 }

@@ -146,14 +146,14 @@ TEST_F(Ownership, DestructionCancelsEverythingTheNodeOwns) {
     scene->addChild(node);
     scene->addChild(other);
     // Destroyed mid-tick by another node's call-back, before its own entries come up.
-    other->schedule("killer", [node](float) { node->removeFromParentAndCleanup(false); });
+    other->scheduleOnce("killer", [node](float) { node->removeFromParentAndCleanup(false); }, 0);
     int calls = 0;
     node->schedule("k", [&](float) { ++calls; });
     node->runAction(RepeatForever::create(Blink::create(1.0f, 3)));
     env.frames(5);
     EXPECT_EQ(Tracked::alive, 0);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(Director::instance().scheduler().countFor(other), 1u);
+    EXPECT_EQ(Director::instance().scheduler().countFor(node), 0u);
 }
 
 TEST_F(Ownership, ScenesReplacedDestroyTheirTrees) {

@@ -133,15 +133,16 @@ TEST_F(DBHandlerTest, UserTotalsTakeTheScratchMoneyAndTheBestScoreSum) {
     EXPECT_EQ(query("select ID, totalMoney, totalScore from userInfo"), (Rows{{1, 0, 0}, {2, 175, 90}}));
 }
 
-TEST_F(DBHandlerTest, ResetSharedClosesAndReopensOnTheCurrentFolder) {
+TEST_F(DBHandlerTest, SharedHandlerFollowsTheWritableFolder) {
     ASSERT_EQ(db().execute("create table kept(a integer)"), SQLITE_OK);
     DBHandler::resetShared();
     EXPECT_TRUE(DBHandler::sharedDBHandler()->isTableExisted("kept"));
 
+    // Another folder (the next test's) never sees this one's books.
     const std::string other = env.dataDir + "/other";
     gv::Files::instance().setWritableDir(other);
-    DBHandler::resetShared();
     EXPECT_FALSE(DBHandler::sharedDBHandler()->isTableExisted("kept"));
+    EXPECT_EQ(DBHandler::sharedDBHandler()->path(), other + "/User.db");
     EXPECT_TRUE(std::filesystem::exists(other + "/User.db"));
 }
 

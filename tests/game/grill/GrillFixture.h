@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "TestEnv.h"
 #include "gv/Engine.h"
@@ -49,24 +50,21 @@ inline bool contains(const std::vector<std::string>& lines, const std::string& p
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
-class StationTest : public ::testing::Test {
-protected:
-    void SetUp() override { freshStation(); }
-    // A new scene holding only a new station (also for each case of a table).
-    void freshStation() {
-        gv::Scene* scene = gv::Scene::create();
-        station = H::create();
-        ASSERT_NE(station, nullptr);
-        scene->addChild(station);
-        env.run(scene);
-        gv::Audio::instance().takeJournal();
-    }
+// Hands at the grill: taps at the station's own layout points (converted to the window, so
+// the station may sit inside the floor), swipes, and the usual sequences of taps.
+class GrillDriver {
+public:
+    GrillDriver(gvtest::TestEnv& env, H*& station) : env(env), station(station) {}
 
-    void tapAt(gv::Vec2 p) { env.tap(p.x, p.y); }
+    void tapAt(gv::Vec2 stationPoint) {
+        const gv::Vec2 p = station->convertToWorldSpace(stationPoint);
+        env.tap(p.x, p.y);
+    }
     void tapItem(int code) { tapAt(station->getItemPosition(code)); }
     // Upper (4) or lower (5) half of the steak grill, at its grill place.
     void tapGrill(int place) { tapAt(station->getGrillPlacePosition(place)); }
-    void swipe(gv::Vec2 from, gv::Vec2 by) {
+    void swipe(gv::Vec2 stationPoint, gv::Vec2 by) {
+        const gv::Vec2 from = station->convertToWorldSpace(stationPoint);
         gv::Director::instance().touchBegan(0, from);
         gv::Director::instance().touchMoved(0, from + by);
         gv::Director::instance().touchEnded(0, from + by);
@@ -112,11 +110,43 @@ protected:
             tapItem(code);
         }
         tapItem(c);
+        env.frames(13);  // an ingredient flies 0.1 s, a steak slides 0.2 s
         waitIdle();
     }
 
+private:
+    gvtest::TestEnv& env;
+    H*& station;
+};
+
+class StationTest : public ::testing::Test {
+protected:
+    void SetUp() override { freshStation(); }
+    // A new scene holding only a new station (also for each case of a table).
+    void freshStation() {
+        gv::Scene* scene = gv::Scene::create();
+        station = H::create();
+        ASSERT_NE(station, nullptr);
+        scene->addChild(station);
+        env.run(scene);
+        gv::Audio::instance().takeJournal();
+    }
+
+    void tapAt(gv::Vec2 p) { grill.tapAt(p); }
+    void tapItem(int code) { grill.tapItem(code); }
+    void tapGrill(int place) { grill.tapGrill(place); }
+    void swipe(gv::Vec2 from, gv::Vec2 by) { grill.swipe(from, by); }
+    bool advanceUntil(const std::function<bool()>& done, double maxSeconds = 30) {
+        return grill.advanceUntil(done, maxSeconds);
+    }
+    void waitIdle() { grill.waitIdle(); }
+    RQSteak* grillSteak(int place) { return grill.grillSteak(place); }
+    void cookBothDone() { grill.cookBothDone(); }
+    void addLayer(int c, int code, int place = H::kUpperSteak) { grill.addLayer(c, code, place); }
+
     gvtest::TestEnv env;
     H* station = nullptr;
+    GrillDriver grill{env, station};
 };
 
 }  // namespace grilltest

@@ -188,6 +188,7 @@ TEST(RunnerCommands, HelpAndFlags) {
         {{"--headless", "--data-dir", dir / "d", "--res-dir", dir / "nowhere"}, "no resource folder"},
         {{"--headless", "--data-dir", dir / "d", "--res-dir", GV_RES_DIR, "--script", dir / "missing.gvs"},
          "missing.gvs"},
+        {{"--headless", "--data-dir", dir / "d", "--res-dir", GV_RES_DIR, "--script", dir.path()}, "is a folder"},
     };
     for (const Case& c : bad) {
         std::vector<std::string> args = {GrillvaneRun::program()};

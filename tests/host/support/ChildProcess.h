@@ -82,6 +82,13 @@ public:
             if (stdout_ < 0 || !pump(deadline)) return std::nullopt;
         }
     }
+    // Reads until stderr holds `text`; false at end of output or timeout.
+    bool waitForErr(const std::string& text, Millis timeout = kDefaultTimeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (err_.find(text) == std::string::npos)
+            if ((stdout_ < 0 && stderr_ < 0) || !pump(deadline)) return false;
+        return true;
+    }
     // Closes stdin, reads everything until the child ends and returns its exit code;
     // -1 when it had to be killed after the timeout, -2 when it died of a signal.
     int wait(Millis timeout = kDefaultTimeout) {

@@ -1,0 +1,160 @@
+#include "screens/RQGameSettingView.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/RQAdHandler.h"
+#include "data/PreferenceKeys.h"
+#include "gv/Audio.h"
+#include "gv/Director.h"
+#include "gv/Label.h"
+#include "gv/Log.h"
+#include "gv/Menu.h"
+#include "gv/PreferenceStore.h"
+#include "gv/Sprite.h"
+#include "screens/RQOpeningView.h"
+
+namespace {
+
+constexpr int kStatusEntered = 2;
+constexpr const char* kCaptionFont = "TimesNewRomanPS-BoldItalicMT";
+constexpr float kCaptionFontSize = 60;
+constexpr float kCaptionShiftX = -20;
+constexpr float kCaptionGap = 20;      // half the space between the two captions
+constexpr float kMusicDrop = 50;       // the music row sits this much lower
+constexpr float kSwitchGap = 10;       // between a caption and its switch
+constexpr float kReturnMargin = 20;    // the return button's corner from the window's corner
+constexpr const char* kBackgroundMusic = "bkMusic.mp3";
+
+constexpr const char* kMusicOn = "RQGameMenuMusic.png";
+constexpr const char* kMusicOff = "RQGameMenuNoMusic.png";
+constexpr const char* kEffectOn = "RQGameMenuEffect.png";
+constexpr const char* kEffectOff = "RQGameMenuNoEffect.png";
+
+// Shows another picture on a switch, pressed or not.
+void showPicture(gv::MenuItem* sender, const char* picture) {
+    auto* item = dynamic_cast<gv::MenuItemImage*>(sender);
+    if (!item) return;
+    for (gv::Sprite* face : {item->getNormalImage(), item->getSelectedImage()})
+        if (face)
+            if (gv::SpriteFrame* frame = gv::SpriteFrame::createWithFile(picture)) face->setDisplayFrame(frame);
+}
+
+}  // namespace
+
+gv::Scene* RQGameSettingView::scene() {
+    gv::Scene* s = gv::Scene::create();
+    if (RQGameSettingView* view = RQGameSettingView::create()) s->addChild(view);
+    return s;
+}
+
+bool RQGameSettingView::init() {
+    if (!gv::Layer::init()) return false;
+    const gv::Size win = gv::Director::instance().getWinSize();
+    if (gv::Sprite* background = gv::Sprite::create("RQPlaceChoosingViewBk.png")) {
+        background->setPosition(win.width / 2, win.height / 2);
+        addChild(background);
+    }
+    createGameSettingViewReturnMenu();
+    createGameSettingViewMenu();
+    setKeypadEnabled(true);
+    return true;
+}
+
+void RQGameSettingView::onEnter() {
+    gv::Layer::onEnter();
+    RQAdHandler::callAndroidFunction(kStatusEntered);
+}
+
+void RQGameSettingView::createGameSettingViewReturnMenu() {
+    gv::Menu* menu = gv::Menu::create();
+    if (!menu) return;
+    menu->setPosition(0, 0);
+    addChild(menu);
+    gv::MenuItemImage* back =
+        gv::MenuItemImage::create("RQBack.png", "RQBack.png", [this](gv::MenuItem* sender) { returnCallback(sender); });
+    if (!back) return;
+    const gv::Size size = back->getContentSize();
+    back->setPosition(size.width / 2 + kReturnMargin, size.height / 2 + kReturnMargin);
+    menu->addChild(back);
+}
+
+void RQGameSettingView::createGameSettingViewMenu() {
+    const gv::Size win = gv::Director::instance().getWinSize();
+    auto caption = [&](const char* text, bool upper) -> gv::Label* {
+        gv::Label* label = gv::Label::create(text, kCaptionFont, kCaptionFontSize);
+        if (!label) return nullptr;
+        const float h = label->getContentSize().height;
+        const float y = upper ? win.height / 2 + h + kCaptionGap - kMusicDrop : win.height / 2 - h - kCaptionGap;
+        label->setPosition(win.width / 2 + kCaptionShiftX, y);
+        addChild(label);
+        label->setColor(gv::kBlack);
+        return label;
+    };
+    gv::Label* musicCaption = caption("Music", true);
+    gv::Label* effectCaption = caption("Effect", false);
+
+    switchMenu = gv::Menu::create();
+    if (!switchMenu) return;
+    auto addSwitch = [&](gv::Label* beside, bool on, const char* onPicture, const char* offPicture, int tag) {
+        const char* picture = on ? onPicture : offPicture;
+        gv::MenuItemImage* item =
+            gv::MenuItemImage::create(picture, picture, [this](gv::MenuItem* sender) { menuCallback(sender); });
+        if (!item) return;
+        if (beside)
+            item->setPosition(beside->getPositionX() + beside->getContentSize().width / 2 +
+                                  item->getContentSize().width / 2 + kSwitchGap,
+                              beside->getPositionY());
+        switchMenu->addChild(item, 0, tag);
+    };
+    addSwitch(musicCaption, prefs::hasMusic(), kMusicOn, kMusicOff, kMusicTag);
+    addSwitch(effectCaption, prefs::hasEffect(), kEffectOn, kEffectOff, kEffectTag);
+    switchMenu->setPosition(0, 0);
+    addChild(switchMenu);
+}
+
+void RQGameSettingView::returnCallback(gv::MenuItem*) {
+    gv::Director::instance().replaceScene(RQOpeningView::scene());
+}
+
+void RQGameSettingView::menuCallback(gv::MenuItem* sender) {
+    if (!sender) return;
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    gv::Audio& audio = gv::Audio::instance();
+    switch (sender->getTag()) {
+        case kMusicTag:
+            if (prefs::hasMusic()) {
+                store.setBool(prefs::kHasMusic, false);
+                store.flush();
+                showPicture(sender, kMusicOff);
+                audio.stopBackgroundMusic();
+            } else {
+                store.setBool(prefs::kHasMusic, true);
+                store.flush();
+                showPicture(sender, kMusicOn);
+                audio.preloadBackgroundMusic(kBackgroundMusic);
+                audio.playBackgroundMusic(kBackgroundMusic, true);
+            }
+            break;
+        case kEffectTag:
+            if (prefs::hasEffect()) {
+                store.setBool(prefs::kHasEffect, false);
+                store.flush();
+                showPicture(sender, kEffectOff);
+                audio.stopAllEffects();
+            } else {
+                store.setBool(prefs::kHasEffect, true);
+                store.flush();
+                showPicture(sender, kEffectOn);
+            }
+            break;
+        default: break;
+    }
+}
+
+void RQGameSettingView::keyBackClicked() {
+    gv::log("Android- KeyBackClicked!");
+    returnCallback(nullptr);
+}
+
+// The switches live in the preference store, which the dump shows already.
+void RQGameSettingView::dumpGame(nlohmann::json&) const {}

@@ -1,0 +1,34 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include "gv/Layer.h"
+
+namespace gv {
+class Menu;
+class MenuItem;
+}
+
+// Switches the background music and the sound effects on and off; each switch is stored at
+// once and heard from the next sound on.
+class RQGameSettingView : public gv::Layer {
+public:
+    static constexpr int kMusicTag = 0;
+    static constexpr int kEffectTag = 1;
+
+    static gv::Scene* scene();
+    static RQGameSettingView* create() { return gv::makeAuto<RQGameSettingView>(); }
+    bool init() override;
+    void onEnter() override;
+    const char* className() const override { return "RQGameSettingView"; }
+    void dumpGame(nlohmann::json& out) const override;
+
+    void createGameSettingViewReturnMenu();
+    void createGameSettingViewMenu();
+    void returnCallback(gv::MenuItem* sender);
+    void menuCallback(gv::MenuItem* sender);
+    void keyBackClicked() override;
+    gv::Menu* getSwitchMenu() const { return switchMenu; }
+
+private:
+    gv::Menu* switchMenu = nullptr;  // child
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include "gv/Layer.h"
+
+namespace gv {
+class Sprite;
+}
+
+// The high-score list, best shift at the top: the score on the left, the moment it was
+// recorded on the right. Only reads the list.
+class RQRankView : public gv::Layer {
+public:
+    static constexpr float kFirstRowY = 346;
+    static constexpr float kRowStep = 37;
+    static constexpr float kScoreX = 400;
+    static constexpr float kTimeX = 619;
+
+    static gv::Scene* scene();
+    static RQRankView* create() { return gv::makeAuto<RQRankView>(); }
+    bool init() override;
+    void onEnter() override;
+    const char* className() const override { return "RQRankView"; }
+    void dumpGame(nlohmann::json& out) const override;
+
+    void showRank();
+    void onTouchesBegan(const gv::TouchSet& touches) override;
+    void keyBackClicked() override;
+    gv::Sprite* getBackButton() const { return backButton; }
+
+private:
+    gv::Sprite* backButton = nullptr;  // child
+    int rowCount = 0;
+};

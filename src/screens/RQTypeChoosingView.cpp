@@ -1,0 +1,101 @@
+#include "screens/RQTypeChoosingView.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/RQAdHandler.h"
+#include "floor/RQGameView.h"
+#include "floor/RQGameViewLayer.h"
+#include "gv/Director.h"
+#include "gv/Log.h"
+#include "gv/Menu.h"
+#include "gv/Sprite.h"
+#include "screens/RQPlaceChoosingView.h"
+
+namespace {
+
+constexpr int kStatusEntered = 5;
+constexpr float kItemFontSize = 60;
+constexpr float kItemGap = 20;       // between the three choices
+constexpr float kColumnDrop = 50;    // the column sits this much below the centre
+constexpr float kReturnMargin = 20;  // the return button's corner from the window's corner
+
+}  // namespace
+
+gv::Scene* RQTypeChoosingView::scene() {
+    gv::Scene* s = gv::Scene::create();
+    if (RQTypeChoosingView* view = RQTypeChoosingView::create()) s->addChild(view);
+    return s;
+}
+
+bool RQTypeChoosingView::init() {
+    if (!gv::Layer::init()) return false;
+    const gv::Size win = gv::Director::instance().getWinSize();
+    if (gv::Sprite* background = gv::Sprite::create("RQPlaceChoosingViewBk.png")) {
+        background->setPosition(win.width / 2, win.height / 2);
+        addChild(background);
+    }
+    createTypeChoosingViewReturnMenu();
+    createTypeChoosingViewMenu();
+    setKeypadEnabled(true);
+    return true;
+}
+
+void RQTypeChoosingView::onEnter() {
+    gv::Layer::onEnter();
+    RQAdHandler::callAndroidFunction(kStatusEntered);
+}
+
+void RQTypeChoosingView::createTypeChoosingViewReturnMenu() {
+    gv::Menu* menu = gv::Menu::create();
+    if (!menu) return;
+    menu->setPosition(0, 0);
+    addChild(menu);
+    gv::MenuItemImage* back =
+        gv::MenuItemImage::create("RQBack.png", "RQBack.png", [this](gv::MenuItem* sender) { returnCallback(sender); });
+    if (!back) return;
+    const gv::Size size = back->getContentSize();
+    back->setPosition(size.width / 2 + kReturnMargin, size.height / 2 + kReturnMargin);
+    menu->addChild(back);
+}
+
+void RQTypeChoosingView::createTypeChoosingViewMenu() {
+    gv::Menu* menu = gv::Menu::create();
+    if (!menu) return;
+    menu->setPosition(0, 0);
+    addChild(menu);
+    const gv::Size win = gv::Director::instance().getWinSize();
+
+    struct Choice {
+        const char* text;
+        int tag;
+        int rowsUp;  // +1 above the middle item, -1 below
+    };
+    const Choice choices[] = {{"Easy", kEasyTag, 1}, {"Normal", kNormalTag, 0}, {"Hard", kHardTag, -1}};
+    for (const Choice& c : choices) {
+        gv::MenuItemFont* item = gv::MenuItemFont::create(c.text, [this](gv::MenuItem* sender) { menuCallback(sender); });
+        if (!item) continue;
+        item->setFontSize(kItemFontSize);
+        item->setColor(gv::kBlack);
+        const float h = item->getContentSize().height;
+        item->setPosition(win.width / 2, win.height / 2 + static_cast<float>(c.rowsUp) * (h + kItemGap) - kColumnDrop);
+        menu->addChild(item, 0, c.tag);
+    }
+}
+
+void RQTypeChoosingView::returnCallback(gv::MenuItem*) {
+    gv::Director::instance().replaceScene(RQPlaceChoosingView::scene());
+}
+
+void RQTypeChoosingView::menuCallback(gv::MenuItem* sender) {
+    if (!sender) return;
+    RQGameViewLayer::setType(sender->getTag());
+    gv::Director::instance().replaceScene(RQGameView::scene());
+}
+
+void RQTypeChoosingView::keyBackClicked() {
+    gv::log("Android- KeyBackClicked!");
+    returnCallback(nullptr);
+}
+
+// The choice lives in the floor's type; the screen itself keeps nothing.
+void RQTypeChoosingView::dumpGame(nlohmann::json&) const {}

@@ -1,0 +1,50 @@
+#pragma once
+// A running grillvane fed one command at a time on a pipe, so a scenario can read a dump and
+// tap what it shows.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ChildProcess.h"
+#include "GrillvaneRun.h"
+#include "Scenario.h"
+
+namespace screens {
+
+using nlohmann::json;
+
+class Session {
+public:
+    explicit Session(const std::string& dataDir)
+        : child_({GrillvaneRun::program(), "--headless", "--data-dir", dataDir, "--res-dir", GV_RES_DIR}) {}
+    ~Session() {
+        send("quit");
+        child_.wait();
+    }
+    void send(const std::string& commands) { child_.write(commands + "\n"); }
+    json dump() {
+        send("dump");
+        std::optional<std::string> line = child_.readLine();
+        return line ? json::parse(*line, nullptr, false) : json::object();
+    }
+    // Taps the first node showing this picture or text, then lets `after` pass; false when
+    // the dump shows no such node.
+    bool tap(const json& d, const std::string& imageOrText, const std::string& after = "frames 2") {
+        if (!d.contains("nodes")) return false;
+        for (const json& n : d.at("nodes"))
+            if (n.at("image") == imageOrText || n.at("text") == imageOrText) {
+                send(Scenario::tapOn(n) + after);
+                return true;
+            }
+        return false;
+    }
+    const std::string& err() const { return child_.err(); }
+
+private:
+    ChildProcess child_;
+};
+
+inline std::string sceneOf(const json& d) { return d.value("scene", ""); }
+
+}  // namespace screens
