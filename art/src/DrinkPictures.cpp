@@ -37,18 +37,28 @@ void clearCup(Canvas& c, const Colour* drink) {
     c.line(edgeX(top, true) - 1, top, edgeX(top, false) + 1, top, P::outline, 2.6);
 }
 
-void cupStack(Canvas& c) {
-    const double w = c.width(), h = c.height();
-    // Cups nested upside down: the rims repeat down the stack.
-    c.polygon({w * 0.22, 3, w * 0.78, 3, w * 0.94, h - 3, w * 0.06, h - 3});
-    c.fillOutlined(P::white, P::outline, 2.2);
-    for (double y = 18; y < h - 6; y += 14) {
-        const double t = y / h;
-        const double inset = w * (0.22 - 0.16 * t);
-        c.line(inset, y, w - inset, y, P::steelDark, 1.4);
-        c.rect(inset + 2, y + 3, w - 2 * inset - 4, 4);
+// One stack of cups nested upside down in the box (x, y, w, h): the rims repeat down the stack.
+void cupStack(Canvas& c, double x, double y, double w, double h) {
+    c.polygon({x + w * 0.2, y, x + w * 0.8, y, x + w, y + h, x, y + h});
+    c.fillOutlined(P::white, P::outline, 2.0);
+    for (double ry = y + 9; ry < y + h - 3; ry += 8) {
+        const double inset = w * 0.2 * (1 - (ry - y) / h);
+        c.line(x + inset + 1, ry, x + w - inset - 1, ry, P::steelDark, 1.2);
+        c.rect(x + inset + 2, ry + 2, w - 2 * inset - 4, 3);
         c.fill(P::teal.withAlpha(0.8));
     }
+}
+
+// Three stacks on a steel shelf fixed across the milk machine's middle; the gaps between them
+// show the machine behind. The mug under the milk spout stands just below the shelf.
+void cupShelf(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    const double shelfTop = h - 10;
+    const double stackW = (w - 24) / 3;
+    for (int i = 0; i < 3; ++i) cupStack(c, 6 + i * (stackW + 6), 3, stackW, shelfTop - 3);
+    c.roundRect(1, shelfTop, w - 2, 8, 3);
+    c.fillVertical(P::steel.shade(0.3), P::steelDark, shelfTop, shelfTop + 8, true);
+    c.stroke(P::outline, 1.8);
 }
 
 void machineBody(Canvas& c, double spoutFromTop, const Colour& accent, double recessBottom) {
@@ -91,15 +101,35 @@ void coffeeMachine(Canvas& c) {
     c.fillOutlined(P::green, P::outline, 1.4);
 }
 
+// The cup shelf (drink station) covers this machine from 40 in from its left edge, 38.5 to 78.5
+// from its top; what shows is the head with the label, the left column with the frother's dial
+// (where the tutorial taps, 20 in and 80 down) and the mug bay under the shelf.
 void milkMachine(Canvas& c) {
     const double w = c.width(), h = c.height();
-    machineBody(c, h - 101, Colour::hex(0x7fb8d8), h - 30);
-    // A milk bottle on top.
-    c.roundRect(w * 0.36, 8, w * 0.28, 40, 8);
+    const Colour body = Colour::hex(0x7fb8d8);
+    const double shelfTop = 38.5, shelfBottom = 78.5;
+    // The spout hides behind the shelf; the milk stream starts at the shelf's lower edge.
+    machineBody(c, shelfBottom + 1, body, h - 30);
+    // The niche the shelf is fixed in, over the mug bay; the spout comes out of its floor.
+    const double bayTop = shelfBottom - 3;
+    c.roundRect(36, shelfTop - 4, w - 42, bayTop - shelfTop + 4, 6);
+    c.fillOutlined(body.shade(-0.35), P::outline, 1.8);
+    c.roundRect(w / 2 - 8, bayTop - 8, 16, 14, 4);
+    c.fillOutlined(P::steel, P::outline, 1.8);
+    // Head: a milk bottle and the label.
+    c.roundRect(10, 7, 22, 27, 6);
     c.fillOutlined(P::white, P::outline, 2);
-    c.rect(w * 0.36 + 2, 22, w * 0.28 - 4, 10);
+    c.rect(12, 15, 18, 8);
     c.fill(P::sky.shade(-0.2));
-    label(c, 66, "MILK", Colour::hex(0x4f8fb8));
+    c.roundRect(46, 8, w - 60, 24, 8);
+    c.fillOutlined(Colour::hex(0x4f8fb8), P::outline, 1.8);
+    c.text("MILK", 46 + (w - 60) / 2, 20, 16, P::white);
+    // Frother dial on the left column.
+    c.circle(20, 80, 11);
+    c.fillOutlined(P::steel.shade(0.3), P::outline, 1.8);
+    c.line(20, 80, 20, 72, P::outline, 2.2);
+    c.circle(20, 108, 5);
+    c.fillOutlined(P::green, P::outline, 1.4);
 }
 
 void fountain(Canvas& c, const Colour& drink, const std::string& name, bool tank) {
@@ -132,14 +162,15 @@ void fountain(Canvas& c, const Colour& drink, const std::string& name, bool tank
     label(c, 80, name, tank ? P::orange.shade(-0.2) : P::redDark);
 }
 
-void stream(Canvas& c, const Colour& liquid) {
+// A stream from `top` rows down; above that the picture stays clear.
+void stream(Canvas& c, const Colour& liquid, double top = 0) {
     const double w = c.width(), h = c.height();
     // Thin at the spout (top), wider where it lands in the mug.
-    c.polygon({w * 0.38, 0, w * 0.62, 0, w * 0.7, h * 0.8, w * 0.3, h * 0.8});
+    c.polygon({w * 0.38, top, w * 0.62, top, w * 0.7, h * 0.8, w * 0.3, h * 0.8});
     c.fill(liquid);
     c.ellipse(w / 2, h * 0.84, w * 0.48, h * 0.12);
     c.fill(liquid.shade(0.15));
-    c.line(w * 0.47, 2, w * 0.47, h * 0.7, P::white.withAlpha(0.5), 1.2);
+    c.line(w * 0.47, top + 2, w * 0.47, h * 0.7, P::white.withAlpha(0.5), 1.2);
 }
 
 }  // namespace
@@ -149,7 +180,7 @@ void addDrinkPictures(PictureBook& book) {
     book.add("RQMilkContainer.png", milkMachine);
     book.add("RQSodaContainer.png", [](Canvas& c) { fountain(c, P::cola, "SODA", false); });
     book.add("RQJuiceContainer.png", [](Canvas& c) { fountain(c, P::juice, "JUICE", true); });
-    book.add("RQCups.png", cupStack);
+    book.add("RQCups.png", cupShelf);
     book.add("RQSelectedCups.png", [](Canvas& c) { DrawKit::selectionRing(c); });
     book.add("RQEmptyCup.png", [](Canvas& c) { clearCup(c, nullptr); });
     book.add("RQFullJuiceCup.png", [](Canvas& c) { clearCup(c, &P::juice); });
@@ -160,7 +191,9 @@ void addDrinkPictures(PictureBook& book) {
     book.add("RQFullCoffeeCup.png", [](Canvas& c) { DrawKit::mug(c, 2, 1, c.width() - 3, c.height() - 2, 1); });
     book.add("RQFullCoffeeWithMilkCup.png", [](Canvas& c) { DrawKit::mug(c, 2, 1, c.width() - 3, c.height() - 2, 2); });
     book.add("RQMakeCoffeeProgressPic.png", [](Canvas& c) { stream(c, P::coffee); });
-    book.add("RQMakeCoffeeWithMilkProgressPic.png", [](Canvas& c) { stream(c, P::milkFoam.shade(0.5)); });
+    // The milk bar stands at y 81 (61..101); the cup shelf in front of the milk machine ends at
+    // 81.5, so the stream shows from 20 rows down.
+    book.add("RQMakeCoffeeWithMilkProgressPic.png", [](Canvas& c) { stream(c, P::milkFoam.shade(0.5), 20); });
     book.add("milktishi.png", [](Canvas& c) {
         const double w = c.width(), h = c.height();
         DrawKit::bubble(c, 1, 1, w - 2, h - 2, Colour::hex(0x4f8fb8), true);

@@ -11,6 +11,11 @@ namespace P = Palette;
 
 namespace {
 
+// The wall picture hangs from the top of the 480-high screen; the counter in front of it (60 high
+// at y 244) ends 480 - 214 = 266 below the wall's top, and the kitchen begins under the wall's
+// bottom edge.
+constexpr double kCounterBottomInWall = 266;
+
 void wall(Canvas& c) {
     const double w = c.width(), h = c.height();
     c.rect(0, 0, w, h);
@@ -50,8 +55,18 @@ void wall(Canvas& c) {
     c.fill(P::teal);
     c.line(0, 190, w, 190, P::woodDark, 5);
     for (double x = 10; x < w; x += 50) {
-        c.roundRect(x, 202, 30, h - 214, 6);
+        c.roundRect(x, 202, 30, kCounterBottomInWall - 214, 6);
         c.fill(P::tealDark.withAlpha(0.5));
+    }
+    // The counter's base, seen between the counter and the kitchen worktop.
+    const double base = kCounterBottomInWall;
+    if (h > base) {
+        c.rect(0, base, w, h - base);
+        c.fillVertical(P::redDark.shade(-0.25), P::redDark.shade(-0.45), base, h);
+        c.rect(0, base, w, 5);
+        c.fill(P::ink.withAlpha(0.35));
+        for (double x = 20; x < w; x += 40) c.line(x, base + 8, x, h - 3, P::redDark.shade(-0.6), 1.5);
+        c.line(0, h - 1, w, h - 1, P::outline, 2);
     }
 }
 
@@ -202,10 +217,13 @@ void money(Canvas& c) {
 
 void orderBubble(Canvas& c) {
     const double w = c.width(), h = c.height();
+    // The bubble's lowest 5 rows sit behind the counter's top edge, so the body ends above them;
+    // the dishes it holds reach down to 10 rows above the bottom.
+    const double bodyBottom = h - 7;
     // The tail points right, toward the customer's face.
     c.polygon({w - 16, h * 0.3, w - 1, h * 0.2, w - 16, h * 0.48});
     c.fillOutlined(P::white, P::outline, 2.4);
-    c.roundRect(2, 2, w - 16, h - 4, 18);
+    c.roundRect(2, 2, w - 16, bodyBottom - 2, 18);
     c.fillOutlined(P::white, P::outline, 2.4);
     c.polygon({w - 17.5, h * 0.31, w - 10, h * 0.27, w - 10, h * 0.44, w - 17.5, h * 0.46});
     c.fill(P::white);

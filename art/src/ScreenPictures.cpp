@@ -216,13 +216,16 @@ void pauseButton(Canvas& c, int icon, bool off) {
     }
 }
 
-// The earnings sheet. The layer stands centred and is moved 20 down, so a point (x, y) of the
-// layer is (x - 100, 460 - y) in this 600 x 440 picture; the buttons fill the bottom of the
-// touch areas (210, 25, 150, 130) and (420, 25, 150, 130), below the lowest figures.
+// The earnings sheet. The layer stands centred and is moved 20 down, so a figure's point (x, y)
+// of the layer is (x - 100, 460 - y) in this 600 x 440 picture. The touch areas (210, 25, 150,
+// 130) and (420, 25, 150, 130) are fixed on the screen, where the sheet spans y 0..440, so a
+// screen point (x, y) is (x - 100, 440 - y) here. The buttons fill the areas from their bottom
+// edge up to y 97, under the steak, cake and net rows that reach into the areas' tops.
 void earningsSheet(Canvas& c) {
     const double w = c.width(), h = c.height();
     auto px = [](double x) { return x - 100; };
     auto py = [](double y) { return 460 - y; };
+    auto screenY = [](double y) { return 440 - y; };
     c.roundRect(4, 6, w - 6, h - 8, 22);
     c.fill(P::ink.withAlpha(0.3));
     c.roundRect(2, 2, w - 6, h - 6, 22);
@@ -271,19 +274,20 @@ void earningsSheet(Canvas& c) {
     c.text("NET", px(575) - 28, py(154), 18, P::outline);
 
     // Buttons in the lower part of the touch areas.
+    const double areaBottom = 25, buttonTop = 97, buttonH = buttonTop - areaBottom;
     const struct {
         double x;
         const char* text;
         Colour face;
     } buttons[] = {{210, "Next", P::green}, {420, "Again", P::orange}};
     for (const auto& b : buttons) {
-        const double bx = px(b.x), by = py(25 + 82);
+        const double bx = px(b.x), by = screenY(buttonTop);
         Canvas::Font f = Canvas::Font::SansBold;
         c.save();
         c.translate(bx, by);
-        DrawKit::buttonFace(c, 0, 0, 150, 82, b.face);
+        DrawKit::buttonFace(c, 0, 0, 150, buttonH, b.face);
         c.restore();
-        c.outlinedText(b.text, bx + 75, by + 36, 30, P::white, P::outline, 4.5, f);
+        c.outlinedText(b.text, bx + 75, by + buttonH / 2 - 4, 30, P::white, P::outline, 4.5, f);
     }
 }
 

@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <unistd.h>
 
+#include "Autoplay.h"
 #include "CommandLine.h"
 #include "Dump.h"
 #include "GameEntry.h"
 #include "HeadlessRunner.h"
+#include "LedgerAudit.h"
+#include "Monkey.h"
 #include "ScriptRecorder.h"
 #include "WindowHost.h"
 #include "gv/Engine.h"
@@ -34,7 +38,50 @@ void whenLaunched(Options& options, std::function<void()> hook) {
     if constexpr (HasLaunchHook<Options>) options.onLaunched = std::move(hook);
 }
 
-int runHeadless(const CommandLine& options) {
+// The bot and the monkey, run after the script (when one is given) on the launched game.
+struct Automation {
+    std::optional<double> autoplaySeconds;
+    Autoplay::Options autoplay;
+    std::optional<Monkey::Options> monkey;
+    bool scriptGiven = false;
+    bool any() const { return autoplaySeconds || monkey; }
+};
+
+int runAutomation(const Automation& automation, HeadlessRunner& runner, std::FILE* dumps) {
+    Command launch;
+    launch.kind = Command::Kind::Launch;
+    if (!runner.launched()) runner.execute(launch);
+    int code = 0;
+    if (automation.monkey) code = Monkey(*automation.monkey, GameEntry::game()).run();
+    if (code == 0 && automation.autoplaySeconds) {
+        // Each booking is printed as it returns, so a run killed at any moment says which
+        // bookings the game had acknowledged.
+        LedgerAudit audit;
+        audit.start();
+        audit.onBooking = [](int amount, const LedgerAudit::Day& day) {
+            std::fprintf(stderr, "grillvane: booked %d on %s\n", amount, day.text().c_str());
+        };
+        Autoplay bot(automation.autoplay, &audit);
+        bot.onCollect = [](int table, int amount) {
+            std::fprintf(stderr, "grillvane: collecting %d at table %d\n", amount, table);
+        };
+        bot.play(static_cast<std::uint64_t>(*automation.autoplaySeconds * 60.0 + 0.5));
+        const Autoplay::Stats& s = bot.stats();
+        std::fprintf(stderr, "grillvane: autoplay: %d shifts ended, %d dishes served, %d collections, %d booked, "
+                             "%d customers unserved, %d steaks thrown away\n",
+                     s.shifts, s.served, s.collections, audit.bookedTotal(), s.unserved, s.wasted);
+        if (std::string fault = audit.check(); !fault.empty()) {
+            std::fprintf(stderr, "grillvane: autoplay: the books are wrong: %s\n", fault.c_str());
+            code = 1;
+        }
+    }
+    const std::string line = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fprintf(dumps, "%s\n", line.c_str());
+    std::fflush(dumps);
+    return code;
+}
+
+int runHeadless(const CommandLine& options, const Automation& automation) {
     // Dumps own the real stdout; anything else written to stdout (the game's own prints)
     // goes to stderr, so a program reading the dumps sees nothing but dump lines.
     const int dumpFd = ::dup(STDOUT_FILENO);
@@ -44,7 +91,9 @@ int runHeadless(const CommandLine& options) {
 
     HeadlessRunner runner(options.demo ? GameEntry::demo() : GameEntry::game(), dumps);
     int code = 0;
-    if (options.script == "-") {
+    if (automation.any() && !automation.scriptGiven) {
+        // The bot and the monkey need no script.
+    } else if (options.script == "-") {
         code = runner.run(std::cin, "<stdin>", false);
     } else {
         std::error_code ec;
@@ -54,6 +103,7 @@ int runHeadless(const CommandLine& options) {
         if (!file) return fail(2, "cannot read the script " + options.script + ": " + std::strerror(errno));
         code = runner.run(file, options.script, true);
     }
+    if (code == 0 && automation.any()) code = runAutomation(automation, runner, dumps);
     runner.finish();
     std::fclose(dumps);
     return code;
@@ -102,6 +152,14 @@ int runInWindow(const CommandLine& options) {
 
 int main(int argc, char** argv) {
     std::string error;
+    Automation automation;
+    for (int i = 1; i < argc; ++i)
+        automation.scriptGiven |= std::strcmp(argv[i], "--script") == 0 || std::strncmp(argv[i], "--script=", 9) == 0;
+    if (!Autoplay::takeFlags(argc, argv, automation.autoplaySeconds, automation.autoplay, error) ||
+        !Monkey::takeFlags(argc, argv, automation.monkey, error)) {
+        std::fprintf(stderr, "grillvane: %s\n%s", error.c_str(), CommandLine::usage());
+        return 2;
+    }
     auto parsed = CommandLine::parse(argc, argv, error);
     if (!parsed) {
         std::fprintf(stderr, "grillvane: %s\n%s", error.c_str(), CommandLine::usage());
@@ -113,6 +171,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.demo && !options.headless) return fail(2, "--demo runs headless only");
+    if (automation.any() && (!options.headless || options.demo))
+        return fail(2, "--autoplay and --monkey play the game headless (--headless, no --demo)");
 
     std::error_code ec;
     std::string resources = options.resDir.empty() ? CommandLine::findResources() : options.resDir;
@@ -129,5 +189,5 @@ int main(int argc, char** argv) {
     files.setResourceDir(resources);
     files.setOverrideDir(options.overrideDir);
     files.setWritableDir(data);
-    return options.headless ? runHeadless(options) : runInWindow(options);
+    return options.headless ? runHeadless(options, automation) : runInWindow(options);
 }

@@ -1,11 +1,17 @@
 #include "data/DBHandler.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "gv/Files.h"
+#include "gv/Log.h"
 
 namespace {
 
@@ -89,16 +95,82 @@ void DBHandler::dumpGame(nlohmann::json& out) const {
 int DBHandler::open() {
     close();
     path_ = currentPath();
-    lastResult_ = sqlite3_open(path_.c_str(), &db_);
-    if (!db_) return lastResult_;
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (lastResult_ == SQLITE_OK) {
-        // The write-ahead log with a full sync makes every committed booking durable at one
-        // sync per transaction, and lets the game keep reading while another process writes.
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    lastResult_ = openFile();
+    if (lastResult_ != SQLITE_OK) {
+        gv::log("cannot open the store's books %s: %s; this run keeps no books", path_.c_str(),
+                db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(lastResult_));
+        return lastResult_;
     }
+    const std::string fault = unreadableReason();
+    if (fault.empty()) return lastResult_;
+    // A file we cannot read as our books is never deleted: it is kept beside a new one.
+    close();
+    std::string aside = path_ + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (int n = 2; gv::Files::exists(aside); ++n)  // never over an earlier one
+        aside = path_ + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" + std::to_string(n);
+    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+        gv::log("the store's books %s cannot be read (%s) and cannot be moved aside: %s", path_.c_str(),
+                fault.c_str(), std::strerror(errno));
+        lastResult_ = openFile();
+        return lastResult_;
+    }
+    for (const char* journal : {"-wal", "-shm"})
+        std::rename((path_ + journal).c_str(), (aside + journal).c_str());  // may not exist
+    gv::log("the store's books %s cannot be read (%s); kept as %s, a new store is opened", path_.c_str(),
+            fault.c_str(), aside.c_str());
+    lastResult_ = openFile();
     return lastResult_;
+}
+
+int DBHandler::openFile() {
+    int rc = sqlite3_open(path_.c_str(), &db_);
+    if (rc != SQLITE_OK) {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        return rc;
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // The write-ahead log with a full sync makes every committed booking durable at one
+    // sync per transaction, and lets the game keep reading while another process writes.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+std::string DBHandler::unreadableReason() {
+    sqlite3_stmt* stmt = nullptr;
+    std::string verdict;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        verdict = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+    // Another process holding the file is not damage; the busy handling covers it.
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return {};
+    if (rc != SQLITE_ROW) return sqlite3_errstr(rc);
+    if (verdict != "ok") return "damaged: " + verdict;
+    // The ledger's cells are read by position, so a table of another shape would be misread.
+    static const std::pair<const char*, std::vector<std::string>> kShapes[] = {
+        {"gameInfo", {"ID", "month", "day", "money", "year"}},
+        {"storeInfo", {"ID", "openMonth", "openDay", "count", "openYear"}}};
+    bool present[2] = {};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& [table, columns] = kShapes[i];
+        std::vector<std::string> found;
+        if (sqlite3_prepare_v2(db_, (std::string("PRAGMA table_info(") + table + ")").c_str(), -1, &stmt, nullptr) ==
+            SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                found.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        sqlite3_finalize(stmt);
+        if (!found.empty() && found != columns) return std::string("table ") + table + " has other columns";
+        present[i] = !found.empty();
+    }
+    // A store without its ledger cannot be rebuilt: storeInfo's count would not match.
+    // (A ledger without storeInfo is a first launch, which writes the store row again.)
+    if (present[1] && !present[0]) return "table gameInfo is missing";
+    return {};
 }
 
 void DBHandler::close() {

@@ -30,7 +30,9 @@ public:
     void dumpGame(nlohmann::json& out) const override;
 
     // "<writable path>User.db", created when missing; busy time-out 500 ms; write-ahead log
-    // with full sync, so a statement that returned SQLITE_OK survives a crash.
+    // with full sync, so a statement that returned SQLITE_OK survives a crash. A file that is
+    // not a readable store (random bytes, cut short, a ledger table of another shape) is moved
+    // aside to "User.db.bad-<unix time>", never deleted, with one log line, and a new one opened.
     int open();
     void close();
     // Runs the statement(s). A busy database is retried for a bounded time, then the busy
@@ -54,6 +56,11 @@ public:
     static bool isPlainIdentifier(const char* name);
 
 private:
+    // sqlite3_open of path_ with the busy time-out and the journal settings.
+    int openFile();
+    // Why the open file cannot serve as the books (not a database, damaged, a ledger table of
+    // another shape); empty when it can.
+    std::string unreadableReason();
     // Prepares "select * from <table>" and steps to the row; nullptr when the table, the row
     // or the column is missing. The caller finalizes the statement it gets.
     sqlite3_stmt* stepToCell(const char* table, int row, int column);

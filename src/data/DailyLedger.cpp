@@ -71,6 +71,20 @@ bool addDayAndRoll(const DailyLedger::Date& today, int money) {
     return true;
 }
 
+// The money of the day's row, when the ledger has one.
+bool todaysRowMoney(const DailyLedger::Date& day, int& money) {
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql =
+        format("select money from gameInfo where (year=%d and month=%d and day=%d)", day.year, day.month, day.day);
+    bool found = false;
+    if (sqlite3_prepare_v2(db().getDB(), sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        money = sqlite3_column_int(stmt, 0);
+        found = true;
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}
+
 }  // namespace
 
 DailyLedger::Date DailyLedger::dateOf(const std::tm& local) {
@@ -127,11 +141,12 @@ bool DailyLedger::book(int amount) {
     WriteTransaction txn;
     bool written = txn.isOpen();
     if (written) {
-        const int newest = db().getInt("storeInfo", 0, 3) - 1;
-        if (ledgerRow(newest) == now) {
-            const int money = db().getInt("gameInfo", newest, 3) + toWrite;
-            written = db().execute(format("update gameInfo set money=%d where month=%d and day=%d and year=%d", money,
-                                          now.month, now.day, now.year)
+        // Today's row wherever it stands: after the clock was set back and forward again it
+        // need not be the newest, and a second row for the same day would split its money.
+        int money = 0;
+        if (todaysRowMoney(now, money)) {
+            written = db().execute(format("update gameInfo set money=%d where month=%d and day=%d and year=%d",
+                                          money + toWrite, now.month, now.day, now.year)
                                        .c_str()) == SQLITE_OK;
         } else {
             written = addDayAndRoll(now, toWrite);  // a shift that went on past midnight

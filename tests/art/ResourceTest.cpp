@@ -208,6 +208,8 @@ TEST(GameResources, PicturesFitTheFixedLayout) {
     const int clothBottom = below + 20;
     const int portraitBottom = below + 46;
     EXPECT_LE(portraitBottom + portraitH, clothBottom + 171);
+    // ... and that tap area (tables are tested first) stays under the settings corner at y 380.
+    EXPECT_LE(clothBottom + 171, 380);
     EXPECT_LE(portraitW, clothW + 60) << "neighbouring customers would overlap";
     // Four tables side by side, 60 apart, leave room for the station buttons at the left.
     const int buttonW = size["RQGameViewMenuHamburg.png"].first;
@@ -223,6 +225,7 @@ TEST(GameResources, PicturesFitTheFixedLayout) {
     EXPECT_GE(grillH, 152 + steakH / 2);
     // The kitchen's pictures stay in the kitchen band below the tables.
     EXPECT_LE(size["RQHamburgLayerStove.png"].second, below + 20);
+    EXPECT_LE(size["RQHamburgLayerStove 2.png"].second, below + 20);
     EXPECT_LE(size["RQCoffeeContainer.png"].second, below + 20);
 }
 

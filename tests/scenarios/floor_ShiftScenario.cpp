@@ -72,10 +72,10 @@ TEST(FloorShift, DessertServedAndCollectedRaisesTheBooksByItsPrice) {
 
         ASSERT_TRUE(s.tap(d, "RQGameViewMenuDrink.png"));
         d = s.dump();
-        ASSERT_TRUE(s.tap(d, kDessertPictures[dessert - 1], "frames 1"));
+        // The station's own dessert, not the one drawn in the customer's order bubble.
+        ASSERT_TRUE(s.tap(d, kDessertPictures[dessert - 1], "frames 1", "RQGameViewDrinkLayer"));
         d = s.dump();
-        ADD_FAILURE() << Scenario::game(d, "RQGameViewDrinkLayer")->dump() << " table " << table << " dessert " << dessert;
-        for (const json& n : d.at("nodes")) if (n.at("image").is_string() && n.at("image").get<std::string>().find("Dessert") != std::string::npos) ADD_FAILURE() << n.dump();
+        EXPECT_EQ(Scenario::game(d, "RQGameViewDrinkLayer")->at("highLightType"), dessert) << "the dessert is selected";
         ASSERT_NE(cloth(d, table), nullptr);
         s.send(Scenario::tapOn(*cloth(d, table)) + "wait 2");
         d = s.dump();

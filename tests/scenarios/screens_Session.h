@@ -28,12 +28,16 @@ public:
         std::optional<std::string> line = child_.readLine();
         return line ? json::parse(*line, nullptr, false) : json::object();
     }
-    // Taps the first node showing this picture or text, then lets `after` pass; false when
-    // the dump shows no such node.
-    bool tap(const json& d, const std::string& imageOrText, const std::string& after = "frames 2") {
+    // Taps the first node showing this picture or text (a child of the first node of class
+    // `parentClass`, when given), then lets `after` pass; false when the dump shows none.
+    bool tap(const json& d, const std::string& imageOrText, const std::string& after = "frames 2",
+             const std::string& parentClass = "") {
         if (!d.contains("nodes")) return false;
+        const json* parent = parentClass.empty() ? nullptr : Scenario::node(d, parentClass);
+        if (!parentClass.empty() && !parent) return false;
         for (const json& n : d.at("nodes"))
-            if (n.at("image") == imageOrText || n.at("text") == imageOrText) {
+            if ((n.at("image") == imageOrText || n.at("text") == imageOrText) &&
+                (!parent || n.at("parent") == parent->at("id"))) {
                 send(Scenario::tapOn(n) + after);
                 return true;
             }

@@ -167,7 +167,8 @@ TEST_F(GrillFloorTest, BurntSteakIsFreeInABurgerButCostsAsASteakFromTheGrill) {
 
     grill.tapGrill(H::kLowerSteak);
     ASSERT_EQ(station->getHighLightType(), H::kLowerSteak);
-    RQSteak* steak = station->getSecondSteak();
+    // Held here: the station lets go of the steak the moment it lands in the can.
+    gv::RefPtr<RQSteak> steak(station->getSecondSteak());
     ASSERT_EQ(steak->toastDegree(), RQSteak::kBurnt);
     tapTrashCan();
     env.frames(29);

@@ -146,11 +146,12 @@ TEST_F(OpeningViewTest, CloseSquareEdgesIncluded) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
         auto* view = show<RQOpeningView>(RQOpeningView::scene());
         ASSERT_NE(view, nullptr);
-        gv::Layer* sheet = view->getSheetLayer();
-        ASSERT_NE(sheet, nullptr);
+        gv::RefPtr<gv::Layer> sheet(view->getSheetLayer());  // watched past its removal
+        ASSERT_TRUE(sheet);
         env.tap(c.at.x, c.at.y);
         EXPECT_EQ(view->getSheetLayer() == nullptr, c.closes);
         EXPECT_EQ(sheet->getParent() == nullptr, c.closes);
+        EXPECT_EQ(sheet->getChildrenCount() == 0, c.closes);
     }
     // Once closed it stays closed; the square does nothing more.
     auto* view = show<RQOpeningView>(RQOpeningView::scene());
@@ -205,8 +206,8 @@ TEST_F(OpeningViewTest, DaysSinceOpeningCappedAtAWeekAndAMonth) {
     }
 }
 
-// Whole calendar days, whatever daylight saving does between the two dates: a store opened in
-// summer must not lose a day once the clocks have gone back.
+// Whole calendar days, whatever daylight saving does between the two dates: a day of 23 or
+// 25 hours still counts as one day.
 TEST(OpeningViewRules, WholeDaysAcrossDaylightSaving) {
     const char* oldTz = std::getenv("TZ");
     const std::string saved = oldTz ? oldTz : "";

@@ -92,6 +92,27 @@ TEST_F(PauseMenuTest, TouchesAreIgnoredWhileTheTutorialIsOpenOverTheMenu) {
     EXPECT_EQ(menuOf(f), nullptr);
 }
 
+TEST_F(PauseMenuTest, HelpOpensTheTutorialOverTheMenuAndClosingItHandsTheMenuBack) {
+    RQGameViewLayer* f = startShift();
+    RQGameMenu* menu = openMenu(f);
+    ASSERT_NE(menu, nullptr);
+    gv::HostBridge::instance().takeRecorded();
+    press(menu, RQGameMenu::kHelpTag);
+    EXPECT_TRUE(menu->getGoToHelp());
+    EXPECT_TRUE(hasChildOfClass(menu, "RQGameHelpView"));
+    EXPECT_EQ(gv::HostBridge::instance().takeRecorded(), (std::vector<int>{3}));
+
+    gv::Director::instance().backKey();  // the tutorial's own back key closes it
+    env.frames(1);
+    EXPECT_FALSE(menu->getGoToHelp());
+    EXPECT_FALSE(hasChildOfClass(menu, "RQGameHelpView"));
+    EXPECT_EQ(menuOf(f), menu);
+    EXPECT_TRUE(f->isPaused()) << "the shift stays paused throughout";
+    press(menu, RQGameMenu::kContinueTag);
+    EXPECT_EQ(menuOf(f), nullptr);
+    EXPECT_FALSE(f->isPaused());
+}
+
 TEST_F(PauseMenuTest, AudioSwitchesAreStoredAtOnceAndHoldForTheNextMenu) {
     RQGameViewLayer* f = startShift();
     RQGameMenu* menu = openMenu(f);

@@ -65,6 +65,7 @@ TEST_F(ScreenFlowTest, OpeningMenuLeadsToEachScreenAndEachReportsItsCode) {
     const Case cases[] = {
         {RQOpeningView::kStartTag, "RQPlaceChoosingView", {4}},
         {RQOpeningView::kSettingsTag, "RQGameSettingView", {2}},
+        {RQOpeningView::kTutorialTag, "RQGameHelpView", {3}},
         {RQOpeningView::kRankTag, "RQRankView", {9}},
         {RQOpeningView::kShareTag, "RQOpeningView", {10}},
     };
@@ -135,15 +136,14 @@ TEST_F(ScreenFlowTest, EachChoiceHandsItsTagToTheFloor) {
 }
 
 TEST_F(ScreenFlowTest, ChoiceItemsAreLargeBlackAndStackedWithoutOverlap) {
-    for (gv::Layer* screen : std::initializer_list<gv::Layer*>{show<RQPlaceChoosingView>(RQPlaceChoosingView::scene())}) {
-        auto* a = dynamic_cast<gv::MenuItemFont*>(itemWithText(screen, "Continuous Mode"));
-        auto* b = dynamic_cast<gv::MenuItemFont*>(itemWithText(screen, "Time Limited Mode"));
-        ASSERT_TRUE(a && b);
-        EXPECT_EQ(a->getFontSize(), 60);
-        EXPECT_EQ(a->getColor(), gv::kBlack);
-        EXPECT_GT(a->getPositionY(), b->getPositionY());
-        EXPECT_FALSE(a->rect().intersects(b->rect()));
-    }
+    auto* modes = show<RQPlaceChoosingView>(RQPlaceChoosingView::scene());
+    auto* a = dynamic_cast<gv::MenuItemFont*>(itemWithText(modes, "Continuous Mode"));
+    auto* b = dynamic_cast<gv::MenuItemFont*>(itemWithText(modes, "Time Limited Mode"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getFontSize(), 60);
+    EXPECT_EQ(a->getColor(), gv::kBlack);
+    EXPECT_GT(a->getPositionY(), b->getPositionY());
+    EXPECT_FALSE(a->rect().intersects(b->rect()));
     auto* types = show<RQTypeChoosingView>(RQTypeChoosingView::scene());
     gv::MenuItem* easy = itemWithText(types, "Easy");
     gv::MenuItem* normal = itemWithText(types, "Normal");

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "gv/Geometry.h"
+
+class LedgerAudit;
+namespace gv {
+class Node;
+}
+
+// The bot: plays the game by real taps and swipes at the layout's points, the way a player
+// would. It reads the state through the same dumpGame members the automation dump shows,
+// cooks what the seated customers ordered at the right stations, serves, collects, throws
+// burnt steaks away, and walks the screens around a shift (intro, opening view, mode and
+// difficulty, pause menu, earnings sheet, which it answers with the back key: a new shift).
+//
+// It is the demo and the workload of the benchmarks:
+//   grillvane --headless --data-dir DIR --autoplay 180 [--autoplay-mode 1] [--autoplay-type 1]
+class Autoplay {
+public:
+    static constexpr unsigned kThinkFrames = 6;   // frames between two looks at the state
+    static constexpr unsigned kSwipeSteps = 6;    // moves of a swipe, one frame apart
+
+    struct Options {
+        int mode = 1;  // the mode it chooses: 0 continuous, 1 time-limited
+        int type = 1;  // the difficulty it chooses: 0 easy, 1 normal, 2 hard
+    };
+    struct Stats {
+        int shifts = 0;        // shifts ended while it played
+        int collections = 0;   // money taken from a table
+        int served = 0;        // dishes sent to a customer
+        int unserved = 0;      // customers who left angry
+        int wasted = 0;        // steaks thrown away
+    };
+
+    // `audit`, when given, sees every touch and frame (so it can count what was booked).
+    explicit Autoplay(Options options, LedgerAudit* audit = nullptr);
+    ~Autoplay();
+    // Plays for this many frames from whatever screen is shown.
+    void play(std::uint64_t frames);
+    const Stats& stats() const { return stats_; }
+    // Told just before a tap collects money from a table (table, amount lying there).
+    std::function<void(int table, int amount)> onCollect;
+
+    // Takes "--autoplay S", "--autoplay-mode M" and "--autoplay-type T" out of argv (so the
+    // rest goes to the runner's own flags). Returns false with a message on a bad value.
+    static bool takeFlags(int& argc, char** argv, std::optional<double>& seconds, Options& options,
+                          std::string& error);
+
+private:
+    struct Step;     // one decision: a tap, a swipe, a back key, or nothing
+    struct Layouts;  // the points to tap at the three stations of the shift being played
+    Step decide();
+    Step decideOnFloor(gv::Node* floor);
+    void perform(const Step& step);
+    void frames(unsigned n);
+    void touch(int phase, gv::Vec2 at);
+
+    Options options_;
+    LedgerAudit* audit_;
+    Stats stats_;
+    std::uint64_t left_ = 0;
+    const void* lastFloor_ = nullptr;
+    std::unique_ptr<Layouts> layouts_;
+    bool lastGameOver_ = false;
+    int lastUnserved_ = 0;
+};

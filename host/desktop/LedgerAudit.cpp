@@ -1,0 +1,128 @@
+#include "LedgerAudit.h"
+
+#include <cstdio>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "Dump.h"
+#include "app/MonthWindow.h"
+#include "data/PreferenceKeys.h"
+#include "floor/RQGameViewLayer.h"
+#include "gv/Engine.h"
+
+namespace {
+
+// gameInfo columns: ID, month, day, money, year; storeInfo's count is column 3.
+constexpr int kMonthColumn = 1, kDayColumn = 2, kMoneyColumn = 3, kYearColumn = 4, kCountColumn = 3;
+
+nlohmann::json books() { return Dump::database(gv::Files::instance().getWritablePath() + "User.db"); }
+
+LedgerAudit::Day dayOfRow(const nlohmann::json& row) {
+    auto cell = [&](int c) { return row.size() > static_cast<std::size_t>(c) && row[c].is_number_integer() ? row[c].get<int>() : 0; };
+    return {cell(kYearColumn), cell(kMonthColumn), cell(kDayColumn)};
+}
+
+int moneyOfRow(const nlohmann::json& row) {
+    return row.size() > kMoneyColumn && row[kMoneyColumn].is_number_integer() ? row[kMoneyColumn].get<int>() : 0;
+}
+
+int totalMoney() { return gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0); }
+
+}  // namespace
+
+std::string LedgerAudit::Day::text() const {
+    char out[16];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d", year, month, day);
+    return out;
+}
+
+RQGameViewLayer* LedgerAudit::runningFloor() {
+    gv::Scene* scene = gv::Director::instance().getRunningScene();
+    if (auto* transition = dynamic_cast<gv::TransitionShrinkGrow*>(scene)) scene = transition->incoming();
+    if (!scene) return nullptr;
+    for (gv::Node* child : scene->getChildren())
+        if (auto* floor = dynamic_cast<RQGameViewLayer*>(child)) return floor;
+    return nullptr;
+}
+
+void LedgerAudit::start() {
+    booked_.clear();
+    startMoney_.clear();
+    total_ = 0;
+    const nlohmann::json db = books();
+    if (db.contains("gameInfo"))
+        for (const nlohmann::json& row : db["gameInfo"]) startMoney_[dayOfRow(row)] += moneyOfRow(row);
+    startTotalMoney_ = totalMoney();
+    floor_ = runningFloor();
+    seenEarnings_ = floor_ ? floor_->getShiftEarnings() : 0;
+    beforeStep();
+}
+
+void LedgerAudit::beforeStep() {
+    const std::tm now = gv::Clock::instance().localNow();
+    stepDay_ = {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday};
+    if (seen_.empty() || !(*seen_.rbegin() == stepDay_)) seen_.insert(stepDay_);
+}
+
+void LedgerAudit::afterStep() {
+    const RQGameViewLayer* floor = runningFloor();
+    // A floor that is replaced by a new shift still exists while the new one is made, so a
+    // new floor never has the old one's address; gone floors are forgotten at once.
+    if (floor != floor_) {
+        floor_ = floor;
+        seenEarnings_ = 0;
+    }
+    if (!floor_) return;
+    const int earnings = floor_->getShiftEarnings();
+    const int amount = earnings - seenEarnings_;
+    seenEarnings_ = earnings;
+    if (amount == 0) return;
+    booked_[stepDay_] += amount;
+    total_ += amount;
+    if (onBooking) onBooking(amount, stepDay_);
+}
+
+int LedgerAudit::bookedOn(const Day& day) const {
+    auto it = booked_.find(day);
+    return it == booked_.end() ? 0 : it->second;
+}
+
+std::string LedgerAudit::check() const {
+    const nlohmann::json db = books();
+    const nlohmann::json rows = db.value("gameInfo", nlohmann::json::array());
+    const nlohmann::json store = db.value("storeInfo", nlohmann::json::array());
+    const std::size_t count =
+        !store.empty() && store[0].size() > kCountColumn && store[0][kCountColumn].is_number_integer()
+            ? store[0][kCountColumn].get<std::size_t>()
+            : 0;
+    if (count != rows.size())
+        return "storeInfo count is " + std::to_string(count) + " but gameInfo has " + std::to_string(rows.size()) +
+               " rows";
+
+    std::set<Day> days;
+    for (const nlohmann::json& row : rows) {
+        const Day day = dayOfRow(row);
+        if (!days.insert(day).second) return "gameInfo has two rows for " + day.text();
+        auto start = startMoney_.find(day);
+        const int expected = (start == startMoney_.end() ? 0 : start->second) + bookedOn(day);
+        if (moneyOfRow(row) != expected)
+            return "gameInfo money of " + day.text() + " is " + std::to_string(moneyOfRow(row)) + " but " +
+                   std::to_string(expected) + " was booked";
+    }
+    // A day's row may have gone out of the month window: a roll on any day the clock showed
+    // drops the oldest row when it lies outside the month that ends that day.
+    auto outOfWindow = [&](const Day& day) {
+        for (const Day& seen : seen_)
+            if (!isTheSameMonth(seen.year, seen.month, seen.day, day.year, day.month, day.day)) return true;
+        return false;
+    };
+    for (const auto& [day, amount] : booked_)
+        if (amount != 0 && !days.count(day) && !outOfWindow(day))
+            return "the " + std::to_string(amount) + " booked on " + day.text() + " is missing from gameInfo";
+
+    if (totalMoney() != startTotalMoney_ + total_)
+        return "totalMoney is " + std::to_string(totalMoney()) + " but " + std::to_string(startTotalMoney_) + " + " +
+               std::to_string(total_) + " was booked";
+    return {};
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "GameEntry.h"
+#include "LedgerAudit.h"
+
+// The monkey: a fixed number of random events (taps anywhere and on whatever is drawn,
+// swipes, back keys, trips to the background and back, waits, and now and then a few seconds
+// of the bot so real shifts get played) across every screen, drawn from its own generator
+// with a fixed seed, so a run can be replayed:
+//   grillvane --headless --data-dir DIR --monkey 100000 --seed 7
+// After every shift and at the end it checks the books (LedgerAudit). The seed is printed at
+// the start and with any fault.
+class Monkey {
+public:
+    struct Options {
+        std::uint64_t events = 0;
+        std::uint64_t seed = 1;
+    };
+    Monkey(Options options, GameEntry entry);
+    // Runs the events on the launched game. Returns 0, or 1 after printing one line on stderr
+    // naming the seed, the event and what is wrong with the books.
+    int run();
+
+    // Takes "--monkey N" and "--seed S" out of argv. False with a message on a bad value.
+    static bool takeFlags(int& argc, char** argv, std::optional<Options>& options, std::string& error);
+
+private:
+    void step();
+    void frames(unsigned n);
+    void touch(int phase, float x, float y);
+    bool anyPoint(float& x, float& y);
+    std::string checkBooks(const char* when);
+    unsigned below(unsigned n) { return static_cast<unsigned>(random_() % n); }
+
+    Options options_;
+    GameEntry entry_;
+    std::mt19937_64 random_;
+    LedgerAudit audit_;
+    std::uint64_t event_ = 0;
+    const void* floor_ = nullptr;
+    bool floorOver_ = false;
+    bool background_ = false;
+};
