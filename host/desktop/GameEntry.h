@@ -7,6 +7,7 @@ struct GameEntry {
     std::function<void(int width, int height)> rendererStartup;
     std::function<void()> enterBackground;
     std::function<void()> enterForeground;
+    std::function<void()> shutdown;  // the run ends: write what must be kept
 
     static GameEntry game();
     static GameEntry demo();

@@ -22,7 +22,7 @@ void HeadlessRunner::finish() {
     if (finished_) return;
     finished_ = true;
     if (!launched_) return;
-    gv::PreferenceStore::instance().flush();
+    entry_.shutdown();
     gv::Director::reset();
     gv::TextureCache::instance().removeAllTextures();
     renderer_.reset();

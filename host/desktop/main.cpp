@@ -19,6 +19,7 @@
 #include "Monkey.h"
 #include "ScriptRecorder.h"
 #include "WindowHost.h"
+#include "app/AppEntry.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -143,7 +144,7 @@ int runInWindow(const CommandLine& options) {
             std::printf("%s\n", Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
             std::fflush(stdout);
         }
-        gv::PreferenceStore::instance().flush();
+        app::shutdown();
     };
     return runWindow(window);
 }

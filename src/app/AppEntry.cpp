@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/GameApp.h"
+#include "data/DBHandler.h"
+#include "gv/PreferenceStore.h"
 #include "gv/Director.h"
 #include "gv/NotificationCenter.h"
 #include "gv/Renderer.h"
@@ -41,6 +43,11 @@ void enterBackground() {
 void enterForeground() {
     if (gv::Application* application = gv::Application::sharedApplication())
         application->applicationWillEnterForeground();
+}
+
+void shutdown() {
+    gv::PreferenceStore::instance().flush();
+    DBHandler::resetShared();
 }
 
 }  // namespace app

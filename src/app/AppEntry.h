@@ -10,4 +10,7 @@ void rendererStartup(int width, int height);
 // The host's lifecycle, forwarded to the application object (no-ops before start-up).
 void enterBackground();
 void enterForeground();
+// The host is closing: the preferences are written and the books closed (which also folds
+// the write-ahead log back into User.db).
+void shutdown();
 }  // namespace app

@@ -95,6 +95,7 @@ void DBHandler::dumpGame(nlohmann::json& out) const {
 int DBHandler::open() {
     close();
     path_ = currentPath();
+    replacedDamagedStore_ = false;
     lastResult_ = openFile();
     if (lastResult_ != SQLITE_OK) {
         gv::log("cannot open the store's books %s: %s; this run keeps no books", path_.c_str(),
@@ -118,6 +119,7 @@ int DBHandler::open() {
         std::rename((path_ + journal).c_str(), (aside + journal).c_str());  // may not exist
     gv::log("the store's books %s cannot be read (%s); kept as %s, a new store is opened", path_.c_str(),
             fault.c_str(), aside.c_str());
+    replacedDamagedStore_ = true;
     lastResult_ = openFile();
     return lastResult_;
 }

@@ -41,6 +41,8 @@ public:
     sqlite3* getDB() const { return db_; }
     int lastResult() const { return lastResult_; }
     const std::string& path() const { return path_; }
+    // True when open() found damaged books, kept them aside and started a new store.
+    bool replacedDamagedStore() const { return replacedDamagedStore_; }
 
     bool isTableExisted(const char* table);
     bool isRecordExisted(const char* table, int id);
@@ -68,6 +70,7 @@ private:
     int lastResult_ = SQLITE_OK;
     sqlite3* db_ = nullptr;
     std::string path_;  // the file open()ed last
+    bool replacedDamagedStore_ = false;
 };
 
 // Row call-back: *(bool*)flag = the first value does not start with '0'.

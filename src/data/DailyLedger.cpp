@@ -130,8 +130,13 @@ bool DailyLedger::openStoreIfNew() {
     db().execute(format("insert into storeInfo (openMonth, openDay, count, openYear) values(%d,%d,%d,%d)", now.month,
                         now.day, rows > 0 ? rows : 1, now.year)
                      .c_str());
-    gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, kStartingCash);
-    gv::PreferenceStore::instance().flush();
+    // New books after damaged ones were kept aside are not a new player: the cash saved in
+    // the preferences stays. A real first launch (or a lost store row) starts the cash anew.
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    if (!(db().replacedDamagedStore() && store.all().contains(prefs::kTotalMoney))) {
+        store.setInt(prefs::kTotalMoney, kStartingCash);
+        store.flush();
+    }
     return true;
 }
 

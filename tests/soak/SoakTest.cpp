@@ -262,6 +262,7 @@ TEST(Soak, DamagedFilesAreKeptAsideAndTheGamePlays) {
         const char* logLine;     // a line of stderr that says what happened
         const char* keptAside;   // prefix of the file kept in the data folder, or nullptr
         bool booksKept = true;   // false: there is nowhere to keep them, and the bot says so
+        bool cashKept = false;   // the player's cash carries on over new books
     };
     auto rewrite = [](const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
     auto sql = [](const std::string& path, const char* statement) {
@@ -281,18 +282,18 @@ TEST(Soak, DamagedFilesAreKeptAsideAndTheGamePlays) {
              fs::remove(d + "/User.db-shm");
              rewrite(d + "/User.db", noise);
          },
-         "cannot be read (file is not a database)", "User.db.bad-"},
+         "cannot be read (file is not a database)", "User.db.bad-", true, true},
         {"User.db cut short",
          [&](auto& d, auto&) {
              sql(d + "/User.db", "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE");
              fs::resize_file(d + "/User.db", fs::file_size(d + "/User.db") / 2 + 100);
          },
-         "cannot be read", "User.db.bad-"},
+         "cannot be read", "User.db.bad-", true, true},
         {"gameInfo missing", [&](auto& d, auto&) { sql(d + "/User.db", "drop table gameInfo"); },
-         "(table gameInfo is missing)", "User.db.bad-"},
+         "(table gameInfo is missing)", "User.db.bad-", true, true},
         {"gameInfo of another shape",
          [&](auto& d, auto&) { sql(d + "/User.db", "drop table gameInfo; create table gameInfo(ID integer, money integer)"); },
-         "(table gameInfo has other columns)", "User.db.bad-"},
+         "(table gameInfo has other columns)", "User.db.bad-", true, true},
         {"preferences of garbage", [&](auto& d, auto&) { rewrite(d + "/preferences.json", noise.substr(0, 300)); },
          "moved it aside to preferences.json.bad-", "preferences.json.bad-"},
         {"a data folder the books cannot be written to",
@@ -309,7 +310,9 @@ TEST(Soak, DamagedFilesAreKeptAsideAndTheGamePlays) {
         TempDir dir;
         const std::string data = dir / "data", res = dir / "res";
         fs::copy(GV_RES_DIR, res, fs::copy_options::recursive);
-        ASSERT_EQ(autoplay(data, "2026-03-09", 20).exitCode, 0) << c.what;
+        RunResult first = autoplay(data, "2026-03-09", 20);
+        ASSERT_EQ(first.exitCode, 0) << c.what;
+        const int cashBefore = first.last()["prefs"]["totalMoney"].get<int>();
         c.damage(data, res);
         std::vector<std::string> before;
         if (fs::is_directory(data))
@@ -324,6 +327,8 @@ TEST(Soak, DamagedFilesAreKeptAsideAndTheGamePlays) {
         }
         EXPECT_GT(bookedIn(run.err), 0) << c.what << ": the shift was played";
         EXPECT_NE(run.err.find(c.logLine), std::string::npos) << c.what << "\n" << run.err;
+        if (c.cashKept)
+            EXPECT_EQ(run.last()["prefs"]["totalMoney"].get<int>(), cashBefore + bookedIn(run.err)) << c.what;
         if (c.keptAside) {
             const auto aside = filesLike(data, c.keptAside);
             ASSERT_EQ(aside.size(), 1u) << c.what;

@@ -20,6 +20,16 @@ TEST(GameRun, FirstLaunchOnASetDateShowsTheIntroAndOpensTheBooks) {
               (std::vector<std::string>{"preload bkMusic.mp3", "music bkMusic.mp3 loop"}));
 }
 
+TEST(GameRun, TheEndOfARunClosesTheBooksIntoUserDb) {
+    // Closing the store folds its write-ahead log back in, so User.db alone holds the books
+    // (a copy of that one file, or a tool that opens it read-only, sees everything).
+    TempDir dir;
+    RunResult run = GrillvaneRun::script("date 2026-03-10 09:30:00\nframes 5\n", dir / "data");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/User.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data/User.db-wal"));
+}
+
 TEST(GameRun, SameScriptTwiceEndsInTheSameDump) {
     const std::string script =
         "date 2026-03-10 11:00:00\nseed 1234\nframes 5\ntap 400 240\nwait 1.5\n"
