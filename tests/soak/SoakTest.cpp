@@ -327,8 +327,9 @@ TEST(Soak, DamagedFilesAreKeptAsideAndTheGamePlays) {
         }
         EXPECT_GT(bookedIn(run.err), 0) << c.what << ": the shift was played";
         EXPECT_NE(run.err.find(c.logLine), std::string::npos) << c.what << "\n" << run.err;
-        if (c.cashKept)
+        if (c.cashKept) {
             EXPECT_EQ(run.last()["prefs"]["totalMoney"].get<int>(), cashBefore + bookedIn(run.err)) << c.what;
+        }
         if (c.keptAside) {
             const auto aside = filesLike(data, c.keptAside);
             ASSERT_EQ(aside.size(), 1u) << c.what;

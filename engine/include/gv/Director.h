@@ -7,6 +7,9 @@
 #include "gv/Geometry.h"
 #include "gv/Layer.h"
 
+#include "gv/KeypadDispatcher.h"
+#include "gv/TouchDispatcher.h"
+
 namespace gv {
 
 class Scheduler;
@@ -109,41 +112,6 @@ private:
     };
     std::vector<Finger> fingers_;
     std::uint64_t sceneSerial_ = 0;  // counts changes of the running scene
-};
-
-// Touch dispatch (see Layer for the rules). Handlers added during a dispatch are called from
-// the next one on; a handler removed during a dispatch is not called again, even within it.
-// Registering a layer twice for the same kind keeps the first registration.
-class TouchDispatcher {
-public:
-    TouchDispatcher();
-    ~TouchDispatcher();
-    void addStandardDelegate(Layer* layer, int priority);
-    void addTargetedDelegate(Layer* layer, int priority, bool swallows);
-    void removeDelegate(Layer* layer);  // both kinds
-    void removeDelegate(Layer* layer, bool targeted);
-    void removeAll();
-    void touchesBegan(const TouchSet& touches);
-    void touchesMoved(const TouchSet& touches);
-    void touchesEnded(const TouchSet& touches);
-    void touchesCancelled(const TouchSet& touches);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
-
-// Back key: most recently enabled handler that is in the running scene.
-class KeypadDispatcher {
-public:
-    void add(Layer* layer);
-    void remove(Layer* layer);
-    void removeAll() { handlers_.clear(); }
-    // Returns true when a handler took the key.
-    bool dispatchBack();
-
-private:
-    std::vector<Layer*> handlers_;  // not retained; layers remove themselves on exit
 };
 
 }  // namespace gv

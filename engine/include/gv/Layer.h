@@ -2,26 +2,9 @@
 #include <vector>
 
 #include "gv/Node.h"
+#include "gv/Touch.h"
 
 namespace gv {
-
-// One finger. Locations are kept in the design space (the host converts window pixels with
-// Director::convertToGL before dispatch).
-class Touch : public Ref {
-public:
-    Touch(int id, Vec2 designPoint) : id_(id), location_(designPoint), start_(designPoint) {}
-    int getId() const { return id_; }
-    Vec2 getLocation() const { return location_; }        // design space
-    Vec2 getPreviousLocation() const { return previous_; }
-    Vec2 getStartLocation() const { return start_; }
-    void setLocation(Vec2 p) { previous_ = location_; location_ = p; }
-
-private:
-    int id_;
-    Vec2 location_, previous_, start_;
-};
-
-using TouchSet = std::vector<Touch*>;
 
 // A layer: full-window node that can take touches and the back key.
 //  * Multi-touch ("standard") input: setTouchEnabled(true) registers the layer while it is in
@@ -72,50 +55,9 @@ private:
     bool targetedSwallows_ = false;
 };
 
-// A layer filled with one colour (r, g, b, opacity).
-class ColorLayer : public Layer {
-public:
-    static ColorLayer* create(Color3B color, unsigned char opacity);
-    static ColorLayer* create(Color3B color, unsigned char opacity, float width, float height);
-    bool init(Color3B color, unsigned char opacity, float width, float height);
-    bool init() override;
-    const char* className() const override { return "ColorLayer"; }
-    void draw(Renderer& r, const Affine& world, unsigned char parentOpacity) override;
-    // The fill's alpha dims what lies behind; the pictures placed on the layer stay opaque.
-    void visit(Renderer& r, const Affine& parentWorld, unsigned char parentOpacity) override;
-};
-
-class Scene : public Node {
-public:
-    static Scene* create() { return makeAuto<Scene>(); }
-    bool init() override;
-    const char* className() const override { return "Scene"; }
-};
-
-// The 1 s shrink-grow transition: the outgoing scene shrinks to nothing while the incoming
-// grows from nothing; at the end the incoming scene becomes the running scene.
-class TransitionShrinkGrow : public Scene {
-public:
-    static TransitionShrinkGrow* create(float seconds, Scene* incoming);
-    ~TransitionShrinkGrow() override;
-    const char* className() const override { return "TransitionShrinkGrow"; }
-    bool init(float seconds, Scene* incoming);
-    void onEnter() override;
-    void onExit() override;
-    Scene* incoming() const { return incoming_; }
-    void visit(Renderer& r, const Affine& parentWorld, unsigned char parentOpacity) override;
-
-private:
-    friend class Director;
-    void setOutgoing(Scene* outgoing);
-    void progress();
-    void finish();
-
-    Scene* incoming_ = nullptr;  // retained
-    Scene* outgoing_ = nullptr;  // retained
-    float seconds_ = 1;
-    unsigned elapsedTicks_ = 0;
-    unsigned durationTicks_ = 60;
-};
-
 }  // namespace gv
+
+// The other layer kinds and the scene come with it: every screen uses them together.
+#include "gv/ColorLayer.h"
+#include "gv/Scene.h"
+#include "gv/TransitionShrinkGrow.h"

@@ -7,27 +7,10 @@
 #include "gv/Geometry.h"
 #include "gv/Ref.h"
 
+#include "gv/Texture.h"
+#include "gv/TextureCache.h"
+
 namespace gv {
-
-// A picture in memory. What backs it (an SDL texture of the current renderer) is the
-// backend's business; the game only passes Texture pointers around.
-class Texture : public Ref {
-public:
-    ~Texture() override;
-    int pixelsWide() const { return width_; }
-    int pixelsHigh() const { return height_; }
-    const std::string& fileName() const { return file_; }
-    // Backend handle and the pixels kept for re-upload after a lost surface.
-    struct Backing;
-    Backing* backing() const { return backing_.get(); }
-    static Texture* createFromBacking(std::unique_ptr<Backing> b, int w, int h, const std::string& file);
-
-private:
-    Texture() = default;
-    std::unique_ptr<Backing> backing_;
-    int width_ = 0, height_ = 0;
-    std::string file_;
-};
 
 // Draws into the current target (a window or an offscreen surface). One implementation, on
 // SDL's renderer API, serves both the window and the headless screenshots.
@@ -50,25 +33,6 @@ public:
     virtual void fillRect(const Rect& worldRect, const Affine& world, Color3B color,
                           unsigned char opacity) = 0;
     virtual void present() = 0;
-};
-
-// Loads pictures by file name once and keeps them. Names are resolved by the Files service
-// (override folder first, then the resource folder).
-class TextureCache {
-public:
-    static TextureCache& instance();
-    // nullptr and one log line when the file is missing or not a readable picture.
-    Texture* addImage(const std::string& fileName);
-    Texture* textureForKey(const std::string& fileName) const;
-    // Text rendered to a texture (labels); cached by the caller.
-    Texture* textTexture(const std::string& text, const std::string& fontName, float size);
-    void removeAllTextures();
-    // After the rendering surface was lost: upload every texture again from kept pixels.
-    void reloadAllTextures();
-    std::size_t size() const { return textures_.size(); }
-
-private:
-    std::unordered_map<std::string, Texture*> textures_;  // retained
 };
 
 }  // namespace gv

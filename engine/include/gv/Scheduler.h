@@ -5,6 +5,8 @@
 
 #include "gv/Node.h"
 
+#include "gv/ActionManager.h"
+
 namespace gv {
 
 // Runs every node's schedules on integer ticks of 1/60 s. One instance, owned by the Director.
@@ -35,31 +37,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::uint64_t ticks_ = 0;
-};
-
-// Steps every node's running actions once per tick. Owned by the Director.
-class ActionManager {
-public:
-    ActionManager();
-    ~ActionManager();
-    void addAction(Action* action, Node* target, bool paused);
-    void removeAction(Action* action);
-    void removeAllActionsFromTarget(Node* target);
-    void removeActionByTag(int tag, Node* target);
-    Action* getActionByTag(int tag, const Node* target) const;
-    unsigned numberOfRunningActionsInTarget(const Node* target) const;
-    std::vector<Action*> actionsOf(const Node* target) const;
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
-    bool isTargetPaused(const Node* target) const;
-    void tick();
-    // For a node being destroyed: drops its actions without stopping them (a stop would
-    // touch the half-destroyed node).
-    void forgetTarget(const Node* target);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace gv

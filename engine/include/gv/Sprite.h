@@ -3,26 +3,11 @@
 
 #include "gv/Node.h"
 
+#include "gv/SpriteFrame.h"
+
 namespace gv {
 
 class Texture;
-
-// A rectangle of a texture, named after the picture file it came from.
-class SpriteFrame : public Ref {
-public:
-    static SpriteFrame* create(Texture* texture, Rect rectInPixels, const std::string& fileName);
-    // The whole picture of a file; nullptr (and one log line) when it cannot be loaded.
-    static SpriteFrame* createWithFile(const std::string& fileName);
-    ~SpriteFrame() override;
-    Texture* getTexture() const { return texture_; }
-    const Rect& getRect() const { return rect_; }  // pixels, origin top-left of the picture
-    const std::string& getFileName() const { return file_; }
-
-private:
-    Texture* texture_ = nullptr;  // retained
-    Rect rect_;
-    std::string file_;
-};
 
 // A picture. Content size = the frame's size in design points (1 pixel = 1 point).
 class Sprite : public Node {

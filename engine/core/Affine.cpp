@@ -1,16 +1,8 @@
-#include "gv/Geometry.h"
+#include "gv/Affine.h"
 
-#include <cmath>
 #include <limits>
 
 namespace gv {
-
-float Vec2::length() const { return std::hypot(x, y); }
-
-// Edges count as touching, as containsPoint counts its edges.
-bool Rect::intersects(const Rect& o) const {
-    return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
-}
 
 Affine Affine::concat(const Affine& p) const {
     Affine r;

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "gv/Texture.h"
+
+namespace gv {
+
+// Loads pictures by file name once and keeps them. Names are resolved by the Files service
+// (override folder first, then the resource folder).
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // nullptr and one log line when the file is missing or not a readable picture.
+    Texture* addImage(const std::string& fileName);
+    Texture* textureForKey(const std::string& fileName) const;
+    // Text rendered to a texture (labels); cached by the caller.
+    Texture* textTexture(const std::string& text, const std::string& fontName, float size);
+    void removeAllTextures();
+    // After the rendering surface was lost: upload every texture again from kept pixels.
+    void reloadAllTextures();
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    std::unordered_map<std::string, Texture*> textures_;  // retained
+};
+
+}  // namespace gv
