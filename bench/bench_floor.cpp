@@ -1,0 +1,527 @@
+// Frame cost of the busiest floor: a hard, time-limited shift with four customers seated,
+// steaks on both grill places, a sausage batch cooking, fries frying in both pans with their
+// smoke on show, and cups filling at all four drink machines. One frame is a Director tick and
+// a draw into the offscreen software renderer at 800 x 480.
+//
+// Against it, the bare floor of the same drawing: each frame's draw calls are recorded on
+// their way to the real renderer and then replayed as a plain loop of SDL_RenderCopy(Ex)
+// calls (plus the few SDL_RenderGeometry calls of progress bars and skewed sprites) on the same
+// SDL software renderer, with the same textures, rectangles, angles and blending.
+//
+// The floor is set up by taps at the stations' own layout points, as a player would, on a
+// floor some levels up (see BusiestFloor::start). Each window of measured frames starts from a
+// freshly set-up shift, so every station is still busy.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include "backends/headless/OffscreenRenderer.h"
+#include "data/DBHandler.h"
+#include "data/DailyLedger.h"
+#include "floor/RQCustomer.h"
+#include "floor/RQGameView.h"
+#include "floor/RQGameViewLayer.h"
+#include "gv/Engine.h"
+#include "stations/RQGameViewChipsLayer.h"
+#include "stations/RQGameViewDrinkLayer.h"
+#include "stations/RQGameViewHamburgLayer.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 480;
+constexpr int kFrames = 3600;           // measured frames in all
+constexpr int kFramesPerWindow = 300;   // 5 s: the milk tops up early on, all else still cooks
+constexpr int kTimeLimitedMode = 1;
+constexpr int kHard = 2;
+constexpr int kFriesButton = 0, kDrinkButton = 1, kGrillButton = 2;
+constexpr int kFirstCustomerTag = 10;
+constexpr long kFirstSeed = 1;          // each shift the next seed: other customers, other orders
+constexpr double kSeatingSeconds = 6;   // four customers walk in one after another
+constexpr int kServedPerLevel = 5;
+constexpr int kLevelsUp = 7;
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
+
+// --- the recorded frame ---------------------------------------------------------------------
+
+// One SDL call of a frame, with the texture state it was drawn with.
+struct DrawCall {
+    enum Kind { kCopy, kCopyEx, kGeometry, kFill } kind = kCopy;
+    SDL_Texture* texture = nullptr;
+    SDL_Rect source{};
+    SDL_FRect destination{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    std::vector<SDL_Vertex> vertices;
+    bool quad = false;  // four vertices drawn as two triangles
+};
+
+// Forwards every call to the real renderer and notes what SDL was asked to draw, in target
+// pixels, so the same frame can be drawn again without the engine.
+class RecordingRenderer : public gv::Renderer {
+public:
+    explicit RecordingRenderer(gv::SdlRenderer& real) : real_(real) {}
+
+    std::vector<DrawCall>& calls() { return calls_; }
+
+    gv::Size targetSize() const override { return real_.targetSize(); }
+    void clear(gv::Color3B color) override {
+        calls_.clear();
+        real_.clear(color);
+        const gv::Size target = real_.targetSize(), design = gv::Director::instance().getWinSize();
+        const float sx = design.width > 0 ? target.width / design.width : 1;
+        const float sy = design.height > 0 ? target.height / design.height : 1;
+        toTarget_ = {sx, 0, 0, -sy, 0, target.height};
+    }
+    void drawTexture(gv::Texture* texture, const gv::Rect& source, gv::Size quad, const gv::Affine& world,
+                     gv::Color3B color, unsigned char opacity, bool flipX, bool flipY) override {
+        real_.drawTexture(texture, source, quad, world, color, opacity, flipX, flipY);
+        if (opacity == 0 || quad.width <= 0 || quad.height <= 0 || source.size.width <= 0 ||
+            source.size.height <= 0)
+            return;
+        DrawCall call;
+        if (!withTextureState(texture, call)) return;
+        const gv::Affine m = world.concat(toTarget_);
+        float ux = m.a, uy = m.b;
+        const float vx = m.c, vy = m.d;
+        const float lenU = std::hypot(ux, uy), lenV = std::hypot(vx, vy);
+        if (lenU <= 0 || lenV <= 0) return;
+        if (std::fabs(ux * vx + uy * vy) > 1e-3f * lenU * lenV) {
+            // Skewed (the trash lid's flip): two textured triangles.
+            const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+            float u0 = source.minX() / tw, u1 = source.maxX() / tw, v0 = source.minY() / th, v1 = source.maxY() / th;
+            if (flipX) std::swap(u0, u1);
+            if (flipY) std::swap(v0, v1);
+            const gv::Vec2 corners[4] = {{0, 0}, {quad.width, 0}, {quad.width, quad.height}, {0, quad.height}};
+            const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+            for (int i = 0; i < 4; ++i) {
+                const gv::Vec2 p = m.apply(corners[i]);
+                call.vertices.push_back({{p.x, p.y}, {255, 255, 255, 255}, uv[i]});
+            }
+            call.kind = DrawCall::kGeometry;
+            call.quad = true;
+            calls_.push_back(std::move(call));
+            return;
+        }
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (ux * vy - uy * vx > 0) {  // mirrored
+            ux = -ux;
+            uy = -uy;
+            flip ^= SDL_FLIP_HORIZONTAL;
+        }
+        call.source = {static_cast<int>(std::lround(source.minX())), static_cast<int>(std::lround(source.minY())),
+                       static_cast<int>(std::lround(source.size.width)),
+                       static_cast<int>(std::lround(source.size.height))};
+        const gv::Vec2 centre = m.apply({quad.width / 2, quad.height / 2});
+        const float w = lenU * quad.width, h = lenV * quad.height;
+        call.destination = {centre.x - w / 2, centre.y - h / 2, w, h};
+        const bool upright = std::fabs(uy) <= 1e-4f * lenU && ux > 0;
+        call.flip = static_cast<SDL_RendererFlip>(flip);
+        call.kind = upright && flip == SDL_FLIP_NONE ? DrawCall::kCopy : DrawCall::kCopyEx;
+        call.angle = upright ? 0.0 : std::atan2(uy, ux) * 57.29577951308232;
+        calls_.push_back(std::move(call));
+    }
+    void drawTriangles(gv::Texture* texture, const std::vector<Vertex>& vertices, gv::Color3B color,
+                       unsigned char opacity) override {
+        real_.drawTriangles(texture, vertices, color, opacity);
+        if (opacity == 0 || vertices.size() < 3) return;
+        DrawCall call;
+        if (!withTextureState(texture, call)) return;
+        const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+        for (std::size_t i = 0; i < vertices.size() / 3 * 3; ++i) {
+            const gv::Vec2 p = toTarget_.apply(vertices[i].pos);
+            call.vertices.push_back({{p.x, p.y}, {color.r, color.g, color.b, opacity},
+                                     {vertices[i].uv.x / tw, vertices[i].uv.y / th}});
+        }
+        call.kind = DrawCall::kGeometry;
+        calls_.push_back(std::move(call));
+    }
+    void fillRect(const gv::Rect& rect, const gv::Affine& world, gv::Color3B color, unsigned char opacity) override {
+        real_.fillRect(rect, world, color, opacity);
+        if (opacity == 0 || rect.size.width <= 0 || rect.size.height <= 0) return;
+        const gv::Affine m = world.concat(toTarget_);
+        DrawCall call;
+        call.r = color.r, call.g = color.g, call.b = color.b, call.a = opacity;
+        call.blend = opacity < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        const gv::Vec2 corners[4] = {rect.origin, {rect.maxX(), rect.minY()}, {rect.maxX(), rect.maxY()},
+                                     {rect.minX(), rect.maxY()}};
+        if (m.b == 0 && m.c == 0) {
+            const gv::Vec2 p0 = m.apply(corners[0]), p1 = m.apply(corners[2]);
+            call.destination = {std::fmin(p0.x, p1.x), std::fmin(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                                std::fabs(p1.y - p0.y)};
+            call.kind = DrawCall::kFill;
+        } else {
+            for (const gv::Vec2& c : corners) {
+                const gv::Vec2 p = m.apply(c);
+                call.vertices.push_back({{p.x, p.y}, {color.r, color.g, color.b, opacity}, {0, 0}});
+            }
+            call.kind = DrawCall::kGeometry;
+            call.quad = true;
+        }
+        calls_.push_back(std::move(call));
+    }
+    void present() override { real_.present(); }
+
+private:
+    // The real renderer has just set the texture up for this call: keep what it set.
+    bool withTextureState(gv::Texture* texture, DrawCall& call) {
+        call.texture = real_.sdlTexture(texture);
+        if (!call.texture) return false;
+        SDL_GetTextureColorMod(call.texture, &call.r, &call.g, &call.b);
+        SDL_GetTextureAlphaMod(call.texture, &call.a);
+        SDL_GetTextureBlendMode(call.texture, &call.blend);
+        return true;
+    }
+
+    gv::SdlRenderer& real_;
+    gv::Affine toTarget_;
+    std::vector<DrawCall> calls_;
+};
+
+// The recorded frame drawn by hand: what any program drawing these sprites with SDL must do.
+void drawPlain(SDL_Renderer* r, const std::vector<DrawCall>& calls) {
+    static const int kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const DrawCall& c : calls) {
+        if (c.kind == DrawCall::kFill) {
+            SDL_SetRenderDrawBlendMode(r, c.blend);
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(r, &c.destination);
+            continue;
+        }
+        if (c.texture) {
+            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(c.texture, c.a);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+        } else {
+            SDL_SetRenderDrawBlendMode(r, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        }
+        switch (c.kind) {
+            case DrawCall::kCopy: SDL_RenderCopyF(r, c.texture, &c.source, &c.destination); break;
+            case DrawCall::kCopyEx:
+                SDL_RenderCopyExF(r, c.texture, &c.source, &c.destination, c.angle, nullptr, c.flip);
+                break;
+            default:
+                SDL_RenderGeometry(r, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                                   c.quad ? kQuadIndices : nullptr, c.quad ? 6 : 0);
+                break;
+        }
+    }
+    SDL_RenderPresent(r);
+}
+
+// --- the busiest floor ------------------------------------------------------------------------
+
+// The store's books on a temporary data folder, opened as launch opens them.
+class Store {
+public:
+    Store() {
+        char tmpl[] = "/tmp/gv-bench-floor-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        gv::Files::instance().setResourceDir(GV_RES_DIR);
+        gv::Files::instance().setOverrideDir("");
+        gv::Files::instance().setWritableDir(dir_);
+        gv::PreferenceStore::instance().load();
+        gv::Audio::instance().setBackend(nullptr);
+        gv::HostBridge::instance().setStaticIntCall(nullptr);
+        gv::Log::instance().setEcho(false);
+        std::tm noon{};
+        noon.tm_year = 2026 - 1900, noon.tm_mon = 2, noon.tm_mday = 10, noon.tm_hour = 12, noon.tm_isdst = -1;
+        gv::Clock::instance().setNow(std::mktime(&noon));
+        DBHandler::resetShared();
+        new DBHandler();  // becomes the shared handler on this folder
+        DailyLedger::createLedgerTable();
+        DailyLedger::rollForToday();
+        DailyLedger::openStoreIfNew();
+        gv::PreferenceStore::instance().flush();
+    }
+    ~Store() {
+        gv::Director::reset();
+        gv::NotificationCenter::instance().clear();
+        DBHandler::resetShared();
+        gv::TextureCache::instance().removeAllTextures();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+private:
+    std::string dir_;
+};
+
+class BusiestFloor {
+public:
+    // A new shift set up busy; false (with the reason) when the floor could not be made so.
+    // On hard the floor starts with room for five dishes, so four customers rarely sit at
+    // once; a floor seven levels up has room for twelve, which four full orders fit.
+    bool start(std::string& why) {
+        newShift(nextSeed_++);
+        if (!floor_) return fail(why, "no floor");
+        for (int i = 0; i < kServedPerLevel * kLevelsUp; ++i) floor_->servedCustomerIncreased();
+        if (!advanceUntil([this] { return seatedCount() == RQGameViewLayer::kTableCount; }, kSeatingSeconds))
+            return fail(why, "four customers never sat down");
+        return makeStationsBusy(why);
+    }
+    RQGameViewLayer* floor() const { return floor_; }
+    bool shiftOver() const { return !floor_ || floor_->getIsGameOver(); }
+
+    int seatedCount() const {
+        int n = 0;
+        for (int t = 0; t < RQGameViewLayer::kTableCount; ++t) {
+            auto* c = dynamic_cast<RQCustomer*>(floor_->getChildByTag(kFirstCustomerTag + t));
+            if (c && c->isWaiting() && c->getOrderDialog() && c->getOrderDialog()->getParent()) ++n;
+        }
+        return n;
+    }
+
+private:
+    void newShift(long seed) {
+        gv::Director::reset();
+        gv::NotificationCenter::instance().clear();
+        gv::Director::instance().setFrameSize({kWidth, kHeight});
+        gv::Director::instance().setDesignResolution({kWidth, kHeight});
+        RQGameViewLayer::setMode(kTimeLimitedMode);
+        RQGameViewLayer::setType(kHard);
+        srand48(seed);
+        gv::Director::instance().runWithScene(RQGameView::scene());
+        frames(1);
+        gv::Scene* scene = gv::Director::instance().getRunningScene();
+        floor_ = scene && !scene->getChildren().empty()
+                     ? dynamic_cast<RQGameViewLayer*>(scene->getChildren().front())
+                     : nullptr;
+        gv::Audio::instance().takeJournal();
+        gv::Log::instance().take();
+    }
+
+    bool makeStationsBusy(std::string& why) {
+        if (!floor_) return fail(why, "no floor");
+        RQGameViewHamburgLayer* grill = floor_->getGrillStation();
+        RQGameViewChipsLayer* fries = floor_->getFriesStation();
+        RQGameViewDrinkLayer* drinks = floor_->getDrinkStation();
+        if (!grill || !fries || !drinks) return fail(why, "a station is missing");
+        using D = RQGameViewDrinkLayer;
+        using H = RQGameViewHamburgLayer;
+        using C = RQGameViewChipsLayer;
+
+        // The coffee first: the milk machine needs a full one.
+        tapButton(kDrinkButton);
+        if (drinks->getHighLightType() != D::kCups) tapIn(drinks, drinks->getCupsPosition());
+        tapIn(drinks, drinks->getMachinePosition(D::kCoffeeCup));
+
+        tapButton(kFriesButton);
+        for (int pan : {1, 2}) {
+            if (fries->getHighLightType() != C::kContainer) tapIn(fries, fries->getChipsContainerPosition());
+            tapIn(fries, fries->getPanPosition(pan));
+        }
+        if (!fries->getIsPanBusy(1) || !fries->getIsPanBusy(2)) return fail(why, "the pans are not frying");
+
+        if (!advanceUntil([drinks] { return drinks->getIsReady(D::kCoffeeCup); }, 10))
+            return fail(why, "the coffee never got full");
+        tapButton(kDrinkButton);
+        tapIn(drinks, drinks->getMachinePosition(D::kCoffeeCup));  // selects the full coffee
+        tapIn(drinks, drinks->getMachinePosition(D::kMilkCup));
+        for (int machine : {D::kCoffeeCup, D::kJuiceCup, D::kSodaCup}) {
+            tapIn(drinks, drinks->getCupsPosition());
+            tapIn(drinks, drinks->getMachinePosition(machine));
+        }
+        frames(static_cast<unsigned>(D::kCupSeconds * 60) + 2);  // the last cups slide in
+        for (int machine : {D::kCoffeeCup, D::kMilkCup, D::kJuiceCup, D::kSodaCup})
+            if (!drinks->getHasCup(machine) || drinks->getIsReady(machine) || !drinks->getBar(machine))
+                return fail(why, "a drink machine is not filling");
+
+        tapButton(kGrillButton);
+        for (int place : {H::kUpperSteak, H::kLowerSteak}) {
+            if (grill->getHighLightType() != H::kSteakContainer) tapIn(grill, grill->getItemPosition(H::kSteakContainer));
+            tapIn(grill, grill->getGrillPlacePosition(place));
+            advanceUntil([grill] { return grill->getIsActionDown(); }, 1);
+        }
+        tapIn(grill, grill->getSausageContainerPosition());
+        if (!grill->isGrillPlaceTaken(H::kUpperSteak) || !grill->isGrillPlaceTaken(H::kLowerSteak))
+            return fail(why, "the grill places are not taken");
+        if (grill->getSausageCount() == 0 || grill->getIsSausageCooked())
+            return fail(why, "no sausage batch is cooking");
+
+        // The fries on show, their smoke rising.
+        tapButton(kFriesButton);
+        frames(30);
+        if (floor_->getCurrentStation() != kFriesButton) return fail(why, "the fries station is not shown");
+        for (int pan : {1, 2})
+            if (!fries->getSmoke(pan) || !fries->getSmoke(pan)->isActive() || fries->getSmoke(pan)->particleCount() == 0)
+                return fail(why, "the pans give no smoke");
+        if (seatedCount() != RQGameViewLayer::kTableCount) return fail(why, "a customer left");
+        gv::Audio::instance().takeJournal();
+        return true;
+    }
+
+    static bool fail(std::string& why, const char* reason) {
+        why = reason;
+        return false;
+    }
+    void frames(unsigned n) {
+        for (unsigned i = 0; i < n; ++i) gv::Director::instance().tick();
+    }
+    bool advanceUntil(const std::function<bool()>& done, double seconds) {
+        for (unsigned i = 0; i < static_cast<unsigned>(seconds * 60); ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+    void tap(gv::Vec2 p) {
+        gv::Director::instance().touchBegan(0, p);
+        gv::Director::instance().touchEnded(0, p);
+    }
+    void tapIn(gv::Node* station, gv::Vec2 stationPoint) { tap(station->convertToWorldSpace(stationPoint)); }
+    void tapButton(int tag) {
+        const gv::Rect area = floor_->buttonHitArea(tag);
+        tap({area.midX(), area.midY()});
+    }
+
+    long nextSeed_ = kFirstSeed;
+    RQGameViewLayer* floor_ = nullptr;
+};
+
+// --- the benchmark ----------------------------------------------------------------------------
+
+struct Figures {
+    double frameMedian = 0, frameP99 = 0, plainMedian = 0, plainP99 = 0, drawMedian = 0;
+    double callsMedian = 0;
+    int windows = 0;
+    long differingPixels = 0;  // plain loop against the engine, first frame of every shift
+    bool ok = false;
+};
+Figures gFigures;
+std::string gPicturePath;  // --floor-png: where the first busy frame is written
+
+std::vector<Uint32> pixelsOf(const SDL_Surface* s) {
+    std::vector<Uint32> out;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        out.insert(out.end(), row, row + s->w);
+    }
+    return out;
+}
+
+void BM_BusiestFloorFrame(benchmark::State& state) {
+    Store store;
+    gv::OffscreenRenderer target(kWidth, kHeight);
+    if (!target.ok()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    RecordingRenderer recorder(target);
+    BusiestFloor floor;
+    gv::Director& director = gv::Director::instance();
+    std::vector<double> frameMs, drawMs, plainMs, calls;
+    frameMs.reserve(kFrames), drawMs.reserve(kFrames), plainMs.reserve(kFrames), calls.reserve(kFrames);
+    int left = 0, windows = 0;
+    long differing = 0;
+
+    for (auto _ : state) {
+        if (left == 0 || floor.shiftOver()) {
+            std::string why;
+            if (!floor.start(why)) {
+                state.SkipWithError(("the busiest floor could not be set up: " + why).c_str());
+                break;
+            }
+            gv::Director::instance().drawScene(target);  // first uploads of this shift's labels
+            left = kFramesPerWindow;
+            ++windows;
+        }
+        --left;
+
+        const Clock::time_point t0 = Clock::now();
+        director.tick();
+        const Clock::time_point t1 = Clock::now();
+        director.drawScene(target);
+        target.present();
+        const Clock::time_point t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+
+        const bool firstOfShift = left == kFramesPerWindow - 1;
+        std::vector<Uint32> engineFrame;
+        if (firstOfShift) {
+            engineFrame = pixelsOf(target.surface());
+            if (windows == 1 && !gPicturePath.empty()) target.savePng(gPicturePath);
+        }
+        director.drawScene(recorder);
+        const Clock::time_point t3 = Clock::now();
+        drawPlain(target.sdlRenderer(), recorder.calls());
+        const Clock::time_point t4 = Clock::now();
+        if (firstOfShift) {
+            const std::vector<Uint32> plainFrame = pixelsOf(target.surface());
+            for (std::size_t i = 0; i < plainFrame.size(); ++i) differing += plainFrame[i] != engineFrame[i];
+        }
+
+        frameMs.push_back(msBetween(t0, t2));
+        drawMs.push_back(msBetween(t1, t2));
+        plainMs.push_back(msBetween(t3, t4));
+        calls.push_back(static_cast<double>(recorder.calls().size()));
+        gv::Audio::instance().takeJournal();
+    }
+    if (frameMs.empty()) return;
+
+    gFigures = {percentile(frameMs, 50), percentile(frameMs, 99), percentile(plainMs, 50),
+                percentile(plainMs, 99), percentile(drawMs, 50), percentile(calls, 50), windows, differing, true};
+    state.counters["median_ms"] = gFigures.frameMedian;
+    state.counters["p99_ms"] = gFigures.frameP99;
+    state.counters["plain_median_ms"] = gFigures.plainMedian;
+    state.counters["plain_p99_ms"] = gFigures.plainP99;
+    state.counters["ratio"] = gFigures.plainMedian > 0 ? gFigures.frameMedian / gFigures.plainMedian : 0;
+    state.counters["calls"] = gFigures.callsMedian;
+}
+BENCHMARK(BM_BusiestFloorFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gv::Log::instance().setEcho(false);
+    benchmark::Initialize(&argc, argv);
+    const std::string pictureFlag = "--floor-png=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string arg = argv[i]; arg.rfind(pictureFlag, 0) == 0) {
+            gPicturePath = arg.substr(pictureFlag.size());
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc, --i;
+        }
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!gFigures.ok) return 1;
+    std::printf(
+        "busiest floor, %d frames in %d shifts, %.0f draw calls a frame: frame (tick + draw) median %.2f ms, "
+        "p99 %.2f ms (draw alone median %.2f ms); plain SDL loop median %.2f ms, p99 %.2f ms; ratio %.2f\n"
+        "the plain loop's pictures differ from the engine's in %ld pixels\n",
+        kFrames, gFigures.windows, gFigures.callsMedian, gFigures.frameMedian, gFigures.frameP99,
+        gFigures.drawMedian, gFigures.plainMedian, gFigures.plainP99,
+        gFigures.plainMedian > 0 ? gFigures.frameMedian / gFigures.plainMedian : 0, gFigures.differingPixels);
+    return 0;
+}
