@@ -12,6 +12,7 @@
 #include "gv/PreferenceStore.h"
 #include "gv/Sprite.h"
 #include "screens/RQOpeningView.h"
+#include "screens/ScreenKit.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr float kCaptionShiftX = -20;
 constexpr float kCaptionGap = 20;      // half the space between the two captions
 constexpr float kMusicDrop = 50;       // the music row sits this much lower
 constexpr float kSwitchGap = 10;       // between a caption and its switch
-constexpr float kReturnMargin = 20;    // the return button's corner from the window's corner
 constexpr const char* kBackgroundMusic = "bkMusic.mp3";
 
 constexpr const char* kMusicOn = "RQGameMenuMusic.png";
@@ -41,19 +41,11 @@ void showPicture(gv::MenuItem* sender, const char* picture) {
 
 }  // namespace
 
-gv::Scene* RQGameSettingView::scene() {
-    gv::Scene* s = gv::Scene::create();
-    if (RQGameSettingView* view = RQGameSettingView::create()) s->addChild(view);
-    return s;
-}
+gv::Scene* RQGameSettingView::scene() { return ScreenKit::sceneWith(RQGameSettingView::create()); }
 
 bool RQGameSettingView::init() {
     if (!gv::Layer::init()) return false;
-    const gv::Size win = gv::Director::instance().getWinSize();
-    if (gv::Sprite* background = gv::Sprite::create("RQPlaceChoosingViewBk.png")) {
-        background->setPosition(win.width / 2, win.height / 2);
-        addChild(background);
-    }
+    ScreenKit::addCentredBackground(this, ScreenKit::kChoosingBackground);
     createGameSettingViewReturnMenu();
     createGameSettingViewMenu();
     setKeypadEnabled(true);
@@ -66,16 +58,7 @@ void RQGameSettingView::onEnter() {
 }
 
 void RQGameSettingView::createGameSettingViewReturnMenu() {
-    gv::Menu* menu = gv::Menu::create();
-    if (!menu) return;
-    menu->setPosition(0, 0);
-    addChild(menu);
-    gv::MenuItemImage* back =
-        gv::MenuItemImage::create("RQBack.png", "RQBack.png", [this](gv::MenuItem* sender) { returnCallback(sender); });
-    if (!back) return;
-    const gv::Size size = back->getContentSize();
-    back->setPosition(size.width / 2 + kReturnMargin, size.height / 2 + kReturnMargin);
-    menu->addChild(back);
+    ScreenKit::addReturnMenu(this, [this](gv::MenuItem* sender) { returnCallback(sender); });
 }
 
 void RQGameSettingView::createGameSettingViewMenu() {

@@ -22,6 +22,7 @@
 #include "screens/RQGameSettingView.h"
 #include "screens/RQPlaceChoosingView.h"
 #include "screens/RQRankView.h"
+#include "screens/ScreenKit.h"
 #include "tutorial/RQGameHelpView.h"
 
 namespace {
@@ -129,11 +130,7 @@ std::string line(const char* format, int value) {
 
 bool theSameMonth(int Y, int M, int D, int y, int m, int d) { return isTheSameMonth(Y, M, D, y, m, d); }
 
-gv::Scene* RQOpeningView::scene() {
-    gv::Scene* s = gv::Scene::create();
-    if (RQOpeningView* view = RQOpeningView::create()) s->addChild(view);
-    return s;
-}
+gv::Scene* RQOpeningView::scene() { return ScreenKit::sceneWith(RQOpeningView::create()); }
 
 bool RQOpeningView::init() {
     if (!gv::Layer::init()) return false;

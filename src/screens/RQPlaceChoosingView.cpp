@@ -10,28 +10,20 @@
 #include "gv/Sprite.h"
 #include "screens/RQOpeningView.h"
 #include "screens/RQTypeChoosingView.h"
+#include "screens/ScreenKit.h"
 
 namespace {
 
 constexpr int kStatusEntered = 4;
 constexpr float kItemFontSize = 60;
-constexpr float kReturnMargin = 20;  // the return button's corner from the window's corner
 
 }  // namespace
 
-gv::Scene* RQPlaceChoosingView::scene() {
-    gv::Scene* s = gv::Scene::create();
-    if (RQPlaceChoosingView* view = RQPlaceChoosingView::create()) s->addChild(view);
-    return s;
-}
+gv::Scene* RQPlaceChoosingView::scene() { return ScreenKit::sceneWith(RQPlaceChoosingView::create()); }
 
 bool RQPlaceChoosingView::init() {
     if (!gv::Layer::init()) return false;
-    const gv::Size win = gv::Director::instance().getWinSize();
-    if (gv::Sprite* background = gv::Sprite::create("RQPlaceChoosingViewBk.png")) {
-        background->setPosition(win.width / 2, win.height / 2);
-        addChild(background);
-    }
+    ScreenKit::addCentredBackground(this, ScreenKit::kChoosingBackground);
     createPlaceChoosingViewReturnMenu();
     createPlaceChoosingViewMenu();
     setKeypadEnabled(true);
@@ -44,16 +36,7 @@ void RQPlaceChoosingView::onEnter() {
 }
 
 void RQPlaceChoosingView::createPlaceChoosingViewReturnMenu() {
-    gv::Menu* menu = gv::Menu::create();
-    if (!menu) return;
-    menu->setPosition(0, 0);
-    addChild(menu);
-    gv::MenuItemImage* back =
-        gv::MenuItemImage::create("RQBack.png", "RQBack.png", [this](gv::MenuItem* sender) { returnCallback(sender); });
-    if (!back) return;
-    const gv::Size size = back->getContentSize();
-    back->setPosition(size.width / 2 + kReturnMargin, size.height / 2 + kReturnMargin);
-    menu->addChild(back);
+    ScreenKit::addReturnMenu(this, [this](gv::MenuItem* sender) { returnCallback(sender); });
 }
 
 void RQPlaceChoosingView::createPlaceChoosingViewMenu() {

@@ -11,6 +11,7 @@
 #include "gv/Log.h"
 #include "gv/Sprite.h"
 #include "screens/RQOpeningView.h"
+#include "screens/ScreenKit.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ void addRowLabel(gv::Layer* layer, const std::string& text, float x, float y) {
 
 }  // namespace
 
-gv::Scene* RQRankView::scene() {
-    gv::Scene* s = gv::Scene::create();
-    if (RQRankView* view = RQRankView::create()) s->addChild(view);
-    return s;
-}
+gv::Scene* RQRankView::scene() { return ScreenKit::sceneWith(RQRankView::create()); }
 
 bool RQRankView::init() {
     if (!gv::Layer::init()) return false;

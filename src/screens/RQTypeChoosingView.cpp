@@ -10,6 +10,7 @@
 #include "gv/Menu.h"
 #include "gv/Sprite.h"
 #include "screens/RQPlaceChoosingView.h"
+#include "screens/ScreenKit.h"
 
 namespace {
 
@@ -17,23 +18,14 @@ constexpr int kStatusEntered = 5;
 constexpr float kItemFontSize = 60;
 constexpr float kItemGap = 20;       // between the three choices
 constexpr float kColumnDrop = 50;    // the column sits this much below the centre
-constexpr float kReturnMargin = 20;  // the return button's corner from the window's corner
 
 }  // namespace
 
-gv::Scene* RQTypeChoosingView::scene() {
-    gv::Scene* s = gv::Scene::create();
-    if (RQTypeChoosingView* view = RQTypeChoosingView::create()) s->addChild(view);
-    return s;
-}
+gv::Scene* RQTypeChoosingView::scene() { return ScreenKit::sceneWith(RQTypeChoosingView::create()); }
 
 bool RQTypeChoosingView::init() {
     if (!gv::Layer::init()) return false;
-    const gv::Size win = gv::Director::instance().getWinSize();
-    if (gv::Sprite* background = gv::Sprite::create("RQPlaceChoosingViewBk.png")) {
-        background->setPosition(win.width / 2, win.height / 2);
-        addChild(background);
-    }
+    ScreenKit::addCentredBackground(this, ScreenKit::kChoosingBackground);
     createTypeChoosingViewReturnMenu();
     createTypeChoosingViewMenu();
     setKeypadEnabled(true);
@@ -46,16 +38,7 @@ void RQTypeChoosingView::onEnter() {
 }
 
 void RQTypeChoosingView::createTypeChoosingViewReturnMenu() {
-    gv::Menu* menu = gv::Menu::create();
-    if (!menu) return;
-    menu->setPosition(0, 0);
-    addChild(menu);
-    gv::MenuItemImage* back =
-        gv::MenuItemImage::create("RQBack.png", "RQBack.png", [this](gv::MenuItem* sender) { returnCallback(sender); });
-    if (!back) return;
-    const gv::Size size = back->getContentSize();
-    back->setPosition(size.width / 2 + kReturnMargin, size.height / 2 + kReturnMargin);
-    menu->addChild(back);
+    ScreenKit::addReturnMenu(this, [this](gv::MenuItem* sender) { returnCallback(sender); });
 }
 
 void RQTypeChoosingView::createTypeChoosingViewMenu() {
