@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -66,12 +67,13 @@ gv::Vec2 worldOf(const gv::Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-// The first node below `root` (depth first) of this class, or nullptr.
-gv::Node* findClass(gv::Node* root, const char* cls) {
+// The first node below `root` (depth first) of one of these classes, or nullptr.
+gv::Node* findClass(gv::Node* root, std::initializer_list<const char*> classes) {
     if (!root) return nullptr;
-    if (std::strcmp(root->className(), cls) == 0) return root;
+    for (const char* cls : classes)
+        if (std::strcmp(root->className(), cls) == 0) return root;
     for (gv::Node* child : root->getChildren())
-        if (gv::Node* hit = findClass(child, cls)) return hit;
+        if (gv::Node* hit = findClass(child, classes)) return hit;
     return nullptr;
 }
 
@@ -141,8 +143,14 @@ Layout layoutOf(const gv::Node* station, const std::vector<gv::Rect>& avoid) {
     return out;
 }
 
-int getInt(const json& j, const char* key) { return j.contains(key) && j[key].is_number() ? j[key].get<int>() : 0; }
-bool getBool(const json& j, const char* key) { return j.contains(key) && j[key].is_boolean() && j[key].get<bool>(); }
+int getInt(const json& j, const char* key) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<int>() : 0;
+}
+bool getBool(const json& j, const char* key) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_boolean() && it->get<bool>();
+}
 
 }  // namespace
 
@@ -169,10 +177,12 @@ struct Autoplay::Step {
 };
 
 struct Autoplay::Layouts {
-    std::map<std::string, gv::Vec2> grill, fries, drink;
+    std::map<std::string, gv::Vec2> points[3];  // by station
 };
 
-Autoplay::Autoplay(Options options, LedgerAudit* audit) : options_(options), audit_(audit) {}
+Autoplay::Autoplay(Options options, LedgerAudit* audit)
+    : options_(options), audit_(audit), profiling_(std::getenv("GV_AUTOPLAY_PROFILE") != nullptr),
+      tracing_(std::getenv("GV_AUTOPLAY_TRACE") != nullptr) {}
 Autoplay::~Autoplay() = default;
 
 bool Autoplay::takeFlags(int& argc, char** argv, std::optional<double>& seconds, Options& options, std::string& error) {
@@ -223,26 +233,40 @@ bool Autoplay::takeFlags(int& argc, char** argv, std::optional<double>& seconds,
 
 // --- driving ----------------------------------------------------------------------------------
 
+void Autoplay::runStep(const std::function<void()>& run, double Timing::*bucket) {
+    if (audit_) audit_->beforeStep();
+    if (!profiling_) {
+        run();
+        if (audit_) audit_->afterStep();
+        return;
+    }
+    const int bookedBefore = audit_ ? audit_->bookedTotal() : 0;
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    if (audit_) audit_->afterStep();
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const bool booked = audit_ && audit_->bookedTotal() != bookedBefore;
+    timing_.*(booked ? &Timing::bookings : bucket) += spent;
+}
+
 void Autoplay::frames(unsigned n) {
     gv::Director& director = gv::Director::instance();
-    for (unsigned i = 0; i < n && left_ > 0; ++i, --left_) {
-        if (audit_) audit_->beforeStep();
-        director.tick();
-        if (audit_) audit_->afterStep();
-    }
+    for (unsigned i = 0; i < n && left_ > 0; ++i, --left_) runStep([&] { director.tick(); }, &Timing::frames);
 }
 
 void Autoplay::touch(int phase, gv::Vec2 at) {
     gv::Director& director = gv::Director::instance();
-    if (audit_) audit_->beforeStep();
-    if (phase == 0) director.touchBegan(0, at);
-    else if (phase == 1) director.touchMoved(0, at);
-    else director.touchEnded(0, at);
-    if (audit_) audit_->afterStep();
+    runStep(
+        [&] {
+            if (phase == 0) director.touchBegan(0, at);
+            else if (phase == 1) director.touchMoved(0, at);
+            else director.touchEnded(0, at);
+        },
+        &Timing::touches);
 }
 
 void Autoplay::perform(const Step& step) {
-    if (std::getenv("GV_AUTOPLAY_TRACE"))
+    if (tracing_)
         std::fprintf(stderr, "t=%.2f step %d tier %d station %d at %.0f,%.0f\n", gv::Director::instance().getSeconds(),
                      static_cast<int>(step.kind), step.tier, step.station, step.at.x, step.at.y);
     if (step.collecting >= 0 && onCollect && step.amount != 0) onCollect(step.collecting, step.amount);
@@ -263,9 +287,7 @@ void Autoplay::perform(const Step& step) {
         touch(2, step.to);
         break;
     case Step::Back:
-        if (audit_) audit_->beforeStep();
-        gv::Director::instance().backKey();
-        if (audit_) audit_->afterStep();
+        runStep([] { gv::Director::instance().backKey(); }, &Timing::touches);
         break;
     }
     if (step.collecting >= 0) {
@@ -278,11 +300,26 @@ void Autoplay::perform(const Step& step) {
 
 void Autoplay::play(std::uint64_t count) {
     left_ = count;
+    const Timing before = timing_;
     while (left_ > 0) {
         // In the background no frame passes: nothing to play.
         if (!gv::Director::instance().isAnimating()) break;
-        perform(decide());
+        const auto start = profiling_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+        Step next = decide();
+        if (profiling_) timing_.thinking += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // Nothing to do: look again a little later each time, so a quiet floor costs few looks.
+        if (next.kind == Step::Wait) {
+            next.waitAfter = std::min(kIdleThinkFrames, kThinkFrames << idleLooks_);
+            if (next.waitAfter < kIdleThinkFrames) ++idleLooks_;
+        } else {
+            idleLooks_ = 0;
+        }
+        perform(next);
     }
+    if (profiling_)
+        std::fprintf(stderr, "grillvane: autoplay time: thinking %.1f ms, frames %.1f ms, touches %.1f ms, bookings %.1f ms\n",
+                     1e3 * (timing_.thinking - before.thinking), 1e3 * (timing_.frames - before.frames),
+                     1e3 * (timing_.touches - before.touches), 1e3 * (timing_.bookings - before.bookings));
 }
 
 // --- reading the screens ------------------------------------------------------------------------
@@ -328,9 +365,8 @@ Autoplay::Step Autoplay::decide() {
         }
         // The earnings sheet (back: a new shift), the pause menu (back: continue), the tutorial
         // opened from it (back: leave).
-        if (findClass(scene, "RQGameOver") || findClass(scene, "RQGameMenu") || findClass(scene, "RQGameHelpView"))
-            return back;
-        return decideOnFloor(floor);
+        if (findClass(scene, {"RQGameOver", "RQGameMenu", "RQGameHelpView"})) return back;
+        return decideOnFloor(floor, members);
     }
     lastFloor_ = nullptr;  // a floor seen again later is a new shift
     return back;  // settings, ranks, tutorial: back to the opening view
@@ -353,10 +389,15 @@ struct Steak {
     gv::Vec2 at{};
 };
 
+using Points = std::map<std::string, gv::Vec2>;
+
 struct Floor {
-    json floor, grill, fries, drink;
+    Floor(const json& members, const Points (&points)[3])
+        : floor(members), grillAt(points[kGrillStation]), friesAt(points[kFriesStation]), drinkAt(points[kDrinkStation]) {}
+    const json& floor;
+    json grill, fries, drink;
     gv::Node* grillNode = nullptr;
-    std::map<std::string, gv::Vec2> grillAt, friesAt, drinkAt;
+    const Points &grillAt, &friesAt, &drinkAt;
     std::vector<gv::Rect> tables;  // hit areas of the tables, which take a tap first
     std::vector<Customer> customers;
     std::vector<Steak> steaks;  // on the grill
@@ -368,9 +409,8 @@ struct Floor {
 
 // The stations do not move during a shift, so their points are worked out once (`cache`
 // empty) and then reused.
-Floor readFloor(gv::Node* floorNode, std::map<std::string, gv::Vec2> (&cache)[3]) {
-    Floor f;
-    f.floor = membersOf(floorNode);
+Floor readFloor(gv::Node* floorNode, const json& floorMembers, Points (&cache)[3]) {
+    Floor f(floorMembers, cache);
     f.station = getInt(f.floor, "currentStation");
     gv::Node* stations[3] = {};
     std::map<int, std::vector<int>> inFlight;  // customer tag -> families on their way
@@ -427,13 +467,11 @@ Floor readFloor(gv::Node* floorNode, std::map<std::string, gv::Vec2> (&cache)[3]
     };
     for (int station : {kFriesStation, kDrinkStation, kGrillStation})
         if (cache[station].empty()) cache[station] = pointsOf(stations[station]);
-    f.friesAt = cache[kFriesStation];
-    f.drinkAt = cache[kDrinkStation];
-    f.grillAt = cache[kGrillStation];
     std::sort(f.customers.begin(), f.customers.end(), [](const Customer& a, const Customer& b) { return a.waited > b.waited; });
 
     if (f.grillNode) {
-        const float stoveX = f.grillAt.count("RQHamburgLayerStove.png") ? f.grillAt["RQHamburgLayerStove.png"].x : 265;
+        const auto stove = f.grillAt.find("RQHamburgLayerStove.png");
+        const float stoveX = stove != f.grillAt.end() ? stove->second.x : 265;
         for (gv::Node* child : f.grillNode->getChildren()) {
             if (std::strcmp(child->className(), "RQSteak") != 0 || child->getChildren().empty()) continue;
             const gv::Node* portrait = child->getChildren().front();
@@ -506,14 +544,9 @@ int dishOnSaucer(const json& c, const std::vector<int>& wanted) {
 
 }  // namespace
 
-Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode) {
+Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode, const json& members) {
     if (!layouts_) layouts_ = std::make_unique<Layouts>();
-    std::map<std::string, gv::Vec2> cache[3] = {std::move(layouts_->fries), std::move(layouts_->drink),
-                                                 std::move(layouts_->grill)};
-    const Floor f = readFloor(floorNode, cache);
-    layouts_->fries = std::move(cache[kFriesStation]);
-    layouts_->drink = std::move(cache[kDrinkStation]);
-    layouts_->grill = std::move(cache[kGrillStation]);
+    const Floor f = readFloor(floorNode, members, layouts_->points);
     std::vector<Step> steps;
     auto offer = [&](Step s) { steps.push_back(s); };
     const auto& tableFree = f.floor["tableFree"];

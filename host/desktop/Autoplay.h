@@ -26,6 +26,9 @@ class Node;
 class Autoplay {
 public:
     static constexpr unsigned kThinkFrames = 6;   // frames between two looks at the state
+    // While there is nothing to do the looks grow further apart (twice as far each time), up
+    // to this many frames: nothing on the floor needs an answer within half a second.
+    static constexpr unsigned kIdleThinkFrames = 30;
     static constexpr unsigned kSwipeSteps = 6;    // moves of a swipe, one frame apart
 
     struct Options {
@@ -39,6 +42,14 @@ public:
         int unserved = 0;      // customers who left angry
         int wasted = 0;        // steaks thrown away
     };
+    // Where the wall time of play() went, in seconds; measured only with GV_AUTOPLAY_PROFILE
+    // set in the environment, which also prints it on stderr at the end of play().
+    struct Timing {
+        double thinking = 0;   // reading the state and deciding
+        double frames = 0;     // the game's frames
+        double touches = 0;    // the game answering taps, swipes and back keys
+        double bookings = 0;   // frames and touches that booked money (syncs included)
+    };
 
     // `audit`, when given, sees every touch and frame (so it can count what was booked).
     explicit Autoplay(Options options, LedgerAudit* audit = nullptr);
@@ -46,6 +57,7 @@ public:
     // Plays for this many frames from whatever screen is shown.
     void play(std::uint64_t frames);
     const Stats& stats() const { return stats_; }
+    const Timing& timing() const { return timing_; }
     // Told just before a tap collects money from a table (table, amount lying there).
     std::function<void(int table, int amount)> onCollect;
 
@@ -58,14 +70,20 @@ private:
     struct Step;     // one decision: a tap, a swipe, a back key, or nothing
     struct Layouts;  // the points to tap at the three stations of the shift being played
     Step decide();
-    Step decideOnFloor(gv::Node* floor);
+    Step decideOnFloor(gv::Node* floor, const nlohmann::json& members);
     void perform(const Step& step);
     void frames(unsigned n);
     void touch(int phase, gv::Vec2 at);
+    // Runs one frame or touch of the game between the audit's looks, timed when profiling.
+    void runStep(const std::function<void()>& run, double Timing::*bucket);
 
     Options options_;
     LedgerAudit* audit_;
     Stats stats_;
+    Timing timing_;
+    bool profiling_ = false;
+    bool tracing_ = false;
+    unsigned idleLooks_ = 0;  // looks in a row that found nothing to do
     std::uint64_t left_ = 0;
     const void* lastFloor_ = nullptr;
     std::unique_ptr<Layouts> layouts_;

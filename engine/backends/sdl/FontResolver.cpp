@@ -2,6 +2,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include <fontconfig/fontconfig.h>
 
@@ -11,34 +12,78 @@ namespace gv {
 namespace {
 
 const char* const kDefaultPattern = "sans-serif";
+// The face the game's own packages install, for when fontconfig offers nothing that opens
+// (a damaged font folder, or a font cache that names files since broken).
+const char* const kLastResortFace = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
-// The game's font names and the installed faces that stand in for them.
-const char* patternFor(const std::string& fontName) {
-    if (fontName == "Arial") return "Liberation Sans";
-    if (fontName == "TimesNewRomanPS-BoldItalicMT") return "Liberation Serif:bold:italic";
+struct GameFont {
+    const char* name;
+    const char* family;   // the installed family that stands in for it
+    const char* pattern;  // fontconfig pattern of that face
+};
+const GameFont kGameFonts[] = {
+    {"Arial", "Liberation Sans", "Liberation Sans"},
+    {"TimesNewRomanPS-BoldItalicMT", "Liberation Serif", "Liberation Serif:bold:italic"},
+};
+
+const GameFont* gameFont(const std::string& fontName) {
+    for (const GameFont& f : kGameFonts)
+        if (fontName == f.name) return &f;
     return nullptr;
 }
 
-std::string matchFile(const char* pattern) {
-    if (!FcInit()) return {};
+std::string stringOf(FcPattern* pattern, const char* object) {
+    FcChar8* value = nullptr;
+    if (pattern && FcPatternGetString(pattern, object, 0, &value) == FcResultMatch && value)
+        return reinterpret_cast<const char*>(value);
+    return {};
+}
+
+FcPattern* parsed(const char* pattern) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    if (!pat) return {};
+    if (!pat) return nullptr;
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
+    return pat;
+}
+
+struct Match {
+    std::string file, family;
+};
+
+Match bestMatch(const char* pattern) {
+    if (!FcInit()) return {};
+    FcPattern* pat = parsed(pattern);
+    if (!pat) return {};
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pat, &result);
-    std::string path;
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        path = reinterpret_cast<const char*>(file);
+    Match out{stringOf(match, FC_FILE), stringOf(match, FC_FAMILY)};
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pat);
-    return path;
+    return out;
+}
+
+// Every face that could stand in for the default one, best first, the last resort last.
+std::vector<std::string> fallbackFiles() {
+    std::vector<std::string> files;
+    if (FcInit())
+        if (FcPattern* pat = parsed(kDefaultPattern)) {
+            FcResult result = FcResultNoMatch;
+            if (FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &result)) {
+                for (int i = 0; i < set->nfont; ++i)
+                    if (std::string file = stringOf(set->fonts[i], FC_FILE); !file.empty()) files.push_back(file);
+                FcFontSetDestroy(set);
+            }
+            FcPatternDestroy(pat);
+        }
+    files.push_back(kLastResortFace);
+    return files;
 }
 
 // Faces stay open for the process; closed at exit so leak checkers see a clean end.
 struct OpenFonts {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::map<std::string, std::string> standIns;  // a face file that does not open -> the one drawn instead
     ~OpenFonts() {
         for (auto& [key, font] : fonts)
             if (font) TTF_CloseFont(font);
@@ -53,10 +98,15 @@ std::string FontResolver::pathFor(const std::string& fontName) {
     static std::map<std::string, std::string> resolved;
     auto it = resolved.find(fontName);
     if (it != resolved.end()) return it->second;
-    const char* pattern = patternFor(fontName);
-    std::string path = matchFile(pattern ? pattern : kDefaultPattern);
-    resolved.emplace(fontName, path);
-    return path;
+    const GameFont* known = gameFont(fontName);
+    const Match match = bestMatch(known ? known->pattern : kDefaultPattern);
+    // (Where nothing matched at all, font() says so when it finds no face to open.)
+    if (!known && !match.file.empty())
+        log("Font %s is not one the game knows: drawing it with %s", fontName.c_str(), match.file.c_str());
+    else if (known && match.family != known->family && !match.file.empty())
+        log("Font %s: %s is not installed, drawing it with %s", fontName.c_str(), known->family, match.file.c_str());
+    resolved.emplace(fontName, match.file);
+    return match.file;
 }
 
 TTF_Font* FontResolver::font(const std::string& fontName, int pixelSize) {
@@ -71,11 +121,22 @@ TTF_Font* FontResolver::font(const std::string& fontName, int pixelSize) {
     const auto key = std::make_pair(path, pixelSize);
     auto it = open.find(key);
     if (it != open.end()) return it->second;
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
-    if (!f) {
-        const std::string fallback = matchFile(kDefaultPattern);
-        if (!fallback.empty() && fallback != path) f = TTF_OpenFont(fallback.c_str(), pixelSize);
-        if (!f) log("Font %s not available at size %d", fontName.c_str(), pixelSize);
+
+    auto standIn = openFonts.standIns.find(path);
+    const std::string& file = standIn != openFonts.standIns.end() ? standIn->second : path;
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    if (!f && standIn == openFonts.standIns.end()) {
+        // The face is damaged or gone: draw with the first face that opens, and say so once.
+        const std::string why = path.empty() ? "no face is installed" : path + " cannot be read (" + TTF_GetError() + ")";
+        std::string used;
+        for (const std::string& other : fallbackFiles())
+            if (other != path && (f = TTF_OpenFont(other.c_str(), pixelSize))) {
+                used = other;
+                break;
+            }
+        if (f) log("Font %s: %s, drawing it with %s", fontName.c_str(), why.c_str(), used.c_str());
+        else log("Font %s: %s, and no other face opens: its text is not drawn", fontName.c_str(), why.c_str());
+        openFonts.standIns.emplace(path, used);
     }
     open.emplace(key, f);
     return f;

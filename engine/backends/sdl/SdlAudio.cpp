@@ -74,8 +74,9 @@ Mix_Music* SdlAudio::music(const std::string& file) {
     if (it != music_.end()) return it->second;
     Mix_Music* m = nullptr;
     const std::string path = Files::instance().fullPathForResource(file);
-    if (path.empty()) log("Sound not found: %s", file.c_str());
-    else if (!(m = Mix_LoadMUS(path.c_str()))) log("Sound not readable: %s (%s)", file.c_str(), Mix_GetError());
+    if (path.empty()) log("Sound not found: %s (the game plays on without it)", file.c_str());
+    else if (!(m = Mix_LoadMUS(path.c_str())))
+        log("Sound not readable: %s (%s; the game plays on without it)", file.c_str(), Mix_GetError());
     music_.emplace(file, m);
     return m;
 }
@@ -85,8 +86,9 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;
     const std::string path = Files::instance().fullPathForResource(file);
-    if (path.empty()) log("Sound not found: %s", file.c_str());
-    else if (!(c = Mix_LoadWAV(path.c_str()))) log("Sound not readable: %s (%s)", file.c_str(), Mix_GetError());
+    if (path.empty()) log("Sound not found: %s (the game plays on without it)", file.c_str());
+    else if (!(c = Mix_LoadWAV(path.c_str())))
+        log("Sound not readable: %s (%s; the game plays on without it)", file.c_str(), Mix_GetError());
     chunks_.emplace(file, c);
     return c;
 }
@@ -113,10 +115,11 @@ void SdlAudio::resumeBackgroundMusic() {
 }
 
 unsigned SdlAudio::playEffect(const std::string& file) {
-    const unsigned id = ++nextEffectId_;
-    if (!open_) return id;
+    if (!open_) return ++nextEffectId_;
     Mix_Chunk* c = chunk(file);
-    const int channel = c ? Mix_PlayChannel(-1, c, 0) : -1;
+    if (!c) return 0;  // a sound missing or unreadable (said once in the log): nothing plays, nothing to stop
+    const unsigned id = ++nextEffectId_;
+    const int channel = Mix_PlayChannel(-1, c, 0);
     if (channel >= 0) {
         // A channel that finished is reused: forget the effect that had it before.
         auto previous = effectOnChannel_.find(channel);

@@ -14,7 +14,7 @@ public:
     virtual void stopBackgroundMusic() = 0;
     virtual void pauseBackgroundMusic() = 0;
     virtual void resumeBackgroundMusic() = 0;
-    virtual unsigned playEffect(const std::string& file) = 0;  // id > 0
+    virtual unsigned playEffect(const std::string& file) = 0;  // id > 0, or 0 when it cannot play
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
