@@ -7,6 +7,8 @@
 #include "FloorFixture.h"
 #include "stations/RQGameViewDrinkLayer.h"
 
+using floortest::Books;
+using floortest::booksOnDisk;
 using floortest::Draw;
 using floortest::FloorTest;
 using floortest::kLeftmost;
@@ -19,30 +21,6 @@ const std::vector<long> kNoBurger{0, 5, 6, 7};
 const std::vector<long> kNoDrink{0, 4, 5};
 constexpr int kDessertPrice = 10;
 constexpr int kDessert1 = 9;  // OrderNo
-
-// What is on disk right now, read past the game's own handles.
-struct Books {
-    int todaysMoney = 0;
-    int totalMoney = 0;
-};
-
-Books booksOnDisk(const std::string& dataDir) {
-    Books b;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dataDir + "/User.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "select money from gameInfo order by ID desc limit 1", -1, &st, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            b.todaysMoney = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    std::ifstream in(dataDir + "/preferences.json");
-    const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
-    if (prefs.is_object() && prefs.contains("totalMoney")) b.totalMoney = prefs["totalMoney"].get<int>();
-    return b;
-}
 
 class FloorServingTest : public FloorTest {
 protected:

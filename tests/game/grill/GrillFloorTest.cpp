@@ -11,37 +11,14 @@
 namespace grilltest {
 namespace {
 
+using floortest::Books;
+using floortest::booksOnDisk;
 using floortest::kLeftmost;
 
 const std::vector<long> kAnyOf8{0, 1, 2, 3, 4, 5, 6, 7};
 constexpr int kGrillButton = 2;
 constexpr int kFriesButton = 0;
 constexpr int kTrashCan = 3;
-
-// What is on disk right now, read past the game's own handles.
-struct Books {
-    int todaysMoney = 0;
-    int totalMoney = 0;
-    bool operator==(const Books&) const = default;
-};
-
-Books booksOnDisk(const std::string& dataDir) {
-    Books b;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dataDir + "/User.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "select money from gameInfo order by ID desc limit 1", -1, &st, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            b.todaysMoney = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    std::ifstream in(dataDir + "/preferences.json");
-    const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
-    if (prefs.is_object() && prefs.contains("totalMoney")) b.totalMoney = prefs["totalMoney"].get<int>();
-    return b;
-}
 
 class GrillFloorTest : public floortest::FloorTest {
 protected:

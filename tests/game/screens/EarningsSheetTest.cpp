@@ -11,6 +11,8 @@
 
 namespace {
 
+using floortest::Books;
+using floortest::booksOnDisk;
 using floortest::FloorTest;
 using floortest::kLeftmost;
 
@@ -26,30 +28,6 @@ std::map<std::pair<int, int>, std::string> figuresOf(const RQGameOver* sheet) {
             out[{static_cast<int>(label->getPositionX()), static_cast<int>(label->getPositionY())}] = label->getString();
         }
     return out;
-}
-
-struct Books {
-    int todaysMoney = 0;
-    int totalMoney = 0;
-};
-
-// What is on disk, read past the game's own handles.
-Books booksOnDisk(const std::string& dataDir) {
-    Books b;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dataDir + "/User.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "select money from gameInfo order by ID desc limit 1", -1, &st, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            b.todaysMoney = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    std::ifstream in(dataDir + "/preferences.json");
-    const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
-    if (prefs.is_object() && prefs.contains("totalMoney")) b.totalMoney = prefs["totalMoney"].get<int>();
-    return b;
 }
 
 class EarningsSheetTest : public FloorTest {
