@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include "app/HelloWorld.h"
-#include "data/DBHandler.h"
 #include "data/DailyLedger.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Audio.h"
@@ -31,12 +30,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     srand48(static_cast<long>(gv::Clock::instance().now()));
 
-    // A fresh handler on the current writable folder; it becomes the shared one.
-    DBHandler::resetShared();
-    new DBHandler();
-    DailyLedger::createLedgerTable();
-    DailyLedger::rollForToday();
-    const bool firstLaunch = DailyLedger::openStoreIfNew();
+    const bool firstLaunch = DailyLedger::openBooks();
     store.flush();
 
     director.runWithScene(firstLaunch ? HelloWorld::scene() : RQOpeningView::scene());

@@ -114,6 +114,14 @@ bool DailyLedger::rollForToday() {
     return txn.commit();
 }
 
+bool DailyLedger::openBooks() {
+    DBHandler::resetShared();
+    new DBHandler();  // becomes the shared handler
+    createLedgerTable();
+    rollForToday();
+    return openStoreIfNew();
+}
+
 bool DailyLedger::openStoreIfNew() {
     if (db().isTableExisted("storeInfo")) return false;
     const Date now = today();

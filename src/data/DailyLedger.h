@@ -28,6 +28,10 @@ public:
     // First launch: when storeInfo is missing, creates it with today's opening row (count 1)
     // and gives the player the starting cash. Returns true when it did (a first launch).
     static bool openStoreIfNew();
+    // Launch's part of the books: a fresh shared handler on the current writable folder, the
+    // ledger table, today's row and, on a first launch, the store row and starting cash.
+    // Returns true on a first launch.
+    static bool openBooks();
 
     // Books money taken (positive) or a waste charge (negative) for today: into today's row
     // (adding the row and rolling the window when the newest day is not today) and into

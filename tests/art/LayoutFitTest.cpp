@@ -117,11 +117,7 @@ std::string firstHit(const gv::Node* station, const std::vector<Thing>& order, g
 class LayoutFit : public ::testing::Test {
 protected:
     void SetUp() override {
-        DBHandler::resetShared();
-        new DBHandler();  // the shared handler on this test's data folder
-        DailyLedger::createLedgerTable();
-        DailyLedger::rollForToday();
-        DailyLedger::openStoreIfNew();
+        DailyLedger::openBooks();  // as launch does, on this test's data folder
         RQGameViewLayer::setMode(0);
         RQGameViewLayer::setType(2);  // hard: several customers come at once
         env.run(RQGameView::scene());

@@ -92,11 +92,7 @@ enum Table { kRightmost = 0, kLeftmost = 3 };
 class FloorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DBHandler::resetShared();
-        new DBHandler();  // becomes the shared handler on this test's data folder
-        DailyLedger::createLedgerTable();
-        DailyLedger::rollForToday();
-        DailyLedger::openStoreIfNew();
+        DailyLedger::openBooks();  // as launch does, on this test's data folder
         gv::PreferenceStore::instance().flush();
     }
     void TearDown() override {

@@ -25,11 +25,7 @@ protected:
     // The store's first launch on this day: its ledger row, its opening row, 5000 cash.
     void openStore(int year, int month, int day) {
         setDay(year, month, day);
-        DBHandler::resetShared();
-        new DBHandler();  // becomes the shared handler on this test's data folder
-        DailyLedger::createLedgerTable();
-        DailyLedger::rollForToday();
-        DailyLedger::openStoreIfNew();
+        DailyLedger::openBooks();  // as launch does, on this test's data folder
         gv::PreferenceStore::instance().flush();
     }
     // Closes and deletes User.db, so a table of cases can open a new store each time.

@@ -38,11 +38,7 @@ inline bool near(gv::Vec2 a, gv::Vec2 b, float eps = 0.01f) { return a.distance(
 class TutorialTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DBHandler::resetShared();
-        new DBHandler();  // becomes the shared handler on this test's data folder
-        DailyLedger::createLedgerTable();
-        DailyLedger::rollForToday();
-        DailyLedger::openStoreIfNew();
+        DailyLedger::openBooks();  // as launch does, on this test's data folder
         gv::PreferenceStore::instance().flush();
     }
     void TearDown() override {
