@@ -2,13 +2,14 @@
 // from the drink station, the money collected, and the books raised by exactly its price.
 #include <stdlib.h>
 
-#include "screens_Session.h"
+#include "Session.h"
 
 namespace {
 
 using nlohmann::json;
-using screens::Session;
-using screens::sceneOf;
+using play::Session;
+using play::cloth;
+using play::sceneOf;
 
 constexpr int kFirstDessert = 9, kLastDessert = 11;  // OrderNo
 constexpr int kDessertPrice = 10;
@@ -35,13 +36,6 @@ std::pair<int, int> dessertTable(const json& d) {
         for (const json& o : floor->at("tableOrders")[t])
             if (o.is_number() && o >= kFirstDessert && o <= kLastDessert) return {t, o.get<int>() - kFirstDessert + 1};
     return {-1, 0};
-}
-
-const json* cloth(const json& d, int table) {
-    const json* floor = Scenario::node(d, "RQGameViewLayer");
-    for (const json& n : d.at("nodes"))
-        if (floor && n.at("parent") == floor->at("id") && n.at("tag") == 6 + table) return &n;
-    return nullptr;
 }
 
 TEST(FloorShift, DessertServedAndCollectedRaisesTheBooksByItsPrice) {

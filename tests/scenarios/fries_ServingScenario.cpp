@@ -8,42 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ChildProcess.h"
-#include "GrillvaneRun.h"
-#include "Scenario.h"
+#include "Session.h"
 
 namespace {
 
 using nlohmann::json;
+using play::cloth;
+using play::Session;
+using play::startShift;
+using play::tableWanting;
 
 constexpr int kCoffee = 7, kFries = 8;  // OrderNo
-
-// A running program fed one command at a time.
-class Session {
-public:
-    explicit Session(const std::string& dataDir)
-        : child_({GrillvaneRun::program(), "--headless", "--data-dir", dataDir, "--res-dir", GV_RES_DIR}) {}
-    ~Session() { child_.wait(); }
-    void send(const std::string& commands) { child_.write(commands + "\n"); }
-    json dump() {
-        send("dump");
-        std::optional<std::string> line = child_.readLine();
-        return line ? json::parse(*line, nullptr, false) : json();
-    }
-    // Taps the first node showing `image` (or with this text); false when there is none.
-    bool tapImage(const json& d, const std::string& image) {
-        for (const json& n : d.at("nodes"))
-            if (n.at("image") == image || n.at("text") == image) {
-                send(Scenario::tapOn(n));
-                return true;
-            }
-        return false;
-    }
-    const std::string& err() const { return child_.err(); }
-
-private:
-    ChildProcess child_;
-};
 
 // The first srand48 seed whose draws give a first customer who wants fries and a second who
 // wants coffee (a portrait draw, then an order draw, for each).
@@ -58,48 +33,6 @@ long seedForFriesThenCoffee(long from) {
     return -1;
 }
 
-int tableWanting(const json& d, int orderNo) {
-    const json* floor = Scenario::game(d, "RQGameViewLayer");
-    if (!floor) return -1;
-    const json& orders = floor->at("tableOrders");
-    for (int t = 0; t < 4; ++t)
-        for (const json& o : orders[t])
-            if (o == orderNo) return t;
-    return -1;
-}
-
-const json* cloth(const json& d, int table) {
-    const json* floor = Scenario::node(d, "RQGameViewLayer");
-    for (const json& n : d.at("nodes"))
-        if (floor && n.at("parent") == floor->at("id") && n.at("tag") == 6 + table) return &n;
-    return nullptr;
-}
-
-// Opening view, mode and difficulty as a player taps them; the seed is set just before the
-// shift starts. False when some screen cannot be passed yet.
-bool startShift(Session& s, long seed) {
-    s.send("date 2026-03-10\nlaunch");
-    json d = s.dump();
-    if (d.value("scene", "") == "HelloWorld") {
-        s.send("tap 400 240\nwait 1.5");
-        d = s.dump();
-    }
-    if (!s.tapImage(d, "RQOpeningViewMenuStart.png")) return false;
-    s.send("frames 2");
-    for (int screen = 0; screen < 2; ++screen) {
-        d = s.dump();
-        const json* first = nullptr;  // the first text item: continuous mode, then easy
-        for (const json& n : d.at("nodes"))
-            if (n.at("tag") == 0 && n.at("text").is_string()) {
-                first = &n;
-                break;
-            }
-        if (!first) return false;
-        if (screen == 1) s.send("seed " + std::to_string(seed));
-        s.send(Scenario::tapOn(*first) + "frames 2");
-    }
-    return s.dump().value("scene", "") == "RQGameViewLayer";
-}
 
 TEST(FriesServing, FriesAndACoffeeWithMilkAreMadeServedCollectedAndBooked) {
     // The portrait draw may be taken again when a kind is in use, so a few seeds are tried.

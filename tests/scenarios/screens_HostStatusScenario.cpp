@@ -1,12 +1,12 @@
 // A player's walk through every screen around a shift, checking the status code each screen
 // sends to the host as it is entered (the dump's "host" field) and the figures it shows.
-#include "screens_Session.h"
+#include "Session.h"
 
 namespace {
 
 using nlohmann::json;
-using screens::Session;
-using screens::sceneOf;
+using play::Session;
+using play::sceneOf;
 
 TEST(ScreensHostStatus, EveryScreenReportsItselfOnEntering) {
     TempDir dir;

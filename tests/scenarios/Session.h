@@ -1,0 +1,112 @@
+#pragma once
+// A running grillvane fed one command at a time on a pipe, so a scenario can read a dump and
+// tap what it shows.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ChildProcess.h"
+#include "GrillvaneRun.h"
+#include "Scenario.h"
+
+namespace play {
+
+using nlohmann::json;
+
+class Session {
+public:
+    explicit Session(const std::string& dataDir)
+        : child_({GrillvaneRun::program(), "--headless", "--data-dir", dataDir, "--res-dir", GV_RES_DIR}) {}
+    ~Session() {
+        send("quit");
+        child_.wait();
+    }
+    void send(const std::string& commands) { child_.write(commands + "\n"); }
+    json dump() {
+        send("dump");
+        std::optional<std::string> line = child_.readLine();
+        return line ? json::parse(*line, nullptr, false) : json::object();
+    }
+    // Taps the first node showing this picture or text (a child of the first node of class
+    // `parentClass`, when given), then lets `after` pass; false when the dump shows none.
+    bool tap(const json& d, const std::string& imageOrText, const std::string& after = "frames 2",
+             const std::string& parentClass = "") {
+        if (!d.contains("nodes")) return false;
+        const json* parent = parentClass.empty() ? nullptr : Scenario::node(d, parentClass);
+        if (!parentClass.empty() && !parent) return false;
+        for (const json& n : d.at("nodes"))
+            if ((n.at("image") == imageOrText || n.at("text") == imageOrText) &&
+                (!parent || n.at("parent") == parent->at("id"))) {
+                send(Scenario::tapOn(n) + after);
+                return true;
+            }
+        return false;
+    }
+    // The n-th visible node (from 0, in draw order) showing this picture or text, or nullptr.
+    static const json* nodeShowing(const json& d, const std::string& imageOrText, int n = 0) {
+        for (const json& node : d.at("nodes"))
+            if ((node.at("image") == imageOrText || node.at("text") == imageOrText) && node.at("visible") == true &&
+                n-- == 0)
+                return &node;
+        return nullptr;
+    }
+    bool tapImage(const json& d, const std::string& imageOrText, int n = 0) {
+        const json* node = nodeShowing(d, imageOrText, n);
+        if (node) send(Scenario::tapOn(*node));
+        return node != nullptr;
+    }
+    const std::string& err() const { return child_.err(); }
+
+private:
+    ChildProcess child_;
+};
+
+inline std::string sceneOf(const json& d) { return d.value("scene", ""); }
+
+// The first table whose order holds the dish, or -1.
+inline int tableWanting(const json& d, int orderNo) {
+    const json* floor = Scenario::game(d, "RQGameViewLayer");
+    if (!floor) return -1;
+    const json& orders = floor->at("tableOrders");
+    for (int t = 0; t < 4; ++t)
+        for (const json& o : orders[t])
+            if (o == orderNo) return t;
+    return -1;
+}
+
+// The floor's table cloth of a table (0 the rightmost), or nullptr.
+inline const json* cloth(const json& d, int table) {
+    const json* floor = Scenario::node(d, "RQGameViewLayer");
+    for (const json& n : d.at("nodes"))
+        if (floor && n.at("parent") == floor->at("id") && n.at("tag") == 6 + table) return &n;
+    return nullptr;
+}
+
+// Opening view, mode and difficulty as a player taps them (continuous, easy); the seed is set
+// just before the shift starts. False when some screen cannot be passed.
+inline bool startShift(Session& s, long seed) {
+    s.send("date 2026-03-10\nlaunch");
+    json d = s.dump();
+    if (sceneOf(d) == "HelloWorld") {
+        s.send("tap 400 240\nwait 1.5");
+        d = s.dump();
+    }
+    if (!s.tapImage(d, "RQOpeningViewMenuStart.png")) return false;
+    s.send("frames 2");
+    for (int screen = 0; screen < 2; ++screen) {
+        d = s.dump();
+        const json* first = nullptr;  // the first text item: continuous mode, then easy
+        for (const json& n : d.at("nodes"))
+            if (n.at("tag") == 0 && n.at("text").is_string()) {
+                first = &n;
+                break;
+            }
+        if (!first) return false;
+        if (screen == 1) s.send("seed " + std::to_string(seed));
+        s.send(Scenario::tapOn(*first) + "frames 2");
+    }
+    return sceneOf(s.dump()) == "RQGameViewLayer";
+}
+
+}  // namespace play
