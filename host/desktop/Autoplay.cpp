@@ -185,52 +185,6 @@ Autoplay::Autoplay(Options options, LedgerAudit* audit)
       tracing_(std::getenv("GV_AUTOPLAY_TRACE") != nullptr) {}
 Autoplay::~Autoplay() = default;
 
-bool Autoplay::takeFlags(int& argc, char** argv, std::optional<double>& seconds, Options& options, std::string& error) {
-    int out = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string flag = argv[i];
-        std::string value;
-        bool inlineValue = false;
-        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = flag.substr(eq + 1);
-            flag.resize(eq);
-            inlineValue = true;
-        }
-        if (flag != "--autoplay" && flag != "--autoplay-mode" && flag != "--autoplay-type") {
-            argv[out++] = argv[i];
-            continue;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= argc) {
-                error = flag + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (flag == "--autoplay") {
-            char* end = nullptr;
-            const double s = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(s >= 0) || s > 1e7) {
-                error = "--autoplay needs seconds, not \"" + value + "\"";
-                return false;
-            }
-            seconds = s;
-        } else {
-            int n = -1;
-            auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-            const int max = flag == "--autoplay-mode" ? 1 : 2;
-            if (ec != std::errc() || ptr != value.data() + value.size() || n < 0 || n > max) {
-                error = flag + " needs 0.." + std::to_string(max) + ", not \"" + value + "\"";
-                return false;
-            }
-            (flag == "--autoplay-mode" ? options.mode : options.type) = n;
-        }
-    }
-    argc = out;
-    argv[argc] = nullptr;
-    return true;
-}
-
 // --- driving ----------------------------------------------------------------------------------
 
 void Autoplay::runStep(const std::function<void()>& run, double Timing::*bucket) {

@@ -61,11 +61,6 @@ public:
     // Told just before a tap collects money from a table (table, amount lying there).
     std::function<void(int table, int amount)> onCollect;
 
-    // Takes "--autoplay S", "--autoplay-mode M" and "--autoplay-type T" out of argv (so the
-    // rest goes to the runner's own flags). Returns false with a message on a bad value.
-    static bool takeFlags(int& argc, char** argv, std::optional<double>& seconds, Options& options,
-                          std::string& error);
-
 private:
     struct Step;     // one decision: a tap, a swipe, a back key, or nothing
     struct Layouts;  // the points to tap at the three stations of the shift being played

@@ -19,6 +19,7 @@ const char* CommandLine::usage() {
     return "usage: grillvane [--data-dir DIR] [--res-dir DIR] [--override-dir DIR] [--record FILE]\n"
            "                 [--width W] [--height H] [--frames N]\n"
            "       grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-] [--demo]\n"
+           "                 [--autoplay S [--autoplay-mode M] [--autoplay-type T]] [--monkey N [--seed S]]\n"
            "Headless commands, one a line ('#' starts a comment): date YYYY-MM-DD [HH:MM:SS], seed N, launch,\n"
            "  wait S, frames N, tap X Y, down X Y, move X Y, up X Y, swipe X1 Y1 X2 Y2, back,\n"
            "  background, foreground, dump, screenshot FILE.png, quit\n";
@@ -55,7 +56,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             if (flag == "--data-dir") options.dataDir = *v;
             else if (flag == "--res-dir") options.resDir = *v;
             else if (flag == "--override-dir") options.overrideDir = *v;
-            else if (flag == "--script") options.script = *v;
+            else if (flag == "--script") { options.script = *v; options.scriptGiven = true; }
             else options.record = *v;
         } else if (flag == "--width" || flag == "--height" || flag == "--frames") {
             auto v = value();
@@ -68,6 +69,34 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             if (flag == "--width") options.width = static_cast<int>(number);
             else if (flag == "--height") options.height = static_cast<int>(number);
             else options.maxFrames = number;
+        } else if (flag == "--autoplay") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            const double seconds = std::strtod(v->c_str(), &end);
+            if (v->empty() || *end != '\0' || !(seconds >= 0) || seconds > 1e7) {
+                error = "--autoplay needs seconds, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            options.autoplaySeconds = seconds;
+        } else if (flag == "--autoplay-mode" || flag == "--autoplay-type") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            const unsigned long max = flag == "--autoplay-mode" ? 1 : 2;
+            if (!parseCount(*v, number, max)) {
+                error = flag + " needs 0.." + std::to_string(max) + ", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            (flag == "--autoplay-mode" ? options.autoplayMode : options.autoplayType) = static_cast<int>(number);
+        } else if (flag == "--monkey" || flag == "--seed") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (!parseCount(*v, number, ~0ul)) {
+                error = flag + " needs a whole number, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            if (flag == "--monkey") options.monkeyEvents = number;
+            else options.monkeySeed = number;
         } else {
             error = "unknown flag \"" + std::string(argv[i]) + "\"";
             return std::nullopt;
@@ -76,6 +105,10 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
     if (options.help) return options;
     if (options.headless && options.dataDir.empty()) {
         error = "--headless needs --data-dir DIR (the run's own folder for User.db and preferences)";
+        return std::nullopt;
+    }
+    if (!options.monkeyEvents && options.monkeySeed != 1) {
+        error = "--seed belongs to --monkey N";
         return std::nullopt;
     }
     if (options.headless && !options.record.empty()) {

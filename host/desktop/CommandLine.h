@@ -6,6 +6,7 @@
 //   grillvane [--data-dir DIR] [--res-dir DIR] [--override-dir DIR] [--record FILE]
 //             [--width W --height H] [--frames N]                      (the window)
 //   grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-]
+//             [--autoplay S [--autoplay-mode M] [--autoplay-type T]] [--monkey N [--seed S]]
 // --demo runs the engine's demo scene instead of the game. Flags take their value as the
 // next word or after '=' (--data-dir=/tmp/x).
 struct CommandLine {
@@ -19,6 +20,13 @@ struct CommandLine {
     std::string record;       // window only
     int width = 800, height = 480;
     unsigned long maxFrames = 0;
+    bool scriptGiven = false;  // --script was named (the bot and the monkey need none)
+    // The bot: seconds of play, and the mode (0, 1) and difficulty (0..2) it chooses.
+    std::optional<double> autoplaySeconds;
+    int autoplayMode = 1, autoplayType = 1;
+    // The monkey: random events, and the seed that replays them.
+    std::optional<unsigned long> monkeyEvents;
+    unsigned long monkeySeed = 1;
 
     // nullopt and a message in `error` for flags that make no sense.
     static std::optional<CommandLine> parse(int argc, char** argv, std::string& error);

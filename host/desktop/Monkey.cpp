@@ -28,61 +28,9 @@ void visibleNodes(gv::Node* node, std::vector<gv::Node*>& out) {
         visibleNodes(transition->incoming(), out);
 }
 
-bool parseCount(const std::string& text, std::uint64_t& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
-}
-
 }  // namespace
 
 Monkey::Monkey(Options options, GameEntry entry) : options_(options), entry_(std::move(entry)), random_(options.seed) {}
-
-bool Monkey::takeFlags(int& argc, char** argv, std::optional<Options>& options, std::string& error) {
-    Options found;
-    bool any = false, seedGiven = false;
-    int out = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string flag = argv[i];
-        std::string value;
-        bool inlineValue = false;
-        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = flag.substr(eq + 1);
-            flag.resize(eq);
-            inlineValue = true;
-        }
-        if (flag != "--monkey" && flag != "--seed") {
-            argv[out++] = argv[i];
-            continue;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= argc) {
-                error = flag + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-        std::uint64_t n = 0;
-        if (!parseCount(value, n)) {
-            error = flag + " needs a whole number, not \"" + value + "\"";
-            return false;
-        }
-        if (flag == "--monkey") {
-            found.events = n;
-            any = true;
-        } else {
-            found.seed = n;
-            seedGiven = true;
-        }
-    }
-    if (seedGiven && !any) {
-        error = "--seed belongs to --monkey N";
-        return false;
-    }
-    argc = out;
-    argv[argc] = nullptr;
-    if (any) options = found;
-    return true;
-}
 
 void Monkey::frames(unsigned n) {
     gv::Director& director = gv::Director::instance();

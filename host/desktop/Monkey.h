@@ -25,9 +25,6 @@ public:
     // naming the seed, the event and what is wrong with the books.
     int run();
 
-    // Takes "--monkey N" and "--seed S" out of argv. False with a message on a bad value.
-    static bool takeFlags(int& argc, char** argv, std::optional<Options>& options, std::string& error);
-
 private:
     void step();
     void frames(unsigned n);

@@ -153,20 +153,17 @@ int runInWindow(const CommandLine& options) {
 
 int main(int argc, char** argv) {
     std::string error;
-    Automation automation;
-    for (int i = 1; i < argc; ++i)
-        automation.scriptGiven |= std::strcmp(argv[i], "--script") == 0 || std::strncmp(argv[i], "--script=", 9) == 0;
-    if (!Autoplay::takeFlags(argc, argv, automation.autoplaySeconds, automation.autoplay, error) ||
-        !Monkey::takeFlags(argc, argv, automation.monkey, error)) {
-        std::fprintf(stderr, "grillvane: %s\n%s", error.c_str(), CommandLine::usage());
-        return 2;
-    }
     auto parsed = CommandLine::parse(argc, argv, error);
     if (!parsed) {
         std::fprintf(stderr, "grillvane: %s\n%s", error.c_str(), CommandLine::usage());
         return 2;
     }
     const CommandLine& options = *parsed;
+    Automation automation;
+    automation.scriptGiven = options.scriptGiven;
+    automation.autoplaySeconds = options.autoplaySeconds;
+    automation.autoplay = {options.autoplayMode, options.autoplayType};
+    if (options.monkeyEvents) automation.monkey = Monkey::Options{*options.monkeyEvents, options.monkeySeed};
     if (options.help) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;

@@ -189,6 +189,10 @@ TEST(RunnerCommands, HelpAndFlags) {
         {{"--headless", "--data-dir", dir / "d", "--res-dir", GV_RES_DIR, "--script", dir / "missing.gvs"},
          "missing.gvs"},
         {{"--headless", "--data-dir", dir / "d", "--res-dir", GV_RES_DIR, "--script", dir.path()}, "is a folder"},
+        {{"--headless", "--data-dir", dir / "d", "--autoplay", "soon"}, "--autoplay needs seconds"},
+        {{"--headless", "--data-dir", dir / "d", "--autoplay", "60", "--autoplay-type", "3"}, "--autoplay-type needs 0..2"},
+        {{"--headless", "--data-dir", dir / "d", "--monkey", "-5"}, "--monkey needs a whole number"},
+        {{"--headless", "--data-dir", dir / "d", "--seed", "4"}, "--seed belongs to --monkey"},
     };
     for (const Case& c : bad) {
         std::vector<std::string> args = {GrillvaneRun::program()};
