@@ -1,4 +1,5 @@
 #include <SDL_image.h>
+#include <png.h>
 #include <SDL_ttf.h>
 
 #include "backends/sdl/FontResolver.h"
@@ -8,6 +9,21 @@
 #include "gv/Renderer.h"
 
 namespace gv {
+
+namespace {
+
+// Width and height from a PNG's header, without decoding it; false when the file is no PNG.
+bool pngSize(const std::string& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return width > 0 && height > 0;
+}
+
+}  // namespace
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
@@ -21,16 +37,24 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         log("Picture not found: %s", fileName.c_str());
         return nullptr;
     }
-    SDL_Surface* pixels = IMG_Load(path.c_str());
-    if (!pixels) {
-        log("Picture not readable: %s (%s)", fileName.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    const int w = pixels->w, h = pixels->h;
-    auto backing = std::make_unique<Texture::Backing>(pixels);
-    if (!backing->surface) {
-        log("Picture not readable: %s (%s)", fileName.c_str(), SDL_GetError());
-        return nullptr;
+    int w = 0, h = 0;
+    std::unique_ptr<Texture::Backing> backing;
+    if (pngSize(path, w, h)) {
+        backing = std::make_unique<Texture::Backing>(path, fileName);
+    } else {
+        // Not a PNG (or a damaged one): SDL_image decides now whether it is a picture at all.
+        SDL_Surface* pixels = IMG_Load(path.c_str());
+        if (!pixels) {
+            log("Picture not readable: %s (%s)", fileName.c_str(), IMG_GetError());
+            return nullptr;
+        }
+        w = pixels->w;
+        h = pixels->h;
+        backing = std::make_unique<Texture::Backing>(pixels);
+        if (!backing->pixels()) {
+            log("Picture not readable: %s (%s)", fileName.c_str(), SDL_GetError());
+            return nullptr;
+        }
     }
     Texture* texture = Texture::createFromBacking(std::move(backing), w, h, fileName);
     texture->retain();
@@ -58,7 +82,7 @@ Texture* TextureCache::textTexture(const std::string& text, const std::string& f
     }
     const int w = pixels->w, h = pixels->h;
     auto backing = std::make_unique<Texture::Backing>(pixels);
-    if (!backing->surface) return nullptr;
+    if (!backing->pixels()) return nullptr;
     return Texture::createFromBacking(std::move(backing), w, h, {});
 }
 

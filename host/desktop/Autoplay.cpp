@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "LedgerAudit.h"
 #include "gv/Engine.h"
@@ -56,24 +57,23 @@ int familyOf(int orderNo) {
     return 0;
 }
 
-json membersOf(const gv::Node* node) {
-    json out = json::object();
-    node->dumpGame(out);
-    return out;
-}
+const json kNoMembers = json::object();
+constexpr int kOverlayDepth = 3;  // scene > floor > pause menu > tutorial
 
 gv::Vec2 worldOf(const gv::Node* node) {
     const gv::Node* parent = node->getParent();
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-// The first node below `root` (depth first) of one of these classes, or nullptr.
-gv::Node* findClass(gv::Node* root, std::initializer_list<const char*> classes) {
+// The first node of one of these classes at most `depth` levels below `root` (depth first),
+// or nullptr.
+gv::Node* findClass(gv::Node* root, std::initializer_list<const char*> classes, int depth) {
     if (!root) return nullptr;
     for (const char* cls : classes)
         if (std::strcmp(root->className(), cls) == 0) return root;
+    if (depth == 0) return nullptr;
     for (gv::Node* child : root->getChildren())
-        if (gv::Node* hit = findClass(child, classes)) return hit;
+        if (gv::Node* hit = findClass(child, classes, depth - 1)) return hit;
     return nullptr;
 }
 
@@ -178,6 +178,32 @@ struct Autoplay::Step {
 
 struct Autoplay::Layouts {
     std::map<std::string, gv::Vec2> points[3];  // by station
+};
+
+// The bot looks at up to ten nodes several times a second. Filling the same objects again
+// keeps their keys, which saves most of what building fresh ones costs (every member of every
+// class is written on each dump, so nothing stale is left behind).
+struct Autoplay::Members {
+    static constexpr std::size_t kMaxKept = 64;  // nodes come and go; start over past this
+
+    const json& of(const gv::Node* node) {
+        Kept& kept = byNode[node];
+        if (kept.cls != node->className()) {  // a new node at an old address
+            kept.cls = node->className();
+            kept.members = json::object();
+        }
+        node->dumpGame(kept.members);
+        return kept.members;
+    }
+    void forgetIfFull() {
+        if (byNode.size() > kMaxKept) byNode.clear();
+    }
+
+    struct Kept {
+        std::string cls;
+        json members;
+    };
+    std::unordered_map<const gv::Node*, Kept> byNode;
 };
 
 Autoplay::Autoplay(Options options, LedgerAudit* audit)
@@ -309,7 +335,9 @@ Autoplay::Step Autoplay::decide() {
             lastGameOver_ = false;
             lastUnserved_ = 0;
         }
-        const json members = membersOf(floor);
+        if (!members_) members_ = std::make_unique<Members>();
+        members_->forgetIfFull();
+        const json& members = members_->of(floor);
         const int unserved = getInt(members, "unservedCount");
         stats_.unserved += std::max(0, unserved - lastUnserved_);
         lastUnserved_ = unserved;
@@ -319,7 +347,9 @@ Autoplay::Step Autoplay::decide() {
         }
         // The earnings sheet (back: a new shift), the pause menu (back: continue), the tutorial
         // opened from it (back: leave).
-        if (findClass(scene, {"RQGameOver", "RQGameMenu", "RQGameHelpView"})) return back;
+        // (They lie on the scene, the floor, or the pause menu: a shallow look finds them
+        // without walking every sprite of the floor at every look.)
+        if (findClass(scene, {"RQGameOver", "RQGameMenu", "RQGameHelpView"}, kOverlayDepth)) return back;
         return decideOnFloor(floor, members);
     }
     lastFloor_ = nullptr;  // a floor seen again later is a new shift
@@ -338,7 +368,7 @@ struct Customer {
 };
 
 struct Steak {
-    json m;
+    std::reference_wrapper<const json> m{kNoMembers};
     int place = 0;  // kUpperSteak or kLowerSteak
     gv::Vec2 at{};
 };
@@ -349,7 +379,7 @@ struct Floor {
     Floor(const json& members, const Points (&points)[3])
         : floor(members), grillAt(points[kGrillStation]), friesAt(points[kFriesStation]), drinkAt(points[kDrinkStation]) {}
     const json& floor;
-    json grill, fries, drink;
+    std::reference_wrapper<const json> grill{kNoMembers}, fries{kNoMembers}, drink{kNoMembers};
     gv::Node* grillNode = nullptr;
     const Points &grillAt, &friesAt, &drinkAt;
     std::vector<gv::Rect> tables;  // hit areas of the tables, which take a tap first
@@ -363,7 +393,8 @@ struct Floor {
 
 // The stations do not move during a shift, so their points are worked out once (`cache`
 // empty) and then reused.
-Floor readFloor(gv::Node* floorNode, const json& floorMembers, Points (&cache)[3]) {
+template <typename Members>
+Floor readFloor(gv::Node* floorNode, const json& floorMembers, Points (&cache)[3], Members& members) {
     Floor f(floorMembers, cache);
     f.station = getInt(f.floor, "currentStation");
     gv::Node* stations[3] = {};
@@ -377,7 +408,7 @@ Floor readFloor(gv::Node* floorNode, const json& floorMembers, Points (&cache)[3
         const std::string cls = child->className();
         const int tag = child->getTag();
         if (cls == "RQCustomer") {
-            const json m = membersOf(child);
+            const json& m = members.of(child);
             Customer c;
             c.table = getInt(m, "tableTag") - kFirstClothTag;
             c.waiting = getBool(m, "isWaiting");
@@ -391,13 +422,13 @@ Floor readFloor(gv::Node* floorNode, const json& floorMembers, Points (&cache)[3
             if (c.table >= 0 && c.table < 4) f.customers.push_back(std::move(c));
         } else if (cls == "RQGameViewHamburgLayer") {
             f.grillNode = child;
-            f.grill = membersOf(child);
+            f.grill = members.of(child);
             stations[kGrillStation] = child;
         } else if (cls == "RQGameViewChipsLayer") {
-            f.fries = membersOf(child);
+            f.fries = members.of(child);
             stations[kFriesStation] = child;
         } else if (cls == "RQGameViewDrinkLayer") {
-            f.drink = membersOf(child);
+            f.drink = members.of(child);
             stations[kDrinkStation] = child;
         } else if (tag >= kFirstClothTag && tag < kFirstClothTag + 4) {
             f.cloth[tag - kFirstClothTag] = child->getPosition();
@@ -432,7 +463,7 @@ Floor readFloor(gv::Node* floorNode, const json& floorMembers, Points (&cache)[3
             const gv::Vec2 p = portrait->getPosition();
             if (std::fabs(p.x - stoveX) > 1) continue;  // in a burger, or on its way
             Steak s;
-            s.m = membersOf(child);
+            s.m = members.of(child);
             s.at = p;
             s.place = std::fabs(p.y - kUpperPlaceY) < std::fabs(p.y - kLowerPlaceY) ? kUpperSteak : kLowerSteak;
             f.steaks.push_back(std::move(s));
@@ -441,7 +472,7 @@ Floor readFloor(gv::Node* floorNode, const json& floorMembers, Points (&cache)[3
     return f;
 }
 
-const json& saucer(const Floor& f, int index) { return f.grill[index == 0 ? "hamburgContainer" : "hotDogContainer"]; }
+const json& saucer(const Floor& f, int index) { return f.grill.get()[index == 0 ? "hamburgContainer" : "hotDogContainer"]; }
 
 std::vector<int> listOf(const json& j) { return j.get<std::vector<int>>(); }
 
@@ -500,7 +531,7 @@ int dishOnSaucer(const json& c, const std::vector<int>& wanted) {
 
 Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode, const json& members) {
     if (!layouts_) layouts_ = std::make_unique<Layouts>();
-    const Floor f = readFloor(floorNode, members, layouts_->points);
+    const Floor f = readFloor(floorNode, members, layouts_->points, *members_);
     std::vector<Step> steps;
     auto offer = [&](Step s) { steps.push_back(s); };
     const auto& tableFree = f.floor["tableFree"];
@@ -557,7 +588,7 @@ Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode, const json& members)
     // Turn steaks whose first side is done; throw away burnt ones.
     for (const Steak& s : f.steaks) {
         if (!getBool(s.m, "isActionDown") || getBool(s.m, "isTurnOverNow")) continue;
-        if (!getBool(s.m, "isSecondSide") && s.m.value("firstSideTime", 0.0f) >= kSideDone &&
+        if (!getBool(s.m, "isSecondSide") && s.m.get().value("firstSideTime", 0.0f) >= kSideDone &&
             getInt(s.m, "toastDegree") != kBurnt) {
             Step swipe;
             swipe.kind = Step::Swipe;

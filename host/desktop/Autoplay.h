@@ -64,6 +64,7 @@ public:
 private:
     struct Step;     // one decision: a tap, a swipe, a back key, or nothing
     struct Layouts;  // the points to tap at the three stations of the shift being played
+    struct Members;  // the nodes' dumpGame members, read again at every look
     Step decide();
     Step decideOnFloor(gv::Node* floor, const nlohmann::json& members);
     void perform(const Step& step);
@@ -82,6 +83,7 @@ private:
     std::uint64_t left_ = 0;
     const void* lastFloor_ = nullptr;
     std::unique_ptr<Layouts> layouts_;
+    std::unique_ptr<Members> members_;
     bool lastGameOver_ = false;
     int lastUnserved_ = 0;
 };

@@ -74,7 +74,7 @@ SDL_Texture* SdlRenderer::prepare(Texture* texture, Color3B color, unsigned char
     // Leaving the mods at white/255 keeps SDL's software blitter on its fast path.
     SDL_SetTextureColorMod(t, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t, opacity);
-    const bool blend = opacity < 255 || !texture->backing()->opaque;
+    const bool blend = opacity < 255 || !texture->backing()->opaque();
     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     return t;
 }
@@ -145,7 +145,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
     std::vector<SDL_Vertex> out;
     out.reserve(vertices.size());
     for (const Vertex& v : vertices) out.push_back({toPoint(m.apply(v.pos)), tint, {v.uv.x / tw, v.uv.y / th}});
-    const bool blend = opacity < 255 || !texture->backing()->opaque;
+    const bool blend = opacity < 255 || !texture->backing()->opaque();
     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, t, out.data(), static_cast<int>(out.size() / 3 * 3), nullptr, 0);
 }

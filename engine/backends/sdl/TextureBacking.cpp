@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include <SDL_image.h>
+
+#include "gv/Log.h"
+
 namespace gv {
 namespace {
 
@@ -27,16 +31,12 @@ bool everyPixelOpaque(SDL_Surface* s) {
 }  // namespace
 
 Texture::Backing::Backing(SDL_Surface* pixels) {
-    if (pixels && pixels->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        surface = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(pixels);
-    } else {
-        surface = pixels;
-    }
-    if (surface) {
-        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-        opaque = everyPixelOpaque(surface);
-    }
+    adopt(pixels);
+    liveBackings().push_back(this);
+}
+
+Texture::Backing::Backing(std::string pictureFile, std::string name)
+    : pictureFile_(std::move(pictureFile)), name_(std::move(name)) {
     liveBackings().push_back(this);
 }
 
@@ -44,22 +44,52 @@ Texture::Backing::~Backing() {
     auto& live = liveBackings();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     dropTexture();
-    if (surface) SDL_FreeSurface(surface);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::Backing::adopt(SDL_Surface* decoded) {
+    if (decoded && decoded->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        surface_ = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(decoded);
+    } else {
+        surface_ = decoded;
+    }
+    if (surface_) {
+        SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
+        opaque_ = everyPixelOpaque(surface_);
+    }
+}
+
+SDL_Surface* Texture::Backing::pixels() {
+    if (!pictureFile_.empty()) {
+        const std::string file = std::move(pictureFile_);
+        pictureFile_.clear();
+        SDL_Surface* decoded = IMG_Load(file.c_str());
+        // The header was sound when the picture was loaded; a body that is not goes undrawn.
+        if (!decoded) log("Picture not readable: %s (%s)", name_.c_str(), IMG_GetError());
+        adopt(decoded);
+    }
+    return surface_;
+}
+
+bool Texture::Backing::opaque() {
+    pixels();
+    return opaque_;
 }
 
 SDL_Texture* Texture::Backing::textureFor(SDL_Renderer* renderer, std::uint64_t id) {
-    if (texture && rendererId == id) return texture;
+    if (texture_ && rendererId_ == id) return texture_;
     dropTexture();
-    if (!surface) return nullptr;
-    texture = SDL_CreateTextureFromSurface(renderer, surface);
-    rendererId = texture ? id : 0;
-    return texture;
+    if (!pixels()) return nullptr;
+    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    rendererId_ = texture_ ? id : 0;
+    return texture_;
 }
 
 void Texture::Backing::dropTexture() {
-    if (texture) SDL_DestroyTexture(texture);
-    texture = nullptr;
-    rendererId = 0;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    rendererId_ = 0;
 }
 
 void Texture::Backing::dropAllTextures() {
@@ -68,7 +98,7 @@ void Texture::Backing::dropAllTextures() {
 
 void Texture::Backing::forgetRenderer(std::uint64_t id) {
     for (Backing* b : liveBackings())
-        if (b->rendererId == id) b->dropTexture();
+        if (b->rendererId_ == id) b->dropTexture();
 }
 
 }  // namespace gv

@@ -1,5 +1,8 @@
 #include "RenderFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace gvtest {
 namespace {
 
@@ -33,6 +36,41 @@ TEST_F(SpriteTest, MissingOrBrokenPictureGivesNullAndOneLogLine) {
         EXPECT_EQ(gv::SpriteFrame::createWithFile(name), nullptr);
     }
     EXPECT_EQ(gv::Sprite::createWithSpriteFrame(nullptr), nullptr);
+}
+
+// Pictures are decoded when first drawn: one whose header reads but whose pixels are cut
+// short keeps its size, is said once when it would be drawn, and leaves the rest of the frame.
+TEST_F(SpriteTest, PictureCutShortAfterItsHeaderIsSaidOnceAndDrawsNothing) {
+    writeSolid("whole.png", 60, 30, 0xffff0000);
+    std::string bytes;
+    {
+        std::ifstream in(pictures_ + "/whole.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 60u);
+    writeFile("cut.png", bytes.substr(0, 60));  // signature and IHDR (33 bytes) intact
+
+    gv::Log::instance().take();
+    gv::Sprite* cut = gv::Sprite::create("cut.png");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->getContentSize(), gv::Size(60, 30));
+    EXPECT_TRUE(gv::Log::instance().take().empty());
+    gv::Sprite* whole = gv::Sprite::create("whole.png");
+    ASSERT_NE(whole, nullptr);
+    cut->setPosition(100, 100);
+    whole->setPosition(300, 100);
+    gv::Node* both = gv::Node::create();
+    both->addChild(cut);
+    both->addChild(whole);
+    show(both);
+    gv::Log::instance().take();
+    draw();
+    draw();
+    const auto lines = gv::Log::instance().take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Picture not readable: cut.png"), std::string::npos) << lines[0];
+    EXPECT_EQ(at(100, 100), kBlackPixel);
+    EXPECT_EQ(at(300, 100), kRedPixel);
 }
 
 struct LookCase {
