@@ -6,9 +6,13 @@
 #include "gv/Actions.h"
 #include "gv/Particles.h"
 #include "gv/Sprite.h"
+#include "stations/StationKit.h"
 #include "stations/RQChips.h"
 
 namespace {
+
+using namespace StationKit;
+
 constexpr const char* kCushionPicture = "RQChipsLayerCushion.png";
 constexpr const char* kBoxPicture = "RQChipsLayerBox.png";
 constexpr const char* kFullBoxPicture = "RQChipsLayerBoxWithChips.png";
@@ -21,29 +25,6 @@ constexpr const char* kFriedPicture = "RQChipsLayerChips.png";
 constexpr const char* kFriesMarker = "RQChipsLayerChipsSelected.png";
 constexpr const char* kBoxMarker = "RQChipsLayerBoxWithChipsSelected.png";
 
-
-gv::Sprite* addSprite(gv::Node* parent, const char* file, gv::Vec2 at) {
-    gv::Sprite* s = gv::Sprite::create(file);
-    if (!s) return nullptr;
-    s->setPosition(at);
-    parent->addChild(s, 0);
-    return s;
-}
-
-gv::Vec2 positionOf(const gv::Node* node) { return node ? node->getPosition() : gv::Vec2{}; }
-
-bool hits(const gv::Node* node, gv::Vec2 p) { return node && node->boundingBox().containsPoint(p); }
-
-void showPicture(gv::Sprite* sprite, const char* file) {
-    if (!sprite) return;
-    if (gv::Sprite* fresh = gv::Sprite::create(file)) sprite->setDisplayFrame(fresh->displayFrame());
-}
-
-void removeNode(gv::Sprite*& node) {
-    if (!node) return;
-    node->removeFromParent();
-    node = nullptr;
-}
 }  // namespace
 
 RQGameViewChipsLayer* RQGameViewChipsLayer::create() { return gv::makeAuto<RQGameViewChipsLayer>(); }

@@ -9,8 +9,12 @@
 #include "gv/Director.h"
 #include "gv/ProgressTimer.h"
 #include "gv/Sprite.h"
+#include "stations/StationKit.h"
 
 namespace {
+
+using namespace StationKit;
+
 constexpr const char* kCoffeeMachinePicture = "RQCoffeeContainer.png";
 constexpr const char* kMilkMachinePicture = "RQMilkContainer.png";
 constexpr const char* kSodaMachinePicture = "RQSodaContainer.png";
@@ -37,30 +41,6 @@ constexpr const char* kMilkHintPicture = "milktishi.png";
 constexpr const char* kPourSound = "zhuangyinliao.mp3";
 constexpr const char* kRefuseSound = "foodBack.mp3";
 
-gv::Sprite* addSprite(gv::Node* parent, const char* file, gv::Vec2 at) {
-    gv::Sprite* s = gv::Sprite::create(file);
-    if (!s) return nullptr;
-    s->setPosition(at);
-    parent->addChild(s, 0);
-    return s;
-}
-
-gv::Vec2 positionOf(const gv::Node* node) { return node ? node->getPosition() : gv::Vec2{}; }
-gv::Size sizeOf(const gv::Node* node) { return node ? node->getContentSize() : gv::Size{}; }
-
-gv::Size pictureSize(const char* file) {
-    gv::Sprite* s = gv::Sprite::create(file);
-    return s ? s->getContentSize() : gv::Size{};
-}
-
-bool hits(const gv::Node* node, gv::Vec2 p) { return node && node->boundingBox().containsPoint(p); }
-
-template <class T>
-void removeNode(T*& node) {
-    if (!node) return;
-    node->removeFromParent();
-    node = nullptr;
-}
 }  // namespace
 
 RQGameViewDrinkLayer* RQGameViewDrinkLayer::create() { return gv::makeAuto<RQGameViewDrinkLayer>(); }
@@ -269,7 +249,7 @@ void RQGameViewDrinkLayer::fillStep(int cupCode) {
     if (static_cast<double>(p) < f.full) return;
 
     if (f.cup) {
-        if (gv::Sprite* full = gv::Sprite::create(f.fullPicture)) f.cup->setDisplayFrame(full->displayFrame());
+        showPicture(f.cup, f.fullPicture);
     }
     removeNode(f.bar);
     f.ready = true;

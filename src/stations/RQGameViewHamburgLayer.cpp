@@ -11,8 +11,11 @@
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
 #include "stations/RQSteak.h"
+#include "stations/StationKit.h"
 
 namespace {
+
+using namespace StationKit;
 
 // Stations in the order they were initialised; a destroyed station leaves the list, so shared
 // access never hands out a dead one and falls back to the one before it.
@@ -79,16 +82,6 @@ const char* burgerLayerPicture(int code) {
         case H::kBreadBottom: return "RQHamburgLayerBreadBelow.png";
         default: return nullptr;
     }
-}
-
-gv::Size sizeOf(const gv::Node* node) { return node ? node->getContentSize() : gv::Size(); }
-
-gv::Sprite* addSprite(gv::Node* parent, const char* file, gv::Vec2 at) {
-    gv::Sprite* sprite = gv::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
 }
 
 }  // namespace

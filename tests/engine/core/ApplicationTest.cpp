@@ -4,7 +4,7 @@
 
 namespace {
 
-class Probe : public gv::Application {
+class ProbeApp : public gv::Application {
 public:
     bool launched = false;
     bool applicationDidFinishLaunching() override { return launched = true; }
@@ -17,7 +17,7 @@ public:
 TEST(Application, TheOneInstanceLaunchesThroughRun) {
     EXPECT_EQ(gv::Application::sharedApplication(), nullptr);
     {
-        Probe app;
+        ProbeApp app;
         EXPECT_EQ(gv::Application::sharedApplication(), &app);
         EXPECT_TRUE(app.run());
         EXPECT_TRUE(app.launched);

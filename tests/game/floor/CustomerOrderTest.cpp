@@ -6,8 +6,8 @@ using floortest::FloorTest;
 
 namespace {
 
-const std::vector<long> kNoBurger{0, 5, 6, 7};  // modulo 8
-const std::vector<long> kNoDrink{0, 4, 5};      // modulo 6
+using floortest::kNoBurger;
+using floortest::kNoDrink;
 
 struct OrderCase {
     const char* name;

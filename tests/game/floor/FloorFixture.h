@@ -62,6 +62,10 @@ inline void seedDraws(long key) {
     seed48(words);
 }
 
+// Draws that order no burger (modulo 8) and no drink (modulo 6).
+inline const std::vector<long> kNoBurger{0, 5, 6, 7};
+inline const std::vector<long> kNoDrink{0, 4, 5};
+
 // The first key whose draws meet every draw in turn (-1 if none is found), so a test can
 // force the game's random choices without touching the generator.
 inline long seedFor(const std::vector<Draw>& draws) {

@@ -17,8 +17,8 @@ namespace {
 
 const std::vector<long> kAnyOf8{0, 1, 2, 3, 4, 5, 6, 7};
 const std::vector<long> kAnyOf7{0, 1, 2, 3, 4, 5, 6};
-const std::vector<long> kNoBurger{0, 5, 6, 7};
-const std::vector<long> kNoDrink{0, 4, 5};
+using floortest::kNoBurger;
+using floortest::kNoDrink;
 constexpr int kDessertPrice = 10;
 constexpr int kDessert1 = 9;  // OrderNo
 

@@ -7,12 +7,12 @@
 
 namespace {
 
-using Station = RQGameViewDrinkLayer;
-constexpr int kCups = Station::kCups, kCoffee = Station::kCoffeeCup, kMilk = Station::kMilkCup,
-              kSoda = Station::kSodaCup, kJuice = Station::kJuiceCup;
-constexpr gv::Vec2 kTable{600, 400};
+using DrinkLayer = RQGameViewDrinkLayer;
+constexpr int kCups = DrinkLayer::kCups, kCoffee = DrinkLayer::kCoffeeCup, kMilk = DrinkLayer::kMilkCup,
+              kSoda = DrinkLayer::kSodaCup, kJuice = DrinkLayer::kJuiceCup;
+using friestest::kTable;
 
-class DrinkStation : public friestest::StationTest<Station> {
+class DrinkStation : public friestest::StationTest<DrinkLayer> {
 protected:
     // Plays taps and waits: "D1".."D3" desserts, "K" cups, "J" juice, "S" soda, "C" coffee,
     // "M" milk machine, "W<seconds>".

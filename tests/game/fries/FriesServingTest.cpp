@@ -10,7 +10,7 @@ namespace {
 
 using floortest::Draw;
 
-constexpr int kCoffee = 7, kFries = 8;  // OrderNo
+constexpr int kCoffeeOrder = 7, kFriesOrder = 8;  // OrderNo
 constexpr int kFriesButton = 0, kDrinkButton = 1;
 
 class FriesServing : public floortest::FloorTest {
@@ -64,11 +64,11 @@ protected:
 TEST_F(FriesServing, FriesAndACoffeeWithMilkReachTheirCustomersAndAreBooked) {
     // Two customers in turn, one dish each: fries, then coffee.
     const Draw anyKind{8, {0, 1, 2, 3, 4, 5, 6, 7}};
-    const long seed = floortest::seedFor({anyKind, {14, {kFries - 1}}, anyKind, {14, {kCoffee - 1}}});
+    const long seed = floortest::seedFor({anyKind, {14, {kFriesOrder - 1}}, anyKind, {14, {kCoffeeOrder - 1}}});
     ASSERT_GE(seed, 0);
     RQGameViewLayer* f = startShift(0, 0, seed);
 
-    const int friesTable = tableWanting(kFries);
+    const int friesTable = tableWanting(kFriesOrder);
     ASSERT_GE(friesTable, 0);
     tap(f->getChildByTag(kFriesButton)->getPosition());
     RQGameViewChipsLayer* fries = f->getFriesStation();
@@ -82,9 +82,9 @@ TEST_F(FriesServing, FriesAndACoffeeWithMilkReachTheirCustomersAndAreBooked) {
     tap(clothPosition(friesTable));
     EXPECT_FALSE(fries->getIsBoxFull(1));
     collect(friesTable);
-    EXPECT_EQ(f->getSoldCount()[kFries - 1], 1);
+    EXPECT_EQ(f->getSoldCount()[kFriesOrder - 1], 1);
 
-    const int coffeeTable = tableWanting(kCoffee);
+    const int coffeeTable = tableWanting(kCoffeeOrder);
     ASSERT_GE(coffeeTable, 0);
     tap(f->getChildByTag(kDrinkButton)->getPosition());
     RQGameViewDrinkLayer* drinks = f->getDrinkStation();
@@ -99,7 +99,7 @@ TEST_F(FriesServing, FriesAndACoffeeWithMilkReachTheirCustomersAndAreBooked) {
     ASSERT_TRUE(drinks->getIsReady(RQGameViewDrinkLayer::kMilkCup));
     tap(clothPosition(coffeeTable));
     collect(coffeeTable);
-    EXPECT_EQ(f->getSoldCount()[kCoffee - 1], 1);
+    EXPECT_EQ(f->getSoldCount()[kCoffeeOrder - 1], 1);
     EXPECT_FALSE(drinks->getHasCup(RQGameViewDrinkLayer::kMilkCup));
 }
 

@@ -8,15 +8,15 @@
 
 namespace {
 
-using Station = RQGameViewChipsLayer;
+using ChipsLayer = RQGameViewChipsLayer;
 
 constexpr const char* kFriesMarker = "RQChipsLayerChipsSelected.png";
 constexpr const char* kBoxMarker = "RQChipsLayerBoxWithChipsSelected.png";
 constexpr const char* kEmptyBox = "RQChipsLayerBox.png";
 constexpr const char* kFullBox = "RQChipsLayerBoxWithChips.png";
-constexpr gv::Vec2 kTable{600, 400};
+using friestest::kTable;
 
-class FriesStation : public friestest::StationTest<Station> {
+class FriesStation : public friestest::StationTest<ChipsLayer> {
 protected:
     // Plays taps and waits: "C" container, "P1"/"P2" pans, "B1"/"B2" boxes, "W<seconds>".
     void play(const std::string& script) {

@@ -10,6 +10,9 @@
 
 namespace friestest {
 
+// Where the tests send dishes: a point over the tables.
+inline constexpr gv::Vec2 kTable{600, 400};
+
 template <class Station>
 class StationTest : public ::testing::Test {
 protected:

@@ -1,0 +1,27 @@
+#pragma once
+#include "gv/Geometry.h"
+#include "gv/Node.h"
+#include "gv/Sprite.h"
+
+// The small pieces the kitchen stations share for their pictures: placing one, asking where
+// and how big it is (nothing for a picture that failed to load), hit tests and taking one off.
+namespace StationKit {
+
+// The picture at `at` on `parent` with z-order 0; nullptr when the file does not load.
+gv::Sprite* addSprite(gv::Node* parent, const char* file, gv::Vec2 at);
+inline gv::Vec2 positionOf(const gv::Node* node) { return node ? node->getPosition() : gv::Vec2{}; }
+inline gv::Size sizeOf(const gv::Node* node) { return node ? node->getContentSize() : gv::Size{}; }
+// The size of a picture file, zero when it does not load.
+gv::Size pictureSize(const char* file);
+inline bool hits(const gv::Node* node, gv::Vec2 p) { return node && node->boundingBox().containsPoint(p); }
+// The sprite shows another picture file (kept as it is when that file does not load).
+void showPicture(gv::Sprite* sprite, const char* file);
+// Takes the node off its parent and forgets it.
+template <class T>
+void removeNode(T*& node) {
+    if (!node) return;
+    node->removeFromParent();
+    node = nullptr;
+}
+
+}  // namespace StationKit
