@@ -1,6 +1,10 @@
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 #include <SDL_image.h>
-#include <png.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include "backends/sdl/FontResolver.h"
 #include "backends/sdl/TextureBacking.h"
@@ -23,6 +27,33 @@ bool pngSize(const std::string& path, int& width, int& height) {
     return width > 0 && height > 0;
 }
 
+// Whether the file's chunks run whole from the header to the end marker. Only their lengths
+// are read, not their contents: a copy cut short is found when the picture is loaded, while
+// damage inside a chunk waits for the decoding at the first draw.
+bool pngChunksComplete(const std::string& path) {
+    constexpr long kSignatureBytes = 8, kChunkFrame = 12;  // length, type, ..., CRC
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool complete = false;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    for (long at = kSignatureBytes; size > 0 && at + kChunkFrame <= size && std::fseek(f, at, SEEK_SET) == 0;) {
+        unsigned char head[8];
+        if (std::fread(head, 1, sizeof head, f) != sizeof head) break;
+        const std::uint32_t length = (std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16) |
+                                     (std::uint32_t{head[2]} << 8) | std::uint32_t{head[3]};
+        const long next = at + kChunkFrame + static_cast<long>(length);
+        if (next > size) break;
+        if (std::memcmp(head + 4, "IEND", 4) == 0) {
+            complete = true;
+            break;
+        }
+        at = next;
+    }
+    std::fclose(f);
+    return complete;
+}
+
 }  // namespace
 
 TextureCache& TextureCache::instance() {
@@ -39,7 +70,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     }
     int w = 0, h = 0;
     std::unique_ptr<Texture::Backing> backing;
-    if (pngSize(path, w, h)) {
+    if (pngSize(path, w, h) && pngChunksComplete(path)) {
         backing = std::make_unique<Texture::Backing>(path, fileName);
     } else {
         // Not a PNG (or a damaged one): SDL_image decides now whether it is a picture at all.

@@ -38,37 +38,47 @@ TEST_F(SpriteTest, MissingOrBrokenPictureGivesNullAndOneLogLine) {
     EXPECT_EQ(gv::Sprite::createWithSpriteFrame(nullptr), nullptr);
 }
 
-// Pictures are decoded when first drawn: one whose header reads but whose pixels are cut
-// short keeps its size, is said once when it would be drawn, and leaves the rest of the frame.
-TEST_F(SpriteTest, PictureCutShortAfterItsHeaderIsSaidOnceAndDrawsNothing) {
+// Pictures are decoded when first drawn. One cut short is still refused when it is loaded;
+// one whose chunks are whole but whose pixels are damaged keeps its size, is said once when it
+// would be drawn, and leaves the rest of the frame.
+TEST_F(SpriteTest, DamagedPngIsRefusedAtLoadOrSaidOnceAtItsFirstDraw) {
     writeSolid("whole.png", 60, 30, 0xffff0000);
     std::string bytes;
     {
         std::ifstream in(pictures_ + "/whole.png", std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    ASSERT_GT(bytes.size(), 60u);
-    writeFile("cut.png", bytes.substr(0, 60));  // signature and IHDR (33 bytes) intact
+    const std::size_t pixels = bytes.find("IDAT");
+    ASSERT_NE(pixels, std::string::npos);
+    writeFile("cut.png", bytes.substr(0, pixels + 10));  // header whole, pixels cut short
+    std::string damaged = bytes;
+    for (std::size_t i = pixels + 6; i < pixels + 14; ++i) damaged[i] = static_cast<char>(~damaged[i]);
+    writeFile("damaged.png", damaged);
 
     gv::Log::instance().take();
-    gv::Sprite* cut = gv::Sprite::create("cut.png");
-    ASSERT_NE(cut, nullptr);
-    EXPECT_EQ(cut->getContentSize(), gv::Size(60, 30));
+    EXPECT_EQ(gv::Sprite::create("cut.png"), nullptr);
+    auto lines = gv::Log::instance().take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Picture not readable: cut.png"), std::string::npos) << lines[0];
+
+    gv::Sprite* bad = gv::Sprite::create("damaged.png");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->getContentSize(), gv::Size(60, 30));
     EXPECT_TRUE(gv::Log::instance().take().empty());
     gv::Sprite* whole = gv::Sprite::create("whole.png");
     ASSERT_NE(whole, nullptr);
-    cut->setPosition(100, 100);
+    bad->setPosition(100, 100);
     whole->setPosition(300, 100);
     gv::Node* both = gv::Node::create();
-    both->addChild(cut);
+    both->addChild(bad);
     both->addChild(whole);
     show(both);
     gv::Log::instance().take();
     draw();
     draw();
-    const auto lines = gv::Log::instance().take();
+    lines = gv::Log::instance().take();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Picture not readable: cut.png"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Picture not readable: damaged.png"), std::string::npos) << lines[0];
     EXPECT_EQ(at(100, 100), kBlackPixel);
     EXPECT_EQ(at(300, 100), kRedPixel);
 }
