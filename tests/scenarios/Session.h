@@ -1,6 +1,8 @@
 #pragma once
 // A running grillvane fed one command at a time on a pipe, so a scenario can read a dump and
 // tap what it shows.
+#include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -63,6 +65,26 @@ private:
 };
 
 inline std::string sceneOf(const json& d) { return d.value("scene", ""); }
+
+// The first srand48 seed from `from` whose first customers, in turn, each order the one dish
+// given (a portrait draw, then an order draw, for each), or -1.
+inline long seedForFirstOrders(long from, std::initializer_list<int> orderNos) {
+    constexpr long kSeedsTried = 1'000'000;
+    constexpr long kSingleDishDraws = 14;
+    for (long seed = from; seed < from + kSeedsTried; ++seed) {
+        srand48(seed);
+        bool all = true;
+        for (int orderNo : orderNos) {
+            lrand48();
+            if (lrand48() % kSingleDishDraws != orderNo - 1) {
+                all = false;
+                break;
+            }
+        }
+        if (all) return seed;
+    }
+    return -1;
+}
 
 // The first table whose order holds the dish, or -1.
 inline int tableWanting(const json& d, int orderNo) {

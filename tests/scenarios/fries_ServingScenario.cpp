@@ -20,25 +20,12 @@ using play::tableWanting;
 
 constexpr int kCoffee = 7, kFries = 8;  // OrderNo
 
-// The first srand48 seed whose draws give a first customer who wants fries and a second who
-// wants coffee (a portrait draw, then an order draw, for each).
-long seedForFriesThenCoffee(long from) {
-    for (long seed = from; seed < from + 1'000'000; ++seed) {
-        srand48(seed);
-        lrand48();
-        if (lrand48() % 14 != kFries - 1) continue;
-        lrand48();
-        if (lrand48() % 14 == kCoffee - 1) return seed;
-    }
-    return -1;
-}
-
 
 TEST(FriesServing, FriesAndACoffeeWithMilkAreMadeServedCollectedAndBooked) {
     // The portrait draw may be taken again when a kind is in use, so a few seeds are tried.
     long seed = 0;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        seed = seedForFriesThenCoffee(seed + 1);
+        seed = play::seedForFirstOrders(seed + 1, {kFries, kCoffee});
         ASSERT_GE(seed, 0);
         TempDir dir;
         Session s(dir / "data");

@@ -21,24 +21,13 @@ using play::tableWanting;
 constexpr int kPlainBurger = 1;  // OrderNo
 constexpr int kBurgerPrice = 14;
 
-// The first srand48 seed from `from` whose first customer orders the plain burger (a portrait
-// draw, then an order draw).
-long seedForPlainBurger(long from) {
-    for (long seed = from; seed < from + 1'000'000; ++seed) {
-        srand48(seed);
-        lrand48();
-        if (lrand48() % 14 == kPlainBurger - 1) return seed;
-    }
-    return -1;
-}
-
 
 const json& grill(const json& d) { return *Scenario::game(d, "RQGameViewHamburgLayer"); }
 
 TEST(GrillServing, WrongBurgerComesBackThenTheRightOneIsServedCollectedAndBooked) {
     long seed = 0;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        seed = seedForPlainBurger(seed + 1);
+        seed = play::seedForFirstOrders(seed + 1, {kPlainBurger});
         ASSERT_GE(seed, 0);
         TempDir dir;
         Session s(dir / "data");
