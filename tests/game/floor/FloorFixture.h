@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
-#include "TestEnv.h"
+#include "GameTest.h"
 #include "data/DBHandler.h"
 #include "data/DailyLedger.h"
 #include "floor/RQCustomer.h"
@@ -93,19 +93,8 @@ inline long drawAfter(long key, int n) {
 
 enum Table { kRightmost = 0, kLeftmost = 3 };
 
-class FloorTest : public ::testing::Test {
+class FloorTest : public gvtest::GameTest {
 protected:
-    void SetUp() override {
-        DailyLedger::openBooks();  // as launch does, on this test's data folder
-        gv::PreferenceStore::instance().flush();
-    }
-    void TearDown() override {
-        gv::Director::reset();
-        DBHandler::resetShared();
-        RQGameViewLayer::setMode(0);
-        RQGameViewLayer::setType(0);
-    }
-
     // Starts a new shift; `seed` (a key of seedDraws) decides the customers' kinds and orders.
     RQGameViewLayer* startShift(int mode = 0, int type = 0, long seed = 1) {
         RQGameViewLayer::setMode(mode);
@@ -153,7 +142,6 @@ protected:
                            [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 
-    gvtest::TestEnv env;
 };
 
 }  // namespace floortest

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestEnv.h"
+#include "GameTest.h"
 #include "data/DBHandler.h"
 #include "data/DailyLedger.h"
 #include "floor/RQGameView.h"
@@ -35,19 +35,8 @@ inline gv::Size pictureSize(const char* file) {
 
 inline bool near(gv::Vec2 a, gv::Vec2 b, float eps = 0.01f) { return a.distance(b) <= eps; }
 
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public gvtest::GameTest {
 protected:
-    void SetUp() override {
-        DailyLedger::openBooks();  // as launch does, on this test's data folder
-        gv::PreferenceStore::instance().flush();
-    }
-    void TearDown() override {
-        gv::Director::reset();
-        DBHandler::resetShared();
-        RQGameViewLayer::setMode(0);
-        RQGameViewLayer::setType(0);
-    }
-
     // Runs the tutorial as the running scene, as the opening view's menu does.
     RQGameHelpView* openAsScene() {
         env.run(RQGameHelpView::scene());
@@ -104,7 +93,6 @@ protected:
         return {800 - s.width / 2, s.height / 2};
     }
 
-    gvtest::TestEnv env;
 };
 
 }  // namespace tutorialtest

@@ -1,0 +1,33 @@
+#pragma once
+// A test of the game's own classes on the headless engine: the store's books are opened as
+// launch opens them, on the test's own data folder, and everything process-wide the game keeps
+// (the director's scenes, the shared database handle, the floor's mode and difficulty) is
+// put back afterwards.
+#include <gtest/gtest.h>
+
+#include "TestEnv.h"
+#include "data/DBHandler.h"
+#include "data/DailyLedger.h"
+#include "floor/RQGameViewLayer.h"
+#include "gv/Director.h"
+#include "gv/PreferenceStore.h"
+
+namespace gvtest {
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DailyLedger::openBooks();
+        gv::PreferenceStore::instance().flush();
+    }
+    void TearDown() override {
+        gv::Director::reset();
+        DBHandler::resetShared();
+        RQGameViewLayer::setMode(0);
+        RQGameViewLayer::setType(0);
+    }
+
+    TestEnv env;
+};
+
+}  // namespace gvtest
