@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ScriptParser.h"
+
 namespace {
 
 bool parseCount(const std::string& text, unsigned long& out, unsigned long max) {
@@ -27,6 +29,13 @@ const char* CommandLine::usage() {
 
 std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string& error) {
     CommandLine options;
+    // A control byte in a flag or a value (a folder or script name) is never meant: it is
+    // refused before anything is used.
+    for (int i = 1; i < argc; ++i)
+        if (ScriptParser::firstControlByte(argv[i]) != std::string::npos) {
+            error = "the argument \"" + ScriptParser::printable(argv[i]) + "\" holds a control byte";
+            return std::nullopt;
+        }
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         std::optional<std::string> inlineValue;

@@ -28,7 +28,8 @@ struct CommandLine {
     std::optional<unsigned long> monkeyEvents;
     unsigned long monkeySeed = 1;
 
-    // nullopt and a message in `error` for flags that make no sense.
+    // nullopt and a message in `error` for flags that make no sense, and for any argument
+    // holding a control byte.
     static std::optional<CommandLine> parse(int argc, char** argv, std::string& error);
     static const char* usage();
     // res/ beside the executable, else ../share/grillvane/res; empty when neither exists.

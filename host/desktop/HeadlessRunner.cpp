@@ -64,6 +64,8 @@ void HeadlessRunner::execute(const Command& command) {
     if (command.kind == K::Launch && launched_) throw ScriptError(command.line, "the game is already launched");
     // Checked before the implicit launch, so a bad screenshot line starts nothing either.
     if (command.kind == K::Screenshot) {
+        if (ScriptParser::firstControlByte(command.path) != std::string::npos)
+            throw ScriptError(command.line, "\"" + ScriptParser::printable(command.path) + "\" holds a control byte");
         std::filesystem::path target(command.path);
         std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
         std::error_code ec;

@@ -42,6 +42,13 @@ const std::map<std::string, Syntax>& syntaxTable() {
 
 [[noreturn]] void fail(int line, const std::string& message) { throw ScriptError(line, message); }
 
+// A word is shown with its control bytes written out, so the error line stays one line and
+// shows what the word really holds.
+void refuseControlBytes(const std::string& word, int line) {
+    if (ScriptParser::firstControlByte(word) == std::string::npos) return;
+    fail(line, "\"" + ScriptParser::printable(word) + "\" holds a control byte");
+}
+
 template <class T>
 bool parseWhole(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
@@ -117,6 +124,30 @@ std::time_t parseDate(const std::vector<std::string>& args, int line) {
 
 }  // namespace
 
+std::size_t ScriptParser::firstControlByte(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7f) return i;
+    }
+    return std::string::npos;
+}
+
+std::string ScriptParser::printable(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\x";
+            out += digits[byte >> 4];
+            out += digits[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::optional<Command> ScriptParser::parseLine(const std::string& text, int line) {
     std::string content = text.substr(0, text.find('#'));
     std::istringstream words(content);
@@ -124,6 +155,10 @@ std::optional<Command> ScriptParser::parseLine(const std::string& text, int line
     if (!(words >> name)) return std::nullopt;
     std::vector<std::string> args;
     for (std::string word; words >> word;) args.push_back(word);
+    // Spaces, tabs and a CR split words; any other control byte inside one (a NUL would cut a
+    // file name short) is a fault of the script, not something to pass on.
+    refuseControlBytes(name, line);
+    for (const std::string& arg : args) refuseControlBytes(arg, line);
 
     auto found = syntaxTable().find(name);
     if (found == syntaxTable().end()) fail(line, "unknown command \"" + name + "\"");

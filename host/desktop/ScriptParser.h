@@ -7,7 +7,8 @@
 // Turns one line of an automation script into a Command. Blank lines and lines that start
 // with '#' (after spaces) give nothing; a '#' later in a line starts a comment too.
 // Bad input throws ScriptError naming the line: an unknown command, a wrong number of
-// arguments, a number that does not parse or is out of range, an impossible date.
+// arguments, a number that does not parse or is out of range, an impossible date, a word
+// holding a control byte (a NUL, an escape; spaces, tabs and a CR only split words).
 class ScriptParser {
 public:
     static constexpr float kSecondsToFrames = 60.0f;
@@ -15,4 +16,8 @@ public:
     static constexpr int kDefaultHour = 12;
 
     static std::optional<Command> parseLine(const std::string& text, int line);
+    // Index of the first byte below 0x20 or 0x7f (DEL) in `text`, npos when there is none.
+    static std::size_t firstControlByte(const std::string& text);
+    // `text` with each such byte written as \xNN, for error lines.
+    static std::string printable(const std::string& text);
 };

@@ -73,6 +73,77 @@ TEST(RunnerBadInput, FailingCommandChangesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
 }
 
+// A control byte inside a word is refused, from a file and on the pipe alike: a NUL would
+// otherwise cut the screenshot's name short and write a file named "a".
+TEST(RunnerBadInput, ControlBytesInAWordAreRefused) {
+    using namespace std::string_literals;
+    struct Case { const char* name; std::string line; const char* shows; };
+    const std::vector<Case> cases = {
+        {"NulInScreenshotName", "screenshot DIR/a\0b.png"s, "a\\x00b.png"},
+        {"EscapeInScreenshotName", "screenshot DIR/a\x1b[2Jb.png", "a\\x1b[2Jb.png"},
+        {"BellInNumber", "tap 1\a0 20", "1\\x070"},
+        {"DeleteInCommand", "du\x7fmp", "du\\x7fmp"},
+        {"NulAfterCommand", "dump\0"s, "dump\\x00"},
+    };
+    for (const bool piped : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (piped ? " on the pipe" : " from a file"));
+            TempDir dir;
+            std::string line = c.line;
+            if (auto at = line.find("DIR"); at != std::string::npos) line.replace(at, 3, dir.path());
+            const std::string script = "frames 2\n" + line + "\ndump\n";
+            RunResult run = piped ? GrillvaneRun::piped(script, dir / "data", {"--demo", "--script", "-"})
+                                  : GrillvaneRun::script(script, dir / "data", {"--demo"});
+            EXPECT_EQ(run.exitCode, 2);
+            auto errors = run.runnerErrors();
+            ASSERT_EQ(errors.size(), 1u) << run.err;
+            EXPECT_NE(errors[0].find(" line 2: \""), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(c.shows), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find("holds a control byte"), std::string::npos) << errors[0];
+            EXPECT_TRUE(run.dumps.empty());
+            // Nothing written beside the data folder: no "a", no half picture.
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_EQ(entry.path().filename(), "data") << entry.path();
+            // A file is checked whole before it runs; the pipe has run the line before.
+            EXPECT_EQ(std::filesystem::exists(dir / "data/preferences.json"), piped);
+        }
+    }
+}
+
+// Tabs and a CR still only split words, so a script written on another system runs as before.
+TEST(RunnerBadInput, TabsAndCarriageReturnsSplitWords) {
+    TempDir dir;
+    RunResult run = GrillvaneRun::script("tap\t100 \t200\r\nframes 3\r\ndump\r\n", dir / "data", {"--demo"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_EQ(run.last()["frame"], 4);
+    EXPECT_EQ(run.last()["game"]["DemoLayer"][0]["taps"], 1);
+}
+
+// The same for the program's flags and their values: one line, exit 2, nothing made.
+TEST(RunnerBadInput, ControlBytesInFlagsAreRefused) {
+    TempDir dir;
+    struct Case { std::vector<std::string> args; const char* shows; };
+    const std::vector<Case> cases = {
+        {{"--data-dir", dir / "da\x01ta"}, "da\\x01ta"},
+        {{"--data-dir=" + (dir / "data\n")}, "data\\x0a"},
+        {{"--data-dir", dir / "data", "--script", dir / "s\x1b.gvs"}, "s\\x1b.gvs"},
+        {{"--data-dir", dir / "data", "--override-dir", dir / "o\tver"}, "o\\x09ver"},
+        {{"--data-dir", dir / "data", "--demo\x7f"}, "--demo\\x7f"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {GrillvaneRun::program(), "--headless", "--res-dir", GV_RES_DIR};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = GrillvaneRun::run(args, "dump\n");
+        EXPECT_EQ(run.exitCode, 2) << c.shows;
+        auto errors = run.runnerErrors();
+        ASSERT_EQ(errors.size(), 1u) << run.err;
+        EXPECT_NE(errors[0].find(std::string(c.shows) + "\" holds a control byte"), std::string::npos) << errors[0];
+        EXPECT_TRUE(run.dumps.empty());
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.shows;
+    }
+}
+
 TEST(RunnerPipe, AnswersEachDumpBeforeTheNextCommandIsSent) {
     TempDir dir;
     ChildProcess child({GrillvaneRun::program(), "--headless", "--demo", "--data-dir", dir / "data", "--res-dir",
