@@ -63,6 +63,13 @@ void ParticleSmoke::onEnter() {
     schedule("particles", [this](float dt) { update(dt); }, 0);
 }
 
+void ParticleSmoke::setTexture(Texture* texture) {
+    if (!texture || texture == puff_) return;
+    texture->retain();
+    if (puff_) puff_->release();
+    puff_ = texture;
+}
+
 void ParticleSmoke::stopSystem() { active_ = false; }
 
 void ParticleSmoke::resetSystem() {
@@ -99,7 +106,7 @@ void ParticleSmoke::update(float dt) {
 void ParticleSmoke::draw(Renderer& r, const Affine&, unsigned char parentOpacity) {
     if (!puff_ || particles_.empty()) return;
     const float nodeAlpha = getOpacity() / 255.0f * parentOpacity / 255.0f;
-    const Rect source(0, 0, kPuffPixels, kPuffPixels);
+    const Rect source(0, 0, static_cast<float>(puff_->pixelsWide()), static_cast<float>(puff_->pixelsHigh()));
     for (const Particle& p : particles_) {
         const float age = 1 - p.life / p.maxLife;  // 0 at birth, 1 at death
         const float shape = age < kFadeInShare ? age / kFadeInShare : (1 - age) / (1 - kFadeInShare);

@@ -65,7 +65,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     if (Texture* known = textureForKey(fileName)) return known;
     const std::string path = Files::instance().fullPathForResource(fileName);
     if (path.empty()) {
-        log("Picture not found: %s", fileName.c_str());
+        logOnce("Picture not found: %s", fileName.c_str());
         return nullptr;
     }
     int w = 0, h = 0;

@@ -5,14 +5,13 @@
 
 namespace gv {
 
-void log(const char* format, ...) {
+namespace {
+
+std::string formatLine(const char* format, va_list args) {
     char small[512];
-    va_list args;
-    va_start(args, format);
     va_list again;
     va_copy(again, args);
     int needed = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
     std::string line;
     if (needed < 0) {
         line = format;
@@ -24,7 +23,25 @@ void log(const char* format, ...) {
         line.resize(static_cast<std::size_t>(needed));
     }
     va_end(again);
+    return line;
+}
+
+}  // namespace
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string line = formatLine(fmt, args);
+    va_end(args);
     Log::instance().write(line);
+}
+
+void logOnce(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const std::string line = formatLine(fmt, args);
+    va_end(args);
+    Log::instance().writeOnce(line);
 }
 
 Log& Log::instance() {
@@ -41,6 +58,10 @@ void Log::write(const std::string& line) {
         std::fputc('\n', stderr);
     }
     lines_.push_back(std::move(kept));
+}
+
+void Log::writeOnce(const std::string& line) {
+    if (saidOnce_.insert(line).second) write(line);
 }
 
 std::vector<std::string> Log::take() {

@@ -15,10 +15,12 @@ gv::Scene* HelloWorld::scene() {
 bool HelloWorld::init() {
     if (!gv::Layer::init()) return false;
     const gv::Size win = gv::Director::instance().getWinSize();
-    gv::Sprite* picture = gv::Sprite::create(kPicture);
-    if (!picture) return false;
-    picture->setPosition(win.width / 2, win.height / 2);
-    addChild(picture, 0);
+    // Without its picture (the log says which) the intro still takes the touch that leads
+    // on: failing here would leave the very first launch on an empty scene for good.
+    if (gv::Sprite* picture = gv::Sprite::create(kPicture)) {
+        picture->setPosition(win.width / 2, win.height / 2);
+        addChild(picture, 0);
+    }
     setTouchEnabled(true);
     return true;
 }

@@ -3,7 +3,8 @@
 
 #include "gv/Layer.h"
 
-// The intro of the very first launch: one picture; a touch anywhere leads to the opening view.
+// The intro of the very first launch: one picture; a touch anywhere leads to the opening view,
+// also when the picture is missing.
 class HelloWorld : public gv::Layer {
 public:
     static constexpr const char* kPicture = "HelloWorld.png";

@@ -6,6 +6,7 @@
 #include "gv/Actions.h"
 #include "gv/Particles.h"
 #include "gv/Sprite.h"
+#include "gv/TextureCache.h"
 #include "stations/StationKit.h"
 #include "stations/RQChips.h"
 
@@ -24,6 +25,7 @@ constexpr const char* kRawPicture = "RQChipsLayerFreshChips.png";
 constexpr const char* kFriedPicture = "RQChipsLayerChips.png";
 constexpr const char* kFriesMarker = "RQChipsLayerChipsSelected.png";
 constexpr const char* kBoxMarker = "RQChipsLayerBoxWithChipsSelected.png";
+constexpr const char* kSmokePicture = "RQBubble.png";
 
 }  // namespace
 
@@ -72,6 +74,9 @@ void RQGameViewChipsLayer::initChipsMaterial() {
 gv::ParticleSmoke* RQGameViewChipsLayer::makeSmoke(gv::Sprite* pan, gv::Vec2 offset) {
     gv::ParticleSmoke* smoke = gv::ParticleSmoke::create();
     if (!smoke) return nullptr;
+    // Both smokes share the one picture from the cache; without it (said once in the log)
+    // they keep the engine's own puff.
+    smoke->setTexture(gv::TextureCache::instance().addImage(kSmokePicture));
     smoke->setPosition(positionOf(pan) + offset);
     addChild(smoke, 0);
     return smoke;

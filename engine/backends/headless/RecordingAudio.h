@@ -1,13 +1,15 @@
 #pragma once
 #include <set>
 #include <string>
+#include <unordered_set>
 
 #include "gv/Audio.h"
 
 namespace gv {
 
 // The silent backend of headless runs and tests: plays nothing, hands out increasing effect
-// ids (1, 2, 3, ...) and keeps just enough state to be asked what would be heard.
+// ids (1, 2, 3, ...) and keeps just enough state to be asked what would be heard. A sound the
+// resource folder lacks is said once in the log, as a playing backend says it.
 class RecordingAudio : public AudioBackend {
 public:
     void preloadBackgroundMusic(const std::string& file) override;
@@ -28,6 +30,9 @@ public:
     const std::set<unsigned>& liveEffects() const { return live_; }
 
 private:
+    void look(const std::string& file);
+
+    std::unordered_set<std::string> looked_;  // names already looked for
     std::string music_;
     bool musicPaused_ = false;
     bool effectsPaused_ = false;

@@ -26,6 +26,9 @@ public:
     bool isActive() const { return active_; }
     unsigned particleCount() const { return static_cast<unsigned>(particles_.size()); }
     void setEmissionRate(float perSecond) { rate_ = perSecond; }
+    // Draws each particle with this picture instead of the built-in soft puff (retained);
+    // nullptr keeps the one it has.
+    void setTexture(Texture* texture);
     // Particles live in world space once emitted (the emitter may move under them).
     void onEnter() override;
     void draw(Renderer& r, const Affine& world, unsigned char parentOpacity) override;

@@ -149,14 +149,17 @@ TEST_F(LaunchTest, IntroTouchShrinksIntoTheOpeningView) {
     EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
 }
 
-TEST_F(LaunchTest, IntroWithoutItsPictureIsNotCreated) {
+TEST_F(LaunchTest, IntroWithoutItsPictureStillLeadsOnWithATouch) {
     const std::string emptyRes = env.dataDir + "/no-res";
     std::filesystem::create_directories(emptyRes);
     gv::Files::instance().setResourceDir(emptyRes);
-    EXPECT_EQ(HelloWorld::create(), nullptr);
     gv::Scene* scene = HelloWorld::scene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    auto* intro = dynamic_cast<HelloWorld*>(scene->getChildren().front());
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->getChildrenCount(), 0u);  // no picture to show
+    EXPECT_TRUE(intro->isTouchEnabled());
 }
 
 TEST_F(LaunchTest, BackgroundStopsFramesAndAudioForegroundResumes) {

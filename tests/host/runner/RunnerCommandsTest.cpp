@@ -44,8 +44,10 @@ TEST(RunnerCommands, TouchCommandsReachTheGameAtTheirDesignPoints) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 3u);
 
-    EXPECT_EQ(strings(run.dumps[0]["log"]), (std::vector<std::string>{"demo: touch down 100.0 200.0",
-                                                                       "demo: touch up 100.0 200.0"}));
+    // The demo's sound is no resource of the game: said once, at its first play, never again.
+    EXPECT_EQ(strings(run.dumps[0]["log"]),
+              (std::vector<std::string>{"demo: touch down 100.0 200.0", "demo: touch up 100.0 200.0",
+                                        "Sound not found: demoTap.mp3 (the game plays on without it)"}));
     EXPECT_EQ(run.dumps[0]["frame"], 1);  // a tap takes no time
     EXPECT_EQ(demoLayer(run.dumps[0])["taps"], 1);
     EXPECT_EQ(strings(run.dumps[0]["audio"]), std::vector<std::string>{"effect demoTap.mp3 #1"});
