@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -10,54 +9,36 @@
 #include <cstdlib>
 #include <map>
 #include <set>
-#include <unordered_map>
 
 #include "LedgerAudit.h"
+#include "floor/RQCustomer.h"
+#include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
+#include "stations/RQChips.h"
+#include "stations/RQGameViewChipsLayer.h"
+#include "stations/RQGameViewDrinkLayer.h"
+#include "stations/RQGameViewHamburgLayer.h"
+#include "stations/RQSteak.h"
 
 namespace {
 
-using nlohmann::json;
+using Grill = RQGameViewHamburgLayer;
+using Fries = RQGameViewChipsLayer;
+using Drinks = RQGameViewDrinkLayer;
+using Floor = RQGameViewLayer;
 
-// Dish codes (OrderNo) and the grill's material and selection codes.
-constexpr int kFries = 8;
-constexpr int kFirstDrink = 5, kLastDrink = 7, kFirstDessert = 9, kLastDessert = 11;
-constexpr int kFirstHotDog = 12, kLastHotDog = 14;
-constexpr int kSteakContainer = 1, kSausageBatch = 3, kUpperSteak = 4, kLowerSteak = 5;
-constexpr int kDoneSteak = 10, kBreadTop = 13, kLettuce = 14, kCheese = 15, kBreadBottom = 16;
-constexpr int kBun = 17, kTomato = 18, kSalad = 19, kSausage = 3;
-constexpr int kSaucers[2] = {11, 12};
-constexpr int kDoneness = 1, kBurnt = 2;
-constexpr float kSideDone = 8;
-constexpr float kUpperPlaceY = 152, kLowerPlaceY = 68;
-// Stations and their buttons' tags on the floor.
-constexpr int kFriesStation = 0, kDrinkStation = 1, kGrillStation = 2, kAnyStation = -1;
-constexpr int kTrashCanTag = 3, kFirstClothTag = 6;
-constexpr float kTableHitHeight = 171;
-// Fries and drink selections.
-constexpr int kFriesContainer = 1, kFirstPan = 2, kSecondPan = 3, kFirstBox = 6, kSecondBox = 7;
-constexpr int kCups = 4, kCoffeeCup = 5, kMilkCup = 6, kSodaCup = 7, kJuiceCup = 8;
-constexpr int kDrinkFamily = 1;
-constexpr float kLowerCushionY = 43;  // index of the drink queue in the floor's dishTargets
-
-const std::vector<int> kBurgerRecipes[5] = {{},
-                                            {kBreadBottom, kDoneSteak, kBreadTop},
-                                            {kBreadBottom, kDoneSteak, kLettuce, kBreadTop},
-                                            {kBreadBottom, kDoneSteak, kCheese, kBreadTop},
-                                            {kBreadBottom, kDoneSteak, kLettuce, kDoneSteak, kBreadTop}};
-const std::vector<int> kHotDogRecipes[4] = {
-    {}, {kBun, kSausage, kSalad}, {kBun, kSausage, kLettuce, kSalad}, {kBun, kSausage, kTomato, kSalad}};
+constexpr int kAnyStation = -1;  // a tap that may happen wherever the player stands
+constexpr int kSaucers[2] = {Grill::kHamburgContainer, Grill::kHotDogContainer};
 
 int familyOf(int orderNo) {
-    if (orderNo >= 1 && orderNo <= 4) return 1;
-    if (orderNo >= kFirstDrink && orderNo <= kLastDrink) return 2;
-    if (orderNo == kFries) return 3;
-    if (orderNo >= kFirstDessert && orderNo <= kLastDessert) return 4;
-    if (orderNo >= kFirstHotDog && orderNo <= kLastHotDog) return 5;
+    if (orderNo >= RQCustomer::kBurgerFirst && orderNo <= RQCustomer::kBurgerLast) return Floor::kFamilyBurger;
+    if (orderNo >= RQCustomer::kDrinkFirst && orderNo <= RQCustomer::kDrinkLast) return Floor::kFamilyDrink;
+    if (orderNo == RQCustomer::kFries) return Floor::kFamilyFries;
+    if (orderNo >= RQCustomer::kDessertFirst && orderNo <= RQCustomer::kDessertLast) return Floor::kFamilyDessert;
+    if (orderNo >= RQCustomer::kHotDogFirst && orderNo <= RQCustomer::kHotDogLast) return Floor::kFamilyHotDog;
     return 0;
 }
 
-const json kNoMembers = json::object();
 constexpr int kOverlayDepth = 3;  // scene > floor > pause menu > tutorial
 
 gv::Vec2 worldOf(const gv::Node* node) {
@@ -143,15 +124,6 @@ Layout layoutOf(const gv::Node* station, const std::vector<gv::Rect>& avoid) {
     return out;
 }
 
-int getInt(const json& j, const char* key) {
-    const auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<int>() : 0;
-}
-bool getBool(const json& j, const char* key) {
-    const auto it = j.find(key);
-    return it != j.end() && it->is_boolean() && it->get<bool>();
-}
-
 }  // namespace
 
 struct Autoplay::Step {
@@ -178,32 +150,6 @@ struct Autoplay::Step {
 
 struct Autoplay::Layouts {
     std::map<std::string, gv::Vec2> points[3];  // by station
-};
-
-// The bot looks at up to ten nodes several times a second. Filling the same objects again
-// keeps their keys, which saves most of what building fresh ones costs (every member of every
-// class is written on each dump, so nothing stale is left behind).
-struct Autoplay::Members {
-    static constexpr std::size_t kMaxKept = 64;  // nodes come and go; start over past this
-
-    const json& of(const gv::Node* node) {
-        Kept& kept = byNode[node];
-        if (kept.cls != node->className()) {  // a new node at an old address
-            kept.cls = node->className();
-            kept.members = json::object();
-        }
-        node->dumpGame(kept.members);
-        return kept.members;
-    }
-    void forgetIfFull() {
-        if (byNode.size() > kMaxKept) byNode.clear();
-    }
-
-    struct Kept {
-        std::string cls;
-        json members;
-    };
-    std::unordered_map<const gv::Node*, Kept> byNode;
 };
 
 Autoplay::Autoplay(Options options, LedgerAudit* audit)
@@ -326,8 +272,7 @@ Autoplay::Step Autoplay::decide() {
         if (gv::Node* item = findTagged(scene, "MenuItemFont", tag)) return Step::tap(worldOf(item), kAnyStation, 0);
         return back;
     }
-    if (screen == "RQGameViewLayer") {
-        gv::Node* floor = layers.front();
+    if (auto* floor = dynamic_cast<Floor*>(layers.front())) {
         // A new shift: forget the last one's counters.
         if (floor != lastFloor_) {
             lastFloor_ = floor;
@@ -335,13 +280,10 @@ Autoplay::Step Autoplay::decide() {
             lastGameOver_ = false;
             lastUnserved_ = 0;
         }
-        if (!members_) members_ = std::make_unique<Members>();
-        members_->forgetIfFull();
-        const json& members = members_->of(floor);
-        const int unserved = getInt(members, "unservedCount");
+        const int unserved = floor->getUnservedCount();
         stats_.unserved += std::max(0, unserved - lastUnserved_);
         lastUnserved_ = unserved;
-        if (getBool(members, "isGameOver") && !lastGameOver_) {
+        if (floor->getIsGameOver() && !lastGameOver_) {
             lastGameOver_ = true;
             ++stats_.shifts;
         }
@@ -350,7 +292,7 @@ Autoplay::Step Autoplay::decide() {
         // (They lie on the scene, the floor, or the pause menu: a shallow look finds them
         // without walking every sprite of the floor at every look.)
         if (findClass(scene, {"RQGameOver", "RQGameMenu", "RQGameHelpView"}, kOverlayDepth)) return back;
-        return decideOnFloor(floor, members);
+        return decideOnFloor(floor);
     }
     lastFloor_ = nullptr;  // a floor seen again later is a new shift
     return back;  // settings, ranks, tutorial: back to the opening view
@@ -368,113 +310,108 @@ struct Customer {
 };
 
 struct Steak {
-    std::reference_wrapper<const json> m{kNoMembers};
-    int place = 0;  // kUpperSteak or kLowerSteak
+    const RQSteak* steak = nullptr;
+    int place = 0;  // Grill::kUpperSteak or Grill::kLowerSteak
+    gv::Vec2 at{};
+    bool idle() const { return steak->getIsActionDown() && !steak->getIsTurnOverNow(); }
+};
+
+// What lies on one assembly saucer.
+struct Saucer {
+    int state = Grill::kEmpty;
+    std::vector<int> burger, hotDog;
     gv::Vec2 at{};
 };
 
 using Points = std::map<std::string, gv::Vec2>;
 
-struct Floor {
-    Floor(const json& members, const Points (&points)[3])
-        : floor(members), grillAt(points[kGrillStation]), friesAt(points[kFriesStation]), drinkAt(points[kDrinkStation]) {}
-    const json& floor;
-    std::reference_wrapper<const json> grill{kNoMembers}, fries{kNoMembers}, drink{kNoMembers};
-    gv::Node* grillNode = nullptr;
+// One look at the floor: read once through the game's accessors, then decided upon.
+struct Look {
+    Look(const Floor& floor, const Points (&points)[3])
+        : floor(floor), grillAt(points[Floor::kGrill]), friesAt(points[Floor::kFries]), drinkAt(points[Floor::kDrink]) {}
+    const Floor& floor;
+    const Grill* grill = nullptr;
+    const Fries* fries = nullptr;
+    const Drinks* drink = nullptr;
     const Points &grillAt, &friesAt, &drinkAt;
     std::vector<gv::Rect> tables;  // hit areas of the tables, which take a tap first
     std::vector<Customer> customers;
     std::vector<Steak> steaks;  // on the grill
-    gv::Vec2 cloth[4]{};
+    Saucer saucers[2];
+    gv::Vec2 cloth[Floor::kTableCount]{};
     gv::Vec2 button[3]{};
     gv::Vec2 trash{};
-    int station = kGrillStation;
+    int station = Floor::kGrill;
 };
 
 // The stations do not move during a shift, so their points are worked out once (`cache`
 // empty) and then reused.
-template <typename Members>
-Floor readFloor(gv::Node* floorNode, const json& floorMembers, Points (&cache)[3], Members& members) {
-    Floor f(floorMembers, cache);
-    f.station = getInt(f.floor, "currentStation");
-    gv::Node* stations[3] = {};
-    std::map<int, std::vector<int>> inFlight;  // customer tag -> families on their way
-    if (f.floor.contains("dishTargets"))
-        for (std::size_t family = 0; family < f.floor["dishTargets"].size(); ++family)
-            for (const json& tag : f.floor["dishTargets"][family])
-                inFlight[tag.get<int>()].push_back(static_cast<int>(family) + 1);
+Look lookAt(const Floor& floor, Points (&cache)[3]) {
+    Look f(floor, cache);
+    f.station = floor.getCurrentStation();
+    f.grill = floor.getGrillStation();
+    f.fries = floor.getFriesStation();
+    f.drink = floor.getDrinkStation();
 
-    for (gv::Node* child : floorNode->getChildren()) {
-        const std::string cls = child->className();
+    for (gv::Node* child : floor.getChildren()) {
         const int tag = child->getTag();
-        if (cls == "RQCustomer") {
-            const json& m = members.of(child);
+        if (const auto* customer = dynamic_cast<const RQCustomer*>(child)) {
             Customer c;
-            c.table = getInt(m, "tableTag") - kFirstClothTag;
-            c.waiting = getBool(m, "isWaiting");
-            c.waited = m.value("waitedTime", 0.0f);
-            const int count = getInt(m, "orderCount");
-            for (int i = 0; i < count && i < static_cast<int>(m["order"].size()); ++i) c.wanted.push_back(m["order"][i]);
-            for (int family : inFlight[tag]) {
-                auto it = std::find_if(c.wanted.begin(), c.wanted.end(), [&](int o) { return familyOf(o) == family; });
-                if (it != c.wanted.end()) c.wanted.erase(it);
-            }
-            if (c.table >= 0 && c.table < 4) f.customers.push_back(std::move(c));
-        } else if (cls == "RQGameViewHamburgLayer") {
-            f.grillNode = child;
-            f.grill = members.of(child);
-            stations[kGrillStation] = child;
-        } else if (cls == "RQGameViewChipsLayer") {
-            f.fries = members.of(child);
-            stations[kFriesStation] = child;
-        } else if (cls == "RQGameViewDrinkLayer") {
-            f.drink = members.of(child);
-            stations[kDrinkStation] = child;
-        } else if (tag >= kFirstClothTag && tag < kFirstClothTag + 4) {
-            f.cloth[tag - kFirstClothTag] = child->getPosition();
-            gv::Rect area = child->boundingBox();
-            area.size.height = kTableHitHeight;
-            f.tables.push_back(area);
-        } else if (tag >= 0 && tag <= 2) {
+            c.table = customer->getTableTag() - Floor::kFirstTableCloth;
+            c.waiting = customer->isWaiting();
+            c.waited = customer->getWaitedTime();
+            for (int i = 0; i < customer->getOrderCount() && i < 3; ++i) c.wanted.push_back(customer->getOrder(i));
+            // What is on its way to this customer is no longer wanted.
+            for (int family = 1; family <= Floor::kFamilyCount; ++family)
+                for (std::size_t i = 0; i < floor.getDishTargetCount(family); ++i) {
+                    if (floor.getDishTargetTag(family, i) != tag) continue;
+                    auto it = std::find_if(c.wanted.begin(), c.wanted.end(), [&](int o) { return familyOf(o) == family; });
+                    if (it != c.wanted.end()) c.wanted.erase(it);
+                }
+            if (c.table >= 0 && c.table < Floor::kTableCount) f.customers.push_back(std::move(c));
+        } else if (tag >= Floor::kFirstTableCloth && tag < Floor::kFirstTableCloth + Floor::kTableCount) {
+            const int table = tag - Floor::kFirstTableCloth;
+            f.cloth[table] = child->getPosition();
+            f.tables.push_back(floor.tableHitArea(table));
+        } else if (tag >= Floor::kFriesButton && tag <= Floor::kGrillButton) {
             f.button[tag] = child->getPosition();
-        } else if (tag == kTrashCanTag) {
+        } else if (tag == Floor::kTrashCan) {
             f.trash = child->getPosition();
         }
     }
     // Station pictures are laid out in the station's space, which is the screen when it is shown.
-    auto pointsOf = [&](gv::Node* station) {
+    const gv::Node* stations[3] = {};
+    stations[Floor::kFries] = f.fries;
+    stations[Floor::kDrink] = f.drink;
+    stations[Floor::kGrill] = f.grill;
+    for (int station : {Floor::kFries, Floor::kDrink, Floor::kGrill}) {
+        if (!cache[station].empty()) continue;
         std::vector<gv::Rect> avoid = f.tables;
-        if (station) {
-            for (gv::Node* child : floorNode->getChildren())
-                if (child->getTag() >= 0 && child->getTag() <= kTrashCanTag) avoid.push_back(child->boundingBox());
-        }
-        return layoutOf(station, avoid).points;
-    };
-    for (int station : {kFriesStation, kDrinkStation, kGrillStation})
-        if (cache[station].empty()) cache[station] = pointsOf(stations[station]);
+        if (stations[station])
+            for (gv::Node* child : floor.getChildren())
+                if (child->getTag() >= Floor::kFriesButton && child->getTag() <= Floor::kTrashCan)
+                    avoid.push_back(child->boundingBox());
+        cache[station] = layoutOf(stations[station], avoid).points;
+    }
     std::sort(f.customers.begin(), f.customers.end(), [](const Customer& a, const Customer& b) { return a.waited > b.waited; });
 
-    if (f.grillNode) {
-        const auto stove = f.grillAt.find("RQHamburgLayerStove.png");
-        const float stoveX = stove != f.grillAt.end() ? stove->second.x : 265;
-        for (gv::Node* child : f.grillNode->getChildren()) {
-            if (std::strcmp(child->className(), "RQSteak") != 0 || child->getChildren().empty()) continue;
-            const gv::Node* portrait = child->getChildren().front();
-            const gv::Vec2 p = portrait->getPosition();
-            if (std::fabs(p.x - stoveX) > 1) continue;  // in a burger, or on its way
-            Steak s;
-            s.m = members.of(child);
-            s.at = p;
-            s.place = std::fabs(p.y - kUpperPlaceY) < std::fabs(p.y - kLowerPlaceY) ? kUpperSteak : kLowerSteak;
-            f.steaks.push_back(std::move(s));
-        }
+    for (int i = 0; i < 2; ++i) {
+        Saucer& s = f.saucers[i];
+        s.state = f.grill->getContainerState(kSaucers[i]);
+        s.burger = f.grill->getBurgerList(kSaucers[i]);
+        s.hotDog = f.grill->getHotDogList(kSaucers[i]);
+        s.at = f.grill->getContainerPosition(kSaucers[i]);
+    }
+    const float stoveX = f.grill->getSteakGrillPosition().x;
+    for (int place : {Grill::kUpperSteak, Grill::kLowerSteak}) {
+        const RQSteak* steak = place == Grill::kUpperSteak ? f.grill->getFirstSteak() : f.grill->getSecondSteak();
+        if (!steak || !steak->getPortrait()) continue;
+        const gv::Vec2 p = steak->getPortrait()->getPosition();
+        if (std::fabs(p.x - stoveX) > 1) continue;  // on its way to the grill or away from it
+        f.steaks.push_back({steak, place, p});
     }
     return f;
 }
-
-const json& saucer(const Floor& f, int index) { return f.grill.get()[index == 0 ? "hamburgContainer" : "hotDogContainer"]; }
-
-std::vector<int> listOf(const json& j) { return j.get<std::vector<int>>(); }
 
 bool sameItems(std::vector<int> a, std::vector<int> b) {
     std::sort(a.begin(), a.end());
@@ -497,30 +434,38 @@ bool isSubset(std::vector<int> part, std::vector<int> whole) {
 
 // A grill dish: burger n (1..4) as n, hot dog k (1..3) as 100 + k.
 constexpr int kHotDogDish = 100;
+constexpr int kBurgerKinds = RQCustomer::kBurgerLast - RQCustomer::kBurgerFirst + 1;
+constexpr int kHotDogKinds = RQCustomer::kHotDogLast - RQCustomer::kHotDogFirst + 1;
 
 int grillDishOf(int orderNo) {
-    if (orderNo >= 1 && orderNo <= 4) return orderNo;
-    if (orderNo >= kFirstHotDog && orderNo <= kLastHotDog) return kHotDogDish + orderNo - 11;
+    if (orderNo >= RQCustomer::kBurgerFirst && orderNo <= RQCustomer::kBurgerLast) return orderNo;
+    if (orderNo >= RQCustomer::kHotDogFirst && orderNo <= RQCustomer::kHotDogLast)
+        return kHotDogDish + orderNo - RQCustomer::kHotDogFirst + 1;
     return 0;
 }
 
+// The grill's own recipes, asked once.
 const std::vector<int>& recipeOf(int dish) {
-    return dish > kHotDogDish ? kHotDogRecipes[dish - kHotDogDish] : kBurgerRecipes[dish];
+    static const auto recipes = [] {
+        std::array<std::vector<int>, 1 + kBurgerKinds + kHotDogKinds> all;
+        for (int n = 1; n <= kBurgerKinds; ++n) all[n] = Grill::burgerRecipe(n);
+        for (int k = 1; k <= kHotDogKinds; ++k) all[kBurgerKinds + k] = Grill::hotDogRecipe(k);
+        return all;
+    }();
+    return dish > kHotDogDish ? recipes[kBurgerKinds + dish - kHotDogDish] : recipes[dish];
 }
 
 // What a saucer is making, read from what lies on it; `wanted` breaks ties. 0: empty, -1: a
 // stack that no recipe fits (it goes into the can).
-int dishOnSaucer(const json& c, const std::vector<int>& wanted) {
-    const std::vector<int> burger = listOf(c["burger"]), hotDog = listOf(c["hotDog"]);
-    const int state = getInt(c, "ContainerState");
+int dishOnSaucer(const Saucer& c, const std::vector<int>& wanted) {
     std::vector<int> fits;
-    if (state == 1)
-        for (int n = 1; n <= 4; ++n)
-            if (isPrefix(burger, kBurgerRecipes[n])) fits.push_back(n);
-    if (state == 2)
-        for (int k = 1; k <= 3; ++k)
-            if (isSubset(hotDog, kHotDogRecipes[k])) fits.push_back(kHotDogDish + k);
-    if (state == 0) return 0;
+    if (c.state == Grill::kBurger)
+        for (int n = 1; n <= kBurgerKinds; ++n)
+            if (isPrefix(c.burger, recipeOf(n))) fits.push_back(n);
+    if (c.state == Grill::kHotDog)
+        for (int k = 1; k <= kHotDogKinds; ++k)
+            if (isSubset(c.hotDog, recipeOf(kHotDogDish + k))) fits.push_back(kHotDogDish + k);
+    if (c.state == Grill::kEmpty) return 0;
     if (fits.empty()) return -1;
     for (int dish : wanted)
         if (std::find(fits.begin(), fits.end(), dish) != fits.end()) return dish;
@@ -529,78 +474,74 @@ int dishOnSaucer(const json& c, const std::vector<int>& wanted) {
 
 }  // namespace
 
-Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode, const json& members) {
+Autoplay::Step Autoplay::decideOnFloor(const RQGameViewLayer* floor) {
+    // A floor without its stations (a picture it could not do without) gives nothing to do.
+    if (!floor->getGrillStation() || !floor->getFriesStation() || !floor->getDrinkStation()) return Step{};
     if (!layouts_) layouts_ = std::make_unique<Layouts>();
-    const Floor f = readFloor(floorNode, members, layouts_->points, *members_);
+    const Look f = lookAt(*floor, layouts_->points);
     std::vector<Step> steps;
     auto offer = [&](Step s) { steps.push_back(s); };
-    const auto& tableFree = f.floor["tableFree"];
-    const auto& customerGone = f.floor["customerGone"];
 
     // Money on a table, or a customer walking out: collect.
-    for (int t = 0; t < 4; ++t)
-        if (!tableFree[t].get<bool>() && customerGone[t].get<bool>()) {
+    for (int t = 0; t < Floor::kTableCount; ++t)
+        if (!floor->isTableFree(t) && floor->isCustomerGone(t)) {
             Step s = Step::tap(f.cloth[t], kAnyStation, 0);
             s.collecting = t;
-            s.amount = f.floor["tableMoney"][t].get<int>();
+            s.amount = floor->getTableMoney(t);
             offer(s);
         }
 
-    const int grillSelection = getInt(f.grill, "highLightType");
-    const bool grillFree = getBool(f.grill, "isActionDown");
+    const int grillSelection = f.grill->getHighLightType();
+    const bool grillFree = f.grill->getIsActionDown();
     auto grillPoint = [&](const char* image) {
         auto it = f.grillAt.find(image);
         return it == f.grillAt.end() ? gv::Vec2{} : it->second;
     };
-    const gv::Vec2 stove = grillPoint("RQHamburgLayerStove.png");
-    auto placePoint = [&](int place) { return gv::Vec2{stove.x, place == kUpperSteak ? kUpperPlaceY : kLowerPlaceY}; };
-    auto saucerPoint = [&](int index) {
-        const json& c = saucer(f, index);
-        return gv::Vec2{c.value("x", 0.0f), c.value("y", 0.0f)};
-    };
+    auto placePoint = [&](int place) { return f.grill->getGrillPlacePosition(place); };
+    auto saucerPoint = [&](int index) { return f.saucers[index].at; };
     // The tap that makes `code` the grill's selection; a tap on the thing already selected
     // would clear it instead, so the caller checks first.
     auto selectAtGrill = [&](int code) -> gv::Vec2 {
         switch (code) {
-        case kSteakContainer: return grillPoint("RQHamburgLayerSteakContainer.png");
-        case kSausageBatch: return grillPoint("RQHamburgLayerStove 2.png");
-        case kUpperSteak: case kLowerSteak: return placePoint(code);
-        case 11: return saucerPoint(0);
-        case 12: return saucerPoint(1);
-        case kBreadTop: return grillPoint("RQHamburgLayerBreadUpside.png");
-        case kLettuce: return grillPoint("RQHamburgLayerLettuce.png");
-        case kCheese: return grillPoint("RQHamburgLayerCheese.png");
-        case kBreadBottom: return grillPoint("RQHamburgLayerBreadBelow.png");
-        case kBun: return grillPoint("RQHotDogBread.png");
-        case kTomato: return grillPoint("RQTomato.png");
-        case kSalad: return grillPoint("RQSaladContainer.png");
+        case Grill::kSteakContainer: return grillPoint("RQHamburgLayerSteakContainer.png");
+        case Grill::kSausage: return grillPoint("RQHamburgLayerStove 2.png");
+        case Grill::kUpperSteak: case Grill::kLowerSteak: return placePoint(code);
+        case Grill::kHamburgContainer: return saucerPoint(0);
+        case Grill::kHotDogContainer: return saucerPoint(1);
+        case Grill::kBreadTop: return grillPoint("RQHamburgLayerBreadUpside.png");
+        case Grill::kLettuce: return grillPoint("RQHamburgLayerLettuce.png");
+        case Grill::kCheese: return grillPoint("RQHamburgLayerCheese.png");
+        case Grill::kBreadBottom: return grillPoint("RQHamburgLayerBreadBelow.png");
+        case Grill::kHotDogBun: return grillPoint("RQHotDogBread.png");
+        case Grill::kTomato: return grillPoint("RQTomato.png");
+        case Grill::kSalad: return grillPoint("RQSaladContainer.png");
         default: return {};
         }
     };
     // Selects saucer `index` without putting anything on it: whatever else is selected is
     // cleared first (a tap on a saucer with an ingredient selected would add it).
     auto selectSaucer = [&](int index, int tier) -> Step {
-        if (grillSelection == 0 || grillSelection == 11 || grillSelection == 12)
-            return Step::tap(saucerPoint(index), kGrillStation, tier);
-        return Step::tap(selectAtGrill(grillSelection), kGrillStation, tier);
+        if (grillSelection == Grill::kNothing || grillSelection == kSaucers[0] || grillSelection == kSaucers[1])
+            return Step::tap(saucerPoint(index), Floor::kGrill, tier);
+        return Step::tap(selectAtGrill(grillSelection), Floor::kGrill, tier);
     };
 
     // Turn steaks whose first side is done; throw away burnt ones.
     for (const Steak& s : f.steaks) {
-        if (!getBool(s.m, "isActionDown") || getBool(s.m, "isTurnOverNow")) continue;
-        if (!getBool(s.m, "isSecondSide") && s.m.get().value("firstSideTime", 0.0f) >= kSideDone &&
-            getInt(s.m, "toastDegree") != kBurnt) {
+        if (!s.idle()) continue;
+        if (!s.steak->getIsSecondSide() && s.steak->getFirstSideTime() >= RQSteak::kDoneSeconds &&
+            s.steak->toastDegree() != RQSteak::kBurnt) {
             Step swipe;
             swipe.kind = Step::Swipe;
             swipe.at = s.at;
             swipe.to = {s.at.x + 30, s.at.y};
-            swipe.station = kGrillStation;
+            swipe.station = Floor::kGrill;
             swipe.tier = 1;
             offer(swipe);
         }
-        if (getInt(s.m, "toastDegree") == kBurnt && grillFree) {
-            Step throwAway = grillSelection == s.place ? Step::tap(f.trash, kGrillStation, 3)
-                                                        : Step::tap(placePoint(s.place), kGrillStation, 3);
+        if (s.steak->toastDegree() == RQSteak::kBurnt && grillFree) {
+            Step throwAway = grillSelection == s.place ? Step::tap(f.trash, Floor::kGrill, 3)
+                                                        : Step::tap(placePoint(s.place), Floor::kGrill, 3);
             throwAway.throwing = grillSelection == s.place;
             offer(throwAway);
         }
@@ -614,11 +555,11 @@ Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode, const json& members)
             ++demand[o];
             if (int dish = grillDishOf(o)) grillWanted.push_back(dish);
         }
-    int onSaucer[2] = {dishOnSaucer(saucer(f, 0), grillWanted), dishOnSaucer(saucer(f, 1), grillWanted)};
+    int onSaucer[2] = {dishOnSaucer(f.saucers[0], grillWanted), dishOnSaucer(f.saucers[1], grillWanted)};
 
     // Serve what is ready.
-    const int friesSelection = getInt(f.fries, "highLightType");
-    const int drinkSelection = getInt(f.drink, "highLightType");
+    const int friesSelection = f.fries->getHighLightType();
+    const int drinkSelection = f.drink->getHighLightType();
     auto drinkPoint = [&](const char* image) {
         auto it = f.drinkAt.find(image);
         return it == f.drinkAt.end() ? gv::Vec2{} : it->second;
@@ -628,7 +569,7 @@ Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode, const json& members)
         if (it != f.friesAt.end() && nth == 1) it = f.friesAt.find(std::string(image) + "#2");
         return it == f.friesAt.end() ? gv::Vec2{} : it->second;
     };
-    const bool drinkFlying = f.floor.contains("dishTargets") && !f.floor["dishTargets"][kDrinkFamily].empty();
+    const bool drinkFlying = floor->getDishTargetCount(Floor::kFamilyDrink) > 0;
     for (const Customer& c : f.customers) {
         if (!c.waiting) continue;
         const gv::Vec2 table = f.cloth[c.table];
@@ -636,39 +577,38 @@ Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode, const json& members)
             Step serve;
             if (const int dish = grillDishOf(o)) {
                 // The floor offers the customer's burger first, then its hot dog.
-                const bool wantsBurger = !c.wanted.empty() && familyOf(c.wanted.front()) == 1;
+                const bool wantsBurger = !c.wanted.empty() && familyOf(c.wanted.front()) == Floor::kFamilyBurger;
                 for (int i = 0; i < 2 && serve.kind == Step::Wait && grillFree; ++i) {
-                    const json& sc = saucer(f, i);
-                    const bool ready = dish < kHotDogDish
-                                           ? getInt(sc, "ContainerState") == 1 && listOf(sc["burger"]) == recipeOf(dish)
-                                           : getInt(sc, "ContainerState") == 2 && sameItems(listOf(sc["hotDog"]), recipeOf(dish));
+                    const Saucer& sc = f.saucers[i];
+                    const bool ready = dish < kHotDogDish ? sc.state == Grill::kBurger && sc.burger == recipeOf(dish)
+                                                          : sc.state == Grill::kHotDog && sameItems(sc.hotDog, recipeOf(dish));
                     if (!ready || (dish > kHotDogDish && wantsBurger && onSaucer[1 - i] == c.wanted.front() &&
                                    grillSelection == kSaucers[1 - i]))
                         continue;
-                    serve = grillSelection == kSaucers[i] ? Step::tap(table, kGrillStation, 2) : selectSaucer(i, 2);
+                    serve = grillSelection == kSaucers[i] ? Step::tap(table, Floor::kGrill, 2) : selectSaucer(i, 2);
                 }
-            } else if (o == kFries) {
-                if (!getBool(f.fries, "offerHasDown")) continue;
+            } else if (o == RQCustomer::kFries) {
+                if (!f.fries->getOfferHasDown()) continue;
                 for (int box = 0; box < 2 && serve.kind == Step::Wait; ++box) {
-                    if (!getBool(f.fries, box == 0 ? "isFirstBoxFull" : "isSecondBoxFull")) continue;
-                    const int code = box == 0 ? kFirstBox : kSecondBox;
-                    serve = friesSelection == code ? Step::tap(table, kFriesStation, 2)
-                                                   : Step::tap(friesPoint("RQChipsLayerCushion.png", box), kFriesStation, 2);
+                    if (!f.fries->getIsBoxFull(box + 1)) continue;
+                    const int code = box == 0 ? Fries::kFirstBox : Fries::kSecondBox;
+                    serve = friesSelection == code ? Step::tap(table, Floor::kFries, 2)
+                                                   : Step::tap(friesPoint("RQChipsLayerCushion.png", box), Floor::kFries, 2);
                 }
-            } else if (o >= kFirstDrink && o <= kLastDrink) {
-                static const char* const ready[] = {"isSodaReady", "isJuiceReady", "isCoffeeWithMilkReady"};
+            } else if (o >= RQCustomer::kDrinkFirst && o <= RQCustomer::kDrinkLast) {
+                // Soda, juice and coffee (served with milk), by OrderNo.
                 static const char* const machine[] = {"RQSodaContainer.png", "RQJuiceContainer.png", "RQMilkContainer.png"};
-                static const int code[] = {kSodaCup, kJuiceCup, kMilkCup};
-                const int d = o - kFirstDrink;
-                if (drinkFlying || !getBool(f.drink, ready[d])) continue;
-                serve = drinkSelection == code[d] ? Step::tap(table, kDrinkStation, 2)
-                                                  : Step::tap(drinkPoint(machine[d]), kDrinkStation, 2);
-            } else if (o >= kFirstDessert && o <= kLastDessert) {
+                static const int code[] = {Drinks::kSodaCup, Drinks::kJuiceCup, Drinks::kMilkCup};
+                const int d = o - RQCustomer::kDrinkFirst;
+                if (drinkFlying || !f.drink->getIsReady(code[d])) continue;
+                serve = drinkSelection == code[d] ? Step::tap(table, Floor::kDrink, 2)
+                                                  : Step::tap(drinkPoint(machine[d]), Floor::kDrink, 2);
+            } else if (o >= RQCustomer::kDessertFirst && o <= RQCustomer::kDessertLast) {
                 static const char* const dessert[] = {"RQHamburgLayerDessert1.png", "RQHamburgLayerDessert2.png",
                                                       "RQHamburgLayerDessert3.png"};
-                const int d = o - kFirstDessert + 1;
-                serve = drinkSelection == d ? Step::tap(table, kDrinkStation, 2)
-                                            : Step::tap(drinkPoint(dessert[d - 1]), kDrinkStation, 2);
+                const int d = o - RQCustomer::kDessertFirst + Drinks::kDessert1;
+                serve = drinkSelection == d ? Step::tap(table, Floor::kDrink, 2)
+                                            : Step::tap(drinkPoint(dessert[d - 1]), Floor::kDrink, 2);
             }
             if (serve.kind == Step::Wait) continue;
             serve.serving = serve.at.x == table.x && serve.at.y == table.y;
@@ -678,43 +618,45 @@ Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode, const json& members)
 
     // Fries: drop batches for the fries wanted, box the done ones.
     {
-        const bool pans[2] = {getBool(f.fries, "isFirstPanBusy"), getBool(f.fries, "isSecondPanBusy")};
-        const bool done[2] = {getBool(f.fries, "firstChipsHasCooked"), getBool(f.fries, "secondChipsHasCooked")};
-        const bool boxes[2] = {getBool(f.fries, "isFirstBoxFull"), getBool(f.fries, "isSecondBoxFull")};
+        auto cooked = [&](int pan) { return f.fries->getChips(pan) && f.fries->getChips(pan)->getChipsHasCooked(); };
+        const bool pans[2] = {f.fries->getIsPanBusy(1), f.fries->getIsPanBusy(2)};
+        const bool done[2] = {cooked(1), cooked(2)};
+        const bool boxes[2] = {f.fries->getIsBoxFull(1), f.fries->getIsBoxFull(2)};
         const char* const panImage[2] = {"RQChipsLayerPan1.png", "RQChipsLayerPan2.png"};
-        const int need = demand[kFries] - boxes[0] - boxes[1] - pans[0] - pans[1];
+        const int need = demand[RQCustomer::kFries] - boxes[0] - boxes[1] - pans[0] - pans[1];
         for (int p = 0; p < 2 && need > 0; ++p)
             if (!pans[p]) {
-                offer(friesSelection == kFriesContainer ? Step::tap(friesPoint(panImage[p]), kFriesStation, 3)
-                                                        : Step::tap(friesPoint("RQChipsContainer.png"), kFriesStation, 3));
+                offer(friesSelection == Fries::kContainer ? Step::tap(friesPoint(panImage[p]), Floor::kFries, 3)
+                                                        : Step::tap(friesPoint("RQChipsContainer.png"), Floor::kFries, 3));
                 break;
             }
         for (int p = 0; p < 2; ++p) {
-            if (!pans[p] || !done[p] || !getBool(f.fries, "offerHasDown")) continue;
+            if (!pans[p] || !done[p] || !f.fries->getOfferHasDown()) continue;
             const int box = !boxes[0] ? 0 : !boxes[1] ? 1 : -1;
             if (box < 0) break;
-            const int panCode = p == 0 ? kFirstPan : kSecondPan;
-            offer(friesSelection == panCode ? Step::tap(friesPoint("RQChipsLayerCushion.png", box), kFriesStation, 3)
-                                            : Step::tap(friesPoint(panImage[p]), kFriesStation, 3));
+            const int panCode = p == 0 ? Fries::kFirstPan : Fries::kSecondPan;
+            offer(friesSelection == panCode ? Step::tap(friesPoint("RQChipsLayerCushion.png", box), Floor::kFries, 3)
+                                            : Step::tap(friesPoint(panImage[p]), Floor::kFries, 3));
             break;
         }
     }
 
     // Drinks: a cup under each machine whose drink is wanted; coffee on to the milk.
     {
-        static const char* const has[] = {"hasSodaCup", "hasJuiceCup", "hasCoffeeCup"};
+        static const int cup[] = {Drinks::kSodaCup, Drinks::kJuiceCup, Drinks::kCoffeeCup};
         static const char* const machine[] = {"RQSodaContainer.png", "RQJuiceContainer.png", "RQCoffeeContainer.png"};
         for (int d = 0; d < 3; ++d) {
-            int need = demand[kFirstDrink + d] - getBool(f.drink, has[d]);
-            if (d == 2) need -= getBool(f.drink, "hasCoffeeWithMilkCup");
-            if (need <= 0 || getBool(f.drink, has[d])) continue;
-            offer(drinkSelection == kCups ? Step::tap(drinkPoint(machine[d]), kDrinkStation, 3)
-                                          : Step::tap(drinkPoint("RQCups.png"), kDrinkStation, 3));
+            const bool has = f.drink->getHasCup(cup[d]);
+            int need = demand[RQCustomer::kDrinkFirst + d] - has;
+            if (d == 2) need -= f.drink->getHasCup(Drinks::kMilkCup);
+            if (need <= 0 || has) continue;
+            offer(drinkSelection == Drinks::kCups ? Step::tap(drinkPoint(machine[d]), Floor::kDrink, 3)
+                                          : Step::tap(drinkPoint("RQCups.png"), Floor::kDrink, 3));
         }
-        if (getBool(f.drink, "isCoffeeReady") && !getBool(f.drink, "hasCoffeeWithMilkCup") &&
-            demand[kLastDrink] > 0)
-            offer(drinkSelection == kCoffeeCup ? Step::tap(drinkPoint("RQMilkContainer.png"), kDrinkStation, 3)
-                                               : Step::tap(drinkPoint("RQCoffeeContainer.png"), kDrinkStation, 3));
+        if (f.drink->getIsReady(Drinks::kCoffeeCup) && !f.drink->getHasCup(Drinks::kMilkCup) &&
+            demand[RQCustomer::kDrinkLast] > 0)
+            offer(drinkSelection == Drinks::kCoffeeCup ? Step::tap(drinkPoint("RQMilkContainer.png"), Floor::kDrink, 3)
+                                               : Step::tap(drinkPoint("RQCoffeeContainer.png"), Floor::kDrink, 3));
     }
 
     // The grill: give each empty saucer the most urgent grill dish nobody is making yet.
@@ -736,19 +678,20 @@ Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode, const json& members)
         for (int i = 0; i < 2; ++i)
             if (target[i] > 0 && target[i] < kHotDogDish) {
                 const std::vector<int>& r = recipeOf(target[i]);
-                const std::size_t laid = listOf(saucer(f, i)["burger"]).size();
-                steaksNeeded += static_cast<int>(std::count(r.begin() + std::min(laid, r.size()), r.end(), kDoneSteak));
+                const std::size_t laid = f.saucers[i].burger.size();
+                steaksNeeded += static_cast<int>(std::count(r.begin() + std::min(laid, r.size()), r.end(), Grill::kDoneSteak));
             }
         for (int dish : uncovered)
-            if (dish < kHotDogDish) steaksNeeded += static_cast<int>(std::count(recipeOf(dish).begin(), recipeOf(dish).end(), kDoneSteak));
+            if (dish < kHotDogDish)
+                steaksNeeded += static_cast<int>(std::count(recipeOf(dish).begin(), recipeOf(dish).end(), Grill::kDoneSteak));
         int cooking = 0;
-        for (const Steak& s : f.steaks) cooking += getInt(s.m, "toastDegree") != kBurnt;
-        const bool taken[2] = {getBool(f.grill, "hasFirstSteak"), getBool(f.grill, "hasSecondSteak")};
+        for (const Steak& s : f.steaks) cooking += s.steak->toastDegree() != RQSteak::kBurnt;
         if (steaksNeeded > cooking)
-            for (int place : {kUpperSteak, kLowerSteak})
-                if (!taken[place - kUpperSteak]) {
-                    offer(grillSelection == kSteakContainer ? Step::tap(placePoint(place), kGrillStation, 3)
-                                                            : Step::tap(selectAtGrill(kSteakContainer), kGrillStation, 3));
+            for (int place : {Grill::kUpperSteak, Grill::kLowerSteak})
+                if (!f.grill->isGrillPlaceTaken(place)) {
+                    offer(grillSelection == Grill::kSteakContainer
+                              ? Step::tap(placePoint(place), Floor::kGrill, 3)
+                              : Step::tap(selectAtGrill(Grill::kSteakContainer), Floor::kGrill, 3));
                     break;
                 }
 
@@ -756,53 +699,53 @@ Autoplay::Step Autoplay::decideOnFloor(gv::Node* floorNode, const json& members)
         int sausagesNeeded = 0;
         for (int i = 0; i < 2; ++i)
             if (target[i] > kHotDogDish) {
-                const std::vector<int> items = listOf(saucer(f, i)["hotDog"]);
-                sausagesNeeded += std::find(items.begin(), items.end(), kSausage) == items.end();
+                const std::vector<int>& items = f.saucers[i].hotDog;
+                sausagesNeeded += std::find(items.begin(), items.end(), Grill::kSausage) == items.end();
             }
-        if (sausagesNeeded > 0 && getInt(f.grill, "sausages") == 0)
-            offer(Step::tap(grillPoint("RQHamburgLayerSausageContainer.png"), kGrillStation, 3));
+        if (sausagesNeeded > 0 && f.grill->getSausageCount() == 0)
+            offer(Step::tap(grillPoint("RQHamburgLayerSausageContainer.png"), Floor::kGrill, 3));
 
         // One layer or item on a saucer.
         for (int i = 0; i < 2; ++i) {
             if (target[i] < 0) {  // nothing fits what lies there: into the can
-                Step s = grillSelection == kSaucers[i] ? Step::tap(f.trash, kGrillStation, 4) : selectSaucer(i, 4);
+                Step s = grillSelection == kSaucers[i] ? Step::tap(f.trash, Floor::kGrill, 4) : selectSaucer(i, 4);
                 s.throwing = grillSelection == kSaucers[i];
                 offer(s);
                 continue;
             }
             if (target[i] == 0) continue;
-            const json& sc = saucer(f, i);
+            const Saucer& sc = f.saucers[i];
             int next = 0;
             if (target[i] < kHotDogDish) {
-                const std::vector<int> laid = listOf(sc["burger"]);
+                const std::vector<int>& laid = sc.burger;
                 const std::vector<int>& r = recipeOf(target[i]);
                 if (laid.size() < r.size()) next = r[laid.size()];
             } else {
-                const std::vector<int> items = listOf(sc["hotDog"]);
+                const std::vector<int>& items = sc.hotDog;
                 auto missing = [&](int code) {
                     const std::vector<int>& r = recipeOf(target[i]);
                     return std::find(r.begin(), r.end(), code) != r.end() &&
                            std::find(items.begin(), items.end(), code) == items.end();
                 };
                 // The bun first: lettuce on an empty saucer would start a burger.
-                if (missing(kBun)) next = kBun;
-                else if (missing(kSausage) && getBool(f.grill, "isSausageCooked")) next = kSausage;
-                else if (missing(kLettuce)) next = kLettuce;
-                else if (missing(kTomato)) next = kTomato;
-                else if (missing(kSalad)) next = kSalad;
+                if (missing(Grill::kHotDogBun)) next = Grill::kHotDogBun;
+                else if (missing(Grill::kSausage) && f.grill->getIsSausageCooked()) next = Grill::kSausage;
+                else if (missing(Grill::kLettuce)) next = Grill::kLettuce;
+                else if (missing(Grill::kTomato)) next = Grill::kTomato;
+                else if (missing(Grill::kSalad)) next = Grill::kSalad;
             }
             if (next == 0) continue;
-            int select = next == kSausage ? kSausageBatch : next;
-            if (next == kDoneSteak) {
+            // A sausage is selected by its batch on the sausage grill, which shares its code.
+            int select = next;
+            if (next == Grill::kDoneSteak) {
                 select = 0;
                 for (const Steak& s : f.steaks)
-                    if (getInt(s.m, "toastDegree") == kDoneness && getBool(s.m, "isSecondSide") &&
-                        getBool(s.m, "isActionDown") && !getBool(s.m, "isTurnOverNow"))
+                    if (s.steak->toastDegree() == RQSteak::kDone && s.steak->getIsSecondSide() && s.idle())
                         select = s.place;
                 if (select == 0) continue;  // no done steak yet
             }
-            offer(grillSelection == select ? Step::tap(saucerPoint(i), kGrillStation, 4, 15)
-                                           : Step::tap(selectAtGrill(select), kGrillStation, 4));
+            offer(grillSelection == select ? Step::tap(saucerPoint(i), Floor::kGrill, 4, 15)
+                                           : Step::tap(selectAtGrill(select), Floor::kGrill, 4));
         }
     }
 

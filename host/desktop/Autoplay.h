@@ -6,20 +6,17 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "gv/Geometry.h"
 
 class LedgerAudit;
-namespace gv {
-class Node;
-}
+class RQGameViewLayer;
 
 // The bot: plays the game by real taps and swipes at the layout's points, the way a player
-// would. It reads the state through the same dumpGame members the automation dump shows,
-// cooks what the seated customers ordered at the right stations, serves, collects, throws
-// burnt steaks away, and walks the screens around a shift (intro, opening view, mode and
-// difficulty, pause menu, earnings sheet, which it answers with the back key: a new shift).
+// would. At each look it reads the floor and its stations once through the game's own
+// accessors, builds dishes by the grill's own recipes, cooks what the seated customers ordered
+// at the right stations, serves, collects, throws burnt steaks away, and walks the screens
+// around a shift (intro, opening view, mode and difficulty, pause menu, earnings sheet, which
+// it answers with the back key: a new shift).
 //
 // It is the demo and the workload of the benchmarks:
 //   grillvane --headless --data-dir DIR --autoplay 180 [--autoplay-mode 1] [--autoplay-type 1]
@@ -64,9 +61,8 @@ public:
 private:
     struct Step;     // one decision: a tap, a swipe, a back key, or nothing
     struct Layouts;  // the points to tap at the three stations of the shift being played
-    struct Members;  // the nodes' dumpGame members, read again at every look
     Step decide();
-    Step decideOnFloor(gv::Node* floor, const nlohmann::json& members);
+    Step decideOnFloor(const RQGameViewLayer* floor);
     void perform(const Step& step);
     void frames(unsigned n);
     void touch(int phase, gv::Vec2 at);
@@ -83,7 +79,6 @@ private:
     std::uint64_t left_ = 0;
     const void* lastFloor_ = nullptr;
     std::unique_ptr<Layouts> layouts_;
-    std::unique_ptr<Members> members_;
     bool lastGameOver_ = false;
     int lastUnserved_ = 0;
 };

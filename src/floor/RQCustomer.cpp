@@ -51,12 +51,6 @@ constexpr std::array<std::array<float, RQCustomer::kSteps>, RQCustomer::kKinds> 
     return rows;
 }
 
-constexpr int kBurgerFirst = 1, kBurgerLast = 4;
-constexpr int kDrinkFirst = 5, kDrinkLast = 7;
-constexpr int kFries = 8;
-constexpr int kDessertFirst = 9, kDessertLast = 11;
-constexpr int kHotDogFirst = 12, kHotDogLast = 14;
-
 constexpr int kArrivingFrame = 5;
 constexpr int kAngryFrame = 9;
 constexpr int kWrongFoodFrameA = 10, kWrongFoodFrameB = 11;

@@ -21,6 +21,12 @@ public:
     // The mood timeline, one row per portrait kind: frameList[k][0] is the number of steps
     // (99), frameList[k][i] the frame shown at step i; frameTimeList[k][i - 1] how long step i
     // is held, in seconds.
+    // OrderNo ranges of the dish kinds.
+    static constexpr int kBurgerFirst = 1, kBurgerLast = 4;
+    static constexpr int kDrinkFirst = 5, kDrinkLast = 7;
+    static constexpr int kFries = 8;
+    static constexpr int kDessertFirst = 9, kDessertLast = 11;
+    static constexpr int kHotDogFirst = 12, kHotDogLast = 14;
     static constexpr int kKinds = 8;
     static constexpr int kSteps = 99;
     static const std::array<std::array<int, kSteps + 1>, kKinds> frameList;

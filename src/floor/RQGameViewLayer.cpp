@@ -64,13 +64,6 @@ constexpr unsigned kBadgeBlinks = 3;
 constexpr float kLidFlipTime = 0.5f;
 constexpr float kLidFlipRadius = 10;
 
-constexpr int kFamilyBurger = 1, kFamilyDrink = 2, kFamilyFries = 3, kFamilyDessert = 4,
-              kFamilyHotDog = 5;
-
-enum Tag { kFriesButton = 0, kDrinkButton = 1, kGrillButton = 2, kTrashCan = 3, kTrashLid = 4,
-           kSettingsButton = 5, kFirstTableCloth = 6, kFirstCustomer = 10 };
-enum Station { kFries = 0, kDrink = 1, kGrill = 2 };
-
 const char* const kPlainButtons[] = {"RQGameViewMenuChips.png", "RQGameViewMenuDrink.png",
                                      "RQGameViewMenuHamburg.png"};
 const char* const kSelectedButtons[] = {"RQGameViewMenuChipsSelected.png",

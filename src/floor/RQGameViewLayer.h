@@ -38,6 +38,13 @@ public:
     static constexpr int kSoldKinds = 14;
     static constexpr int kWasteKinds = 10;
     static constexpr int kFamilyCount = 5;
+    // Node tags on the floor, and the stations by their buttons' tags.
+    enum Tag { kFriesButton = 0, kDrinkButton = 1, kGrillButton = 2, kTrashCan = 3, kTrashLid = 4,
+               kSettingsButton = 5, kFirstTableCloth = 6, kFirstCustomer = 10 };
+    enum Station { kFries = 0, kDrink = 1, kGrill = 2 };
+    // Dish families, the argument of offerFoodHasDown.
+    static constexpr int kFamilyBurger = 1, kFamilyDrink = 2, kFamilyFries = 3, kFamilyDessert = 4,
+                         kFamilyHotDog = 5;
 
     static RQGameViewLayer* create();
     // The floor most recently initialised; builds one first when there is none.
@@ -123,6 +130,10 @@ public:
     const int* getTableOrder(int table) const { return tableOrders[table]; }
     bool isTableFree(int table) const { return tableFree[table]; }
     bool isCustomerGone(int table) const { return customerGone[table]; }
+    // Dishes of a family (1..5) on their way, oldest first: how many, and the tag of the
+    // customer the i-th one goes to.
+    std::size_t getDishTargetCount(int family) const { return dishTargets[family - 1].size(); }
+    int getDishTargetTag(int family, std::size_t i) const { return dishTargets[family - 1][i].customerTag; }
     int getCustomerCount() const { return customerCount; }
     int getOrderedDishes() const { return orderedDishes; }
     int getMaxOrderedDishes() const { return maxOrderedDishes; }
