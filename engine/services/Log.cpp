@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <unordered_set>
 
 namespace gv {
 
@@ -37,11 +38,12 @@ void log(const char* fmt, ...) {
 }
 
 void logOnce(const char* fmt, ...) {
+    static std::unordered_set<std::string> said;
     va_list args;
     va_start(args, fmt);
     const std::string line = formatLine(fmt, args);
     va_end(args);
-    Log::instance().writeOnce(line);
+    if (said.insert(line).second) Log::instance().write(line);
 }
 
 Log& Log::instance() {
@@ -58,10 +60,6 @@ void Log::write(const std::string& line) {
         std::fputc('\n', stderr);
     }
     lines_.push_back(std::move(kept));
-}
-
-void Log::writeOnce(const std::string& line) {
-    if (saidOnce_.insert(line).second) write(line);
 }
 
 std::vector<std::string> Log::take() {

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace gv {
@@ -15,13 +14,11 @@ class Log {
 public:
     static Log& instance();
     void write(const std::string& line);
-    void writeOnce(const std::string& line);
     std::vector<std::string> take();  // lines since the last take
     void setEcho(bool toStderr) { echo_ = toStderr; }
 
 private:
     std::vector<std::string> lines_;
-    std::unordered_set<std::string> saidOnce_;
     bool echo_ = true;
 };
 
