@@ -86,31 +86,32 @@ void DrawKit::patty(Canvas& c, double x, double y, double w, double h, Doneness 
             }
         }
         if (top == Doneness::Burnt) {
-            // Ash cracks.
+            // Charred through: cracks glowing with embers, grey ash on the crust.
             c.save();
             cairo_new_path(cr);
-            cairo_move_to(cr, x + w * 0.15, y + h * 0.35);
-            cairo_line_to(cr, x + w * 0.3, y + h * 0.25);
-            cairo_line_to(cr, x + w * 0.42, y + h * 0.4);
-            cairo_move_to(cr, x + w * 0.6, y + h * 0.2);
-            cairo_line_to(cr, x + w * 0.72, y + h * 0.38);
-            cairo_line_to(cr, x + w * 0.86, y + h * 0.3);
-            c.stroke(Colour::hex(0x77706a), std::max(1.0, h * 0.04));
+            cairo_move_to(cr, x + w * 0.1, y + h * 0.38);
+            cairo_line_to(cr, x + w * 0.26, y + h * 0.22);
+            cairo_line_to(cr, x + w * 0.4, y + h * 0.42);
+            cairo_move_to(cr, x + w * 0.58, y + h * 0.18);
+            cairo_line_to(cr, x + w * 0.72, y + h * 0.4);
+            cairo_line_to(cr, x + w * 0.9, y + h * 0.28);
+            c.stroke(Colour::hex(0xff5a1f), std::max(1.4, h * 0.06), true);
+            c.stroke(Colour::hex(0xffd040), std::max(0.6, h * 0.02));
             c.restore();
+            const double ash[][2] = {{0.18, 0.5}, {0.47, 0.14}, {0.8, 0.5}, {0.62, 0.5}, {0.33, 0.12}};
+            for (const auto& a : ash) {
+                c.ellipse(x + w * a[0], y + h * a[1], w * 0.035, h * 0.05);
+                c.fill(Colour::hex(0x8a8580, 0.85));
+            }
         } else {
             c.ellipse(x + w * 0.3, y + h * 0.2, w * 0.12, h * 0.06);
             c.fill(P::white.withAlpha(0.25));
         }
     }
-    if (top == Doneness::Burnt || rim == Doneness::Burnt) {
-        // Wisps of smoke over a burnt steak.
-        for (int i = 0; i < 2; ++i) {
-            const double sx = x + w * (0.35 + i * 0.3);
-            cairo_new_path(cr);
-            cairo_move_to(cr, sx, y + h * 0.3);
-            cairo_curve_to(cr, sx - w * 0.06, y + h * 0.15, sx + w * 0.06, y + h * 0.05, sx, y);
-            c.stroke(Colour::hex(0x9a9a9a, 0.8), std::max(1.2, h * 0.06));
-        }
+    if (rim == Doneness::Burnt) {
+        // A burnt underside glows red at its edge.
+        c.roundRect(x + 3, y + h * 0.82, w - 6, h * 0.12, h * 0.06);
+        c.fill(Colour::hex(0xd8401a, 0.8));
     }
 }
 
