@@ -154,7 +154,7 @@ void rankBackground(Canvas& c) {
     sunburst(c, w / 2, -40, Colour::hex(0x6c8ebf), Colour::hex(0x7f9fcf));
     // The panel runs on past the bottom edge, under the tenth row at screen y 13.
     c.roundRect(236, 10, 558, h + 30, 24);
-    c.fill(P::paper.withAlpha(0.95), true);
+    c.fill(P::paper, true);
     c.stroke(P::outline, 3);
     c.outlinedText("High Scores", 515, 48, 34, P::yellow, P::outline, 5);
     // Column captions over the scores (x 400) and their times (x 619).
@@ -167,7 +167,7 @@ void rankBackground(Canvas& c) {
     for (int i = 0; i < 10; ++i) {
         const double y = h - (346 - 37 * i);
         c.roundRect(256, y - 13, 518, 26, 8);
-        c.fill(i % 2 ? P::sky.withAlpha(0.35) : Colour::hex(0xfff3cc));
+        c.fill(i % 2 ? Colour::hex(0xd8eef6) : Colour::hex(0xfff3cc));
         c.text(std::to_string(i + 1), 282, y, 16, P::steelDark);
     }
     // A trophy at the left.

@@ -4,7 +4,6 @@
 // inside their tables' tap areas; every order a customer can show lies inside its bubble.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
 #include <stdlib.h>
 
 #include <map>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Pixels.h"
 #include "TestEnv.h"
 #include "data/DBHandler.h"
 #include "data/DailyLedger.h"
@@ -324,31 +324,7 @@ TEST_F(LayoutFit, SeatedCustomersStandInsideTheirTablesTapArea) {
     EXPECT_GE(seated, 2);
 }
 
-// A picture's pixels, to tell its drawn parts from its transparent ones.
-class Pixels {
-public:
-    explicit Pixels(const std::string& picture) {
-        SDL_Surface* raw = IMG_Load((std::string(GV_RES_DIR) + "/" + picture).c_str());
-        if (!raw) return;
-        surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-    }
-    ~Pixels() { SDL_FreeSurface(surface_); }
-    Pixels(const Pixels&) = delete;
-    Pixels& operator=(const Pixels&) = delete;
-    bool loaded() const { return surface_ != nullptr; }
-    int width() const { return surface_ ? surface_->w : 0; }
-    int height() const { return surface_ ? surface_->h : 0; }
-    // Row 0 is the top of the picture, as stored; outside the picture everything is clear.
-    SDL_Color at(int x, int y) const {
-        if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
-        const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
+using gvtest::Pixels;
 
 // The bubble's inside: opaque and light, off its dark outline.
 bool insideBubble(const Pixels& bubble, int x, int y) {
