@@ -65,7 +65,8 @@ bool ScreenBoard::write(const std::string& resDir, const std::string& shotsDir, 
     const int dishColumns = std::max(1, (width - kMargin) / dishCellW);
     const int dishRows = (static_cast<int>(dishes.size()) + dishColumns - 1) / dishColumns;
     const int shotsH = kMargin + shotRows * (kShotH + kCaptionH + kMargin);
-    const int height = shotsH + 30 + dishRows * dishCellH + kMargin;
+    const int ordersH = bubbleH + 40;
+    const int height = shotsH + 30 + dishRows * dishCellH + 30 + ordersH + kMargin;
 
     Canvas c(width, height);
     c.rect(0, 0, width, height);
@@ -103,6 +104,36 @@ bool ScreenBoard::write(const std::string& resDir, const std::string& shotsDir, 
         }
         c.text(std::to_string(i + 1) + "  " + dishes[i].substr(0, dishes[i].rfind('.')), x + (dishCellW - 6) / 2.0,
                y + dishCellH - 6 - kCaptionH / 2.0, 11, Palette::white, Canvas::Font::Sans);
+    }
+
+    // Orders of two and three dishes, laid out as a customer lays them out around the bubble's
+    // centre: the first below it, the others above it (side by side when there are three).
+    const double ordersY = shotsH + 30 + dishRows * dishCellH + 30;
+    c.text("Orders of two and three dishes in their bubble", width / 2.0, ordersY - 12, 14, Palette::white,
+           Canvas::Font::SansBold);
+    const std::vector<std::vector<int>> orders = {{4, 7, 14}, {2, 5, 12}, {3, 6, 13}, {1, 7, 8},
+                                                  {5, 12, 10}, {4, 13}, {6, 11}};
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        const double cellW = bubbleW + 40;
+        const double x = kMargin + static_cast<double>(i) * (cellW + 6);
+        c.roundRect(x, ordersY, cellW, ordersH, 8);
+        c.fill(Colour::hex(0x6b8f71));
+        const double bx = x + cellW / 2, by = ordersY + 8 + bubbleH / 2.0;
+        if (bubble) paintCentred(c, bubble, bx, by, 1);
+        const auto& order = orders[i];
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            cairo_surface_t* dish = load(resDir + "/" + dishes[order[k] - 1]);
+            if (!dish) continue;
+            const double w = cairo_image_surface_get_width(dish), h = cairo_image_surface_get_height(dish);
+            double dx = 0, dy = 0;  // from the bubble's centre, y down
+            if (order.size() == 2) dy = k == 0 ? h / 2 : -h / 2;
+            if (order.size() == 3) {
+                dy = k == 0 ? h / 2 : -h / 2;
+                dx = k == 1 ? w / 2 : (k == 2 ? -w / 2 : 0);
+            }
+            paintCentred(c, dish, bx + dx, by + dy, 1);
+            cairo_surface_destroy(dish);
+        }
     }
     if (bubble) cairo_surface_destroy(bubble);
     return c.writePng(outPath);
