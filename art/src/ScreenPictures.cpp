@@ -263,7 +263,7 @@ void earningsSheet(Canvas& c) {
 
     // Each figure starts at its point; its icon stands just left of it and its caption (at
     // least 12 pixels high) above both, in the room between the rows.
-    const double iw = 36, captionSize = 17;
+    const double iw = 36, captionSize = 18;
     auto row = [&](double x, double y, const std::string& caption, auto drawIcon) {
         const double left = px(x) - iw - 8;
         c.roundRect(left - 4, py(y) - 29, iw + 92, 46, 9);
