@@ -172,7 +172,7 @@ void DrawKit::burger(Canvas& c, double x, double y, double w, double h, int reci
     // of the box; a plain burger is the shortest.
     const double u = h / 36.0;
     const bool two = recipe == 4;
-    const double bottomH = (two ? 6 : 7) * u, pattyH = (two ? 7 : 9) * u, topH = (two ? 11 : 14) * u;
+    const double bottomH = 7 * u, pattyH = (two ? 7 : 9) * u, topH = (two ? 10 : 14) * u;
     const double leafH = 6 * u, sliceH = 5 * u;
     double total = bottomH + pattyH + topH;
     if (recipe == 2 || recipe == 4) total += leafH;

@@ -185,4 +185,62 @@ TEST(DishLook, MeasuresSeeWhatChanged) {
     EXPECT_GT(familyDifference(colourFamilies(a, paper), colourFamilies(b, paper)), kPlainlyDifferent);
 }
 
+// What a burger shows from the side, top to bottom, down one column a third of the way in (off
+// the sesame seeds): 'b' bun, 'm' patty, 'l' leaf, 'c' cheese, bands of 3 rows or more only
+// (outlines and highlights drop out).
+std::string burgerLayers(const Rgba& pic) {
+    std::string bands;
+    char current = 0;
+    int run = 0;
+    const auto flush = [&] {
+        if (run >= 3 && current != '.' && (bands.empty() || bands.back() != current)) bands += current;
+    };
+    const int x = pic.w / 3;
+    for (int y = 0; y < pic.h; ++y) {
+        const unsigned char* p = &pic.px[(static_cast<std::size_t>(y) * pic.w + x) * 4];
+        const double r = p[0] / 255.0, g = p[1] / 255.0, b = p[2] / 255.0, a = p[3] / 255.0;
+        const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+        const double sat = hi > 0 ? (hi - lo) / hi : 0;
+        double hue = 0;
+        if (hi > lo) {
+            if (hi == r) hue = 60 * std::fmod((g - b) / (hi - lo) + 6, 6.0);
+            else if (hi == g) hue = 60 * ((b - r) / (hi - lo) + 2);
+            else hue = 60 * ((r - g) / (hi - lo) + 4);
+        }
+        char kind = '.';
+        if (a > 0.5 && sat > 0.3) {
+            if (hue >= 70 && hue <= 160) kind = 'l';
+            else if (hue < 40 && hi < 0.6) kind = 'm';
+            else if (hue >= 40 && hue < 60 && hi > 0.85) kind = 'c';
+            else if (hue < 45 && hi >= 0.6) kind = 'b';
+        }
+        if (kind == current) {
+            ++run;
+            continue;
+        }
+        flush();
+        current = kind;
+        run = 1;
+    }
+    flush();
+    return bands;
+}
+
+// Each burger shows its recipe from the side: a plain one bun, patty, bun; a leaf or a slice of
+// cheese between the patty and the top bun; the double burger its second patty above the leaf.
+TEST(DishLook, BurgersShowTheirLayersFromTheSide) {
+    const struct {
+        const char* picture;
+        const char* layers;
+    } burgers[] = {{"RQNormalHamburg.png", "bmb"},
+                   {"RQLettuceHamburg.png", "blmb"},
+                   {"RQCheeseHamburg.png", "bcmb"},
+                   {"RQDoubleHamburg.png", "bmlmb"}};
+    for (const auto& burger : burgers) {
+        const Rgba pic = load(burger.picture);
+        ASSERT_FALSE(pic.px.empty()) << burger.picture;
+        EXPECT_EQ(burgerLayers(pic), burger.layers) << burger.picture;
+    }
+}
+
 }  // namespace dishlook
