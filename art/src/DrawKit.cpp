@@ -86,31 +86,32 @@ void DrawKit::patty(Canvas& c, double x, double y, double w, double h, Doneness 
             }
         }
         if (top == Doneness::Burnt) {
-            // Ash cracks.
+            // Charred through: cracks glowing with embers, grey ash on the crust.
             c.save();
             cairo_new_path(cr);
-            cairo_move_to(cr, x + w * 0.15, y + h * 0.35);
-            cairo_line_to(cr, x + w * 0.3, y + h * 0.25);
-            cairo_line_to(cr, x + w * 0.42, y + h * 0.4);
-            cairo_move_to(cr, x + w * 0.6, y + h * 0.2);
-            cairo_line_to(cr, x + w * 0.72, y + h * 0.38);
-            cairo_line_to(cr, x + w * 0.86, y + h * 0.3);
-            c.stroke(Colour::hex(0x77706a), std::max(1.0, h * 0.04));
+            cairo_move_to(cr, x + w * 0.1, y + h * 0.38);
+            cairo_line_to(cr, x + w * 0.26, y + h * 0.22);
+            cairo_line_to(cr, x + w * 0.4, y + h * 0.42);
+            cairo_move_to(cr, x + w * 0.58, y + h * 0.18);
+            cairo_line_to(cr, x + w * 0.72, y + h * 0.4);
+            cairo_line_to(cr, x + w * 0.9, y + h * 0.28);
+            c.stroke(Colour::hex(0xff5a1f), std::max(1.4, h * 0.06), true);
+            c.stroke(Colour::hex(0xffd040), std::max(0.6, h * 0.02));
             c.restore();
+            const double ash[][2] = {{0.18, 0.5}, {0.47, 0.14}, {0.8, 0.5}, {0.62, 0.5}, {0.33, 0.12}};
+            for (const auto& a : ash) {
+                c.ellipse(x + w * a[0], y + h * a[1], w * 0.035, h * 0.05);
+                c.fill(Colour::hex(0x8a8580, 0.85));
+            }
         } else {
             c.ellipse(x + w * 0.3, y + h * 0.2, w * 0.12, h * 0.06);
             c.fill(P::white.withAlpha(0.25));
         }
     }
-    if (top == Doneness::Burnt || rim == Doneness::Burnt) {
-        // Wisps of smoke over a burnt steak.
-        for (int i = 0; i < 2; ++i) {
-            const double sx = x + w * (0.35 + i * 0.3);
-            cairo_new_path(cr);
-            cairo_move_to(cr, sx, y + h * 0.3);
-            cairo_curve_to(cr, sx - w * 0.06, y + h * 0.15, sx + w * 0.06, y + h * 0.05, sx, y);
-            c.stroke(Colour::hex(0x9a9a9a, 0.8), std::max(1.2, h * 0.06));
-        }
+    if (rim == Doneness::Burnt) {
+        // A burnt underside glows red at its edge.
+        c.roundRect(x + 3, y + h * 0.82, w - 6, h * 0.12, h * 0.06);
+        c.fill(Colour::hex(0xd8401a, 0.8));
     }
 }
 
@@ -165,25 +166,44 @@ void DrawKit::tomatoSlices(Canvas& c, double x, double y, double w, double h, in
 }
 
 void DrawKit::burger(Canvas& c, double x, double y, double w, double h, int recipe) {
-    // Bottom to top, drawn top-down so upper layers overlap lower ones.
-    const double bw = w * 0.9, bx = x + (w - bw) / 2;
-    bunBottom(c, bx, y + h * 0.74, bw, h * 0.24);
-    double layerY = y + h * 0.6;
-    patty(c, x + w * 0.02, layerY, w * 0.96, h * 0.24, Doneness::Done, Doneness::Done, false);
+    // Each layer has a band of its own, as the stack is seen from the side, so what sets the
+    // recipes apart shows even at the order bubble's size: a green leaf sticking out past the
+    // bun, a yellow slice with its corners hanging down, a second patty. Heights are in 36ths
+    // of the box; a plain burger is the shortest.
+    const double u = h / 36.0;
+    const bool two = recipe == 4;
+    const double bottomH = 7 * u, pattyH = (two ? 7 : 9) * u, topH = (two ? 10 : 14) * u;
+    const double leafH = 6 * u, sliceH = 5 * u;
+    double total = bottomH + pattyH + topH;
+    if (recipe == 2 || recipe == 4) total += leafH;
+    if (recipe == 3) total += sliceH;
+    if (two) total += pattyH;
+    const double bw = w * 0.86, bx = x + (w - bw) / 2;
+    const double pw = w * 0.94, px = x + (w - pw) / 2;
+    double top = y + (h + total) / 2;  // bottom edge of the next layer, walking up
+    auto band = [&](double height) {
+        top -= height;
+        return top;
+    };
+    bunBottom(c, bx, band(bottomH), bw, bottomH);
+    patty(c, px, band(pattyH), pw, pattyH, Doneness::Done, Doneness::Done, false);
     if (recipe == 2 || recipe == 4) {
-        layerY -= h * 0.1;
-        lettuce(c, x, layerY, w, h * 0.2);
+        const double ly = band(leafH);
+        lettuce(c, x, ly - u, w, leafH + 2.5 * u);
     }
     if (recipe == 3) {
-        layerY -= h * 0.08;
-        cheese(c, x + w * 0.02, layerY, w * 0.96, h * 0.22);
+        const double cy = band(sliceH);
+        // A square slice: a flat band with two corners hanging down over the patty's rim.
+        const double lw = line(h);
+        c.polygon({x + 0.5, cy, x + w - 0.5, cy, x + w - 0.5, cy + sliceH, x + w * 0.86, cy + sliceH + 5 * u,
+                   x + w * 0.7, cy + sliceH, x + w * 0.32, cy + sliceH, x + w * 0.16, cy + sliceH + 5 * u,
+                   x + 0.5, cy + sliceH});
+        c.fillOutlined(P::cheese, P::outline, lw * 0.8);
+        c.rect(x + 2, cy + sliceH * 0.2, w - 4, sliceH * 0.3);
+        c.fill(P::cheese.shade(0.45));
     }
-    if (recipe == 4) {
-        layerY -= h * 0.16;
-        patty(c, x + w * 0.02, layerY, w * 0.96, h * 0.24, Doneness::Done, Doneness::Done, false);
-    }
-    const double topH = recipe == 4 ? h * 0.4 : h * 0.5;
-    bunTop(c, bx, layerY - topH + h * 0.12, bw, topH);
+    if (two) patty(c, px, band(pattyH), pw, pattyH, Doneness::Done, Doneness::Done, false);
+    bunTop(c, bx, band(topH) - u, bw, topH + u);
 }
 
 void DrawKit::hotDogBun(Canvas& c, double x, double y, double w, double h) {
@@ -228,11 +248,48 @@ void DrawKit::mustardZigzag(Canvas& c, double x, double y, double w, double h) {
 }
 
 void DrawKit::hotDog(Canvas& c, double x, double y, double w, double h, HotDogToppings t) {
-    hotDogBun(c, x, y + h * 0.2, w, h * 0.8);
-    sausage(c, x - w * 0.04 + w * 0.02, y + h * 0.22, w * 1.0 - w * 0.02, h * 0.34, 0.3, true);
-    if (t.lettuce) lettuce(c, x + w * 0.1, y + h * 0.08, w * 0.8, h * 0.3);
-    if (t.tomato) tomatoSlices(c, x + w * 0.12, y + h * 0.05, w * 0.76, h * 0.3, 3);
-    if (t.mustard) mustardZigzag(c, x + w * 0.1, y + h * 0.22, w * 0.8, h * 0.18);
+    // The bun and its sausage fill the lower part of the box; a leaf or tomato slices stand up
+    // out of the bun above it, so the three kinds differ in outline as well as in colour.
+    const double bunTopY = y + h * 0.36;
+    hotDogBun(c, x, bunTopY, w, h - (bunTopY - y));
+    sausage(c, x + w * 0.01, bunTopY + h * 0.02, w * 0.98, h * 0.28, 0.3, true);
+    if (t.lettuce) {
+        // A frilly leaf rising well out of the bun.
+        cairo_t* cr = c.cr();
+        const double base = bunTopY + h * 0.2, crest = y + h * 0.04;
+        const int frills = 6;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x + w * 0.06, base);
+        for (int i = 0; i < frills; ++i) {
+            const double x0 = x + w * (0.06 + 0.88 * i / frills), x1 = x + w * (0.06 + 0.88 * (i + 1) / frills);
+            cairo_curve_to(cr, x0, crest, x1, crest, x1, base - h * 0.06);
+        }
+        cairo_line_to(cr, x + w * 0.94, base);
+        cairo_close_path(cr);
+        c.fillOutlined(P::lettuce, P::lettuceDark.shade(-0.3), line(h));
+        for (int i = 1; i < frills; ++i) {
+            const double vx = x + w * (0.06 + 0.88 * i / frills);
+            c.line(vx, base - h * 0.04, vx, crest + h * 0.12, P::lettuceDark, 1.0);
+        }
+    }
+    if (t.tomato) {
+        // Round slices standing up in a row, each with its pale flesh and seeds.
+        const int slices = 3;
+        const double r = h * 0.2;
+        for (int i = 0; i < slices; ++i) {
+            const double cx = x + w * (0.22 + 0.28 * i), cy = y + h * 0.05 + r;
+            c.circle(cx, cy, r);
+            c.fillOutlined(P::tomato, P::redDark.shade(-0.3), line(h));
+            c.circle(cx, cy, r * 0.62);
+            c.fill(Colour::hex(0xff9a7e));
+            for (int s = 0; s < 3; ++s) {
+                const double a = s * 2.1 + 0.4;
+                c.circle(cx + std::cos(a) * r * 0.32, cy + std::sin(a) * r * 0.32, std::max(0.9, r * 0.16));
+                c.fill(Colour::hex(0xfff0b0));
+            }
+        }
+    }
+    if (t.mustard) mustardZigzag(c, x + w * 0.12, bunTopY + h * 0.04, w * 0.76, h * 0.16);
 }
 
 void DrawKit::friesHeap(Canvas& c, double x, double y, double w, double h, bool fried) {

@@ -217,15 +217,16 @@ void money(Canvas& c) {
 
 void orderBubble(Canvas& c) {
     const double w = c.width(), h = c.height();
-    // The bubble's lowest 5 rows sit behind the counter's top edge, so the body ends above them;
-    // the dishes it holds reach down to 10 rows above the bottom.
-    const double bodyBottom = h - 7;
-    // The tail points right, toward the customer's face.
-    c.polygon({w - 16, h * 0.3, w - 1, h * 0.2, w - 16, h * 0.48});
+    // The dishes stand around the picture's centre, up to one dish's width and height either
+    // side of it (44 x 36 each), so the body is as wide as the picture and reaches from the top
+    // to 12 rows above the bottom. The tail hangs below toward the customer's face; its last 6
+    // rows sit behind the counter's top edge.
+    const double bodyBottom = h - 12;
+    c.polygon({w * 0.62, bodyBottom - 3, w * 0.95, h - 1.5, w * 0.82, bodyBottom - 3});
     c.fillOutlined(P::white, P::outline, 2.4);
-    c.roundRect(2, 2, w - 16, bodyBottom - 2, 18);
+    c.roundRect(1.5, 1.5, w - 3, bodyBottom - 1.5, 18);
     c.fillOutlined(P::white, P::outline, 2.4);
-    c.polygon({w - 17.5, h * 0.31, w - 10, h * 0.27, w - 10, h * 0.44, w - 17.5, h * 0.46});
+    c.rect(w * 0.64, bodyBottom - 4, w * 0.17, 3.5);
     c.fill(P::white);
 }
 

@@ -21,8 +21,38 @@ void shelfPlate(Canvas& c, const Colour& rim) {
     c.stroke(rim.shade(0.4), 1.6);
 }
 
+// A steak with room above for its smoke and the same room below, so the patty stays centred
+// on its grill place. A burnt one smokes, and carries a red sign across its middle, where the
+// game writes "OVER" in white over the steak's centre.
 void steakPicture(Canvas& c, Doneness top, Doneness rim, bool marks) {
-    DrawKit::patty(c, 2, 2, c.width() - 4, c.height() - 4, top, rim, marks);
+    const double w = c.width(), h = c.height();
+    const double pattyTop = h / 2 - 18, pattyH = 36;
+    DrawKit::patty(c, 2, pattyTop, w - 4, pattyH, top, rim, marks);
+    if (top != Doneness::Burnt && rim != Doneness::Burnt) return;
+    cairo_t* cr = c.cr();
+    // Embers glowing at both ends, where the sign leaves the crust in view.
+    for (const double ex : {8.0, w - 8.0}) {
+        c.ellipse(ex, h / 2, 5, 9);
+        c.fill(Colour::hex(0xff5a1f, 0.85));
+        c.ellipse(ex, h / 2, 2.2, 5);
+        c.fill(Colour::hex(0xffd040));
+    }
+    // Thick grey smoke curling up out of the steak to the top of the picture.
+    const double plumes[] = {0.14, 0.5, 0.86};
+    for (int i = 0; i < 3; ++i) {
+        const double sx = w * plumes[i], sway = (i % 2 ? -1 : 1) * 5.0;
+        cairo_new_path(cr);
+        cairo_move_to(cr, sx, pattyTop + 6);
+        cairo_curve_to(cr, sx + sway, pattyTop - 2, sx - sway, pattyTop - 8, sx + sway * 0.6, 1.5);
+        c.stroke(Colour::hex(0x505050, 0.55), 5.0, true);
+        c.stroke(Colour::hex(0xb8b8b8, 0.9), 2.2);
+    }
+    // The sign: a red plate with a white rim, wide enough for the word.
+    const double signW = 62, signH = 21;
+    c.roundRect(w / 2 - signW / 2, h / 2 - signH / 2, signW, signH, 6);
+    c.fillOutlined(P::red, P::ink, 3.0);
+    c.roundRect(w / 2 - signW / 2 + 2.5, h / 2 - signH / 2 + 2.5, signW - 5, signH - 5, 4);
+    c.stroke(P::white, 1.4);
 }
 
 void grill(Canvas& c) {

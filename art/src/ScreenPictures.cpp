@@ -1,5 +1,6 @@
 // The screens around a shift: intro, opening view with its menu and balance sheet, the
 // choosing and settings background, high scores, pause menu and the earnings sheet.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -113,14 +114,30 @@ void balanceSheet(Canvas& c) {
     c.line(453, 42, 437, 58, P::white, 4);
 }
 
+// One background serves the mode, difficulty and settings screens, whose black text items
+// stand at fixed heights: a light button is drawn behind each place an item takes (heights of
+// the drawn letters in brackets).
+//  - upper (y 236..318): "Continuous Mode" (254..298), "Easy" (245..298), the music switch;
+//  - middle (y 138..222): "Time Limited Mode" (146..190) and "Normal" (168..212) share it;
+//  - lower (y 72..132): "Hard" (80..124), narrow.
+// The settings screen's "Effect" (120..176) stands across the middle and lower buttons.
 void choosingBackground(Canvas& c) {
     const double w = c.width(), h = c.height();
     sunburst(c, w / 2, h / 2, Colour::hex(0x7fcfc4), Colour::hex(0x9adbd1));
     checkerFloor(c, h * 0.9);
-    // A light card behind the black choices in the middle, clear of the back button.
-    c.roundRect(w / 2 - 280, 30, 560, h - 70, 30);
-    c.fill(P::paper.withAlpha(0.92), true);
-    c.stroke(P::outline, 3);
+    auto plate = [&](double left, double right, double bottom, double top) {
+        const double y = h - top, ph = top - bottom, pw = right - left, r = std::min(22.0, ph * 0.35);
+        c.roundRect(left + 3, y + 5, pw, ph, r);
+        c.fill(P::ink.withAlpha(0.3));
+        c.roundRect(left, y, pw, ph, r);
+        c.fillVertical(Colour::hex(0xfff3cc), Colour::hex(0xffd98a), y, y + ph, true);
+        c.stroke(P::outline, 3);
+        c.roundRect(left + 8, y + 5, pw - 16, ph * 0.22, r * 0.6);
+        c.fill(P::white.withAlpha(0.45));
+    };
+    plate(120, 680, 236, 318);
+    plate(120, 680, 138, 222);
+    plate(318, 482, 72, 132);
     DrawKit::burger(c, 16, 30, 90, 80, 1);
     DrawKit::paperCup(c, w - 84, 30, 50, 80, &P::cola, true);
 }
@@ -135,20 +152,22 @@ void backButton(Canvas& c) {
 void rankBackground(Canvas& c) {
     const double w = c.width(), h = c.height();
     sunburst(c, w / 2, -40, Colour::hex(0x6c8ebf), Colour::hex(0x7f9fcf));
-    // The panel runs off the bottom edge: the tenth row stands at screen y 13.
+    // The panel runs on past the bottom edge, under the tenth row at screen y 13.
     c.roundRect(236, 10, 558, h + 30, 24);
-    c.fill(P::paper.withAlpha(0.95), true);
+    c.fill(P::paper, true);
     c.stroke(P::outline, 3);
     c.outlinedText("High Scores", 515, 48, 34, P::yellow, P::outline, 5);
     // Column captions over the scores (x 400) and their times (x 619).
     c.text("Score", 400, 96, 22, P::navy);
     c.text("Time", 619, 96, 22, P::navy);
     c.line(256, 110, 774, 110, P::outline, 2);
-    // Row stripes at screen y 346, 309, ... 13 (from the top: 134, 171, ...).
+    // Row stripes behind the rows at screen y 346, 309, ... 13 (from the top: 134, 171, ...
+    // 467). A row's letters reach from 11 below its point to 10 above it, so a stripe 26 high
+    // holds them and the tenth ends at the screen's bottom edge.
     for (int i = 0; i < 10; ++i) {
         const double y = h - (346 - 37 * i);
-        c.roundRect(256, y - 17, 518, 34, 8);
-        c.fill(i % 2 ? P::sky.withAlpha(0.3) : P::white);
+        c.roundRect(256, y - 13, 518, 26, 8);
+        c.fill(i % 2 ? Colour::hex(0xd8eef6) : Colour::hex(0xfff3cc));
         c.text(std::to_string(i + 1), 282, y, 16, P::steelDark);
     }
     // A trophy at the left.
@@ -236,42 +255,50 @@ void earningsSheet(Canvas& c) {
     c.fill(P::red);
     c.line(2, 54, w - 4, 54, P::outline, 2.5);
     c.outlinedText("Shift Over!", w / 2, 28, 30, P::yellow, P::outline, 4.5);
-    // Column captions.
-    c.text("Waste", px(200), py(395), 18, P::redDark);
-    c.text("Sales", px(400), py(395), 18, P::tealDark);
-    c.text("Sales", px(565), py(395), 18, P::tealDark);
-    c.line(px(110), py(380), px(690), py(380), P::steel, 1.5);
+    // Column headings, one of their own each.
+    c.text("Waste", px(215), py(398), 20, P::redDark);
+    c.text("Sales", px(385), py(398), 20, P::tealDark);
+    c.text("Desserts & hot dogs", px(560), py(398), 20, P::tealDark);
+    c.line(px(110), py(382), px(690), py(382), P::steel, 1.5);
 
-    // Each figure starts at its x; its icon and caption stand just left of it.
-    auto row = [&](double x, double y, const std::string& caption, auto drawIcon, double iconW) {
-        c.roundRect(px(x) - iconW - 10, py(y) - 21, iconW + 82, 42, 10);
-        c.fill(P::sky.withAlpha(0.18));
-        drawIcon(px(x) - iconW - 6, py(y) - 18, iconW, 30.0);
-        if (!caption.empty()) c.text(caption, px(x) - iconW / 2 - 6, py(y) + 17, 9, P::steelDark, Canvas::Font::SansBold);
+    // Each figure starts at its point; its icon stands just left of it and its caption (at
+    // least 12 pixels high) above both, in the room between the rows.
+    const double iw = 36, captionSize = 18;
+    auto row = [&](double x, double y, const std::string& caption, auto drawIcon) {
+        const double left = px(x) - iw - 8;
+        c.roundRect(left - 4, py(y) - 29, iw + 92, 46, 9);
+        c.fill(P::sky.withAlpha(0.22));
+        drawIcon(left, py(y) - 12, iw, 26.0);
+        const double tw = c.textWidth(caption, captionSize, Canvas::Font::SansBold);
+        c.text(caption, left + tw / 2, py(y) - 19, captionSize, P::steelDark, Canvas::Font::SansBold);
     };
-    const double iw = 38;
-    row(250, 355, "top bun", [&](double x, double y, double w2, double h2) { DrawKit::bunTop(c, x, y + 4, w2, h2 - 8); }, iw);
-    row(250, 308, "cheese", [&](double x, double y, double w2, double h2) { DrawKit::cheese(c, x, y + 6, w2, h2 - 12); }, iw);
-    row(250, 261, "lettuce", [&](double x, double y, double w2, double h2) { DrawKit::lettuce(c, x, y + 6, w2, h2 - 12); }, iw);
-    row(250, 214, "bottom bun", [&](double x, double y, double w2, double h2) { DrawKit::bunBottom(c, x, y + 8, w2, h2 - 14); }, iw);
+    row(250, 355, "top bun", [&](double x, double y, double w2, double h2) { DrawKit::bunTop(c, x, y + 2, w2, h2 - 4); });
+    row(250, 308, "cheese", [&](double x, double y, double w2, double h2) { DrawKit::cheese(c, x, y + 4, w2, h2 - 8); });
+    row(250, 261, "lettuce", [&](double x, double y, double w2, double h2) { DrawKit::lettuce(c, x, y + 4, w2, h2 - 8); });
+    row(250, 214, "bottom bun", [&](double x, double y, double w2, double h2) { DrawKit::bunBottom(c, x, y + 6, w2, h2 - 10); });
     row(250, 167, "steak", [&](double x, double y, double w2, double h2) {
-        DrawKit::patty(c, x, y + 4, w2, h2 - 8, Doneness::Done, Doneness::Done, true);
-    }, iw);
-    row(410, 345, "burgers", [&](double x, double y, double w2, double h2) { DrawKit::burger(c, x, y, w2, h2, 2); }, iw);
-    row(410, 277, "fries", [&](double x, double y, double w2, double h2) { DrawKit::friesBox(c, x + 8, y, w2 - 16, h2, true); }, iw);
+        DrawKit::patty(c, x, y + 3, w2, h2 - 6, Doneness::Done, Doneness::Done, true);
+    });
+    row(410, 345, "burgers", [&](double x, double y, double w2, double h2) { DrawKit::burger(c, x, y, w2, h2, 2); });
+    row(410, 277, "fries", [&](double x, double y, double w2, double h2) { DrawKit::friesBox(c, x + 8, y, w2 - 16, h2, true); });
     row(410, 209, "drinks", [&](double x, double y, double w2, double h2) {
         DrawKit::paperCup(c, x + 10, y, w2 - 20, h2, &P::cola, true);
-    }, iw);
-    row(410, 141, "cake", [&](double x, double y, double w2, double h2) { DrawKit::cakeSlice(c, x, y, w2, h2); }, iw);
-    row(575, 345, "ice cream", [&](double x, double y, double w2, double h2) { DrawKit::iceCream(c, x + 6, y, w2 - 12, h2); }, iw);
-    row(575, 274, "pudding", [&](double x, double y, double w2, double h2) { DrawKit::pudding(c, x + 4, y, w2 - 8, h2); }, iw);
+    });
+    row(410, 141, "cake", [&](double x, double y, double w2, double h2) { DrawKit::cakeSlice(c, x, y, w2, h2); });
+    row(575, 345, "ice cream", [&](double x, double y, double w2, double h2) { DrawKit::iceCream(c, x + 6, y, w2 - 12, h2); });
+    row(575, 274, "pudding", [&](double x, double y, double w2, double h2) { DrawKit::pudding(c, x + 4, y, w2 - 8, h2); });
     row(575, 214, "hot dogs", [&](double x, double y, double w2, double h2) {
         DrawKit::hotDog(c, x, y + 2, w2, h2 - 4, {false, true, true});
-    }, iw);
-    // The net result gets a golden plate of its own.
-    c.roundRect(px(575) - 56, py(154) - 24, 150, 48, 12);
-    c.fillOutlined(P::yellow.withAlpha(0.6), P::outline, 2);
-    c.text("NET", px(575) - 28, py(154), 18, P::outline);
+    });
+    // The net result: a golden plate of its own, larger than the rows, its caption big.
+    const double netX = px(575), netY = py(154);
+    c.roundRect(netX - 92, netY - 25, 200, 50, 12);
+    c.fill(P::ink.withAlpha(0.25));
+    c.roundRect(netX - 94, netY - 27, 200, 50, 12);
+    c.fillOutlined(P::gold, P::outline, 3);
+    c.roundRect(netX - 4, netY - 20, 104, 36, 8);
+    c.fill(P::white.withAlpha(0.85));
+    c.outlinedText("NET", netX - 48, netY - 2, 24, P::white, P::outline, 4);
 
     // Buttons in the lower part of the touch areas.
     const double areaBottom = 25, buttonTop = 97, buttonH = buttonTop - areaBottom;

@@ -3,6 +3,7 @@
 //
 //   gv_art_gen render PICTURES SOUNDS OUTDIR
 //   gv_art_gen sheet PICTURES RESDIR OUTFILE
+//   gv_art_gen board RESDIR SHOTSDIR OUTFILE   (screenshots and the dishes at bubble size)
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "Manifest.h"
 #include "Mp3Writer.h"
 #include "PictureBook.h"
+#include "ScreenBoard.h"
 #include "SoundBook.h"
 
 namespace {
@@ -68,7 +70,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gv_art_gen: cannot write %s\n", argv[4]);
             return 1;
         }
-        std::fprintf(stderr, "usage: gv_art_gen render PICTURES SOUNDS OUTDIR | sheet PICTURES RESDIR OUTFILE\n");
+        if (command == "board" && argc == 5) {
+            if (gvart::ScreenBoard::write(argv[2], argv[3], argv[4])) return 0;
+            std::fprintf(stderr, "gv_art_gen: cannot write %s\n", argv[4]);
+            return 1;
+        }
+        std::fprintf(stderr, "usage: gv_art_gen render PICTURES SOUNDS OUTDIR | sheet PICTURES RESDIR OUTFILE | board RESDIR SHOTSDIR OUTFILE\n");
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gv_art_gen: %s\n", e.what());

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include <SDL.h>
 
 #include "app/AppEntry.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
+#include "ShareSaver.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -30,6 +32,8 @@ int runWindow(const WindowOptions& options) {
     }
     gv::log("Window: %s renderer%s", window->rendererName().c_str(), window->hasVsync() ? " with vsync" : "");
 
+    ShareSaver share(ShareSaver::picturesFolder(ShareSaver::Environment::fromProcess()));
+    share.answerHostCalls();
     gv::Director& director = gv::Director::instance();
     const gv::Size frame = window->windowSize();
     app::rendererStartup(static_cast<int>(frame.width), static_cast<int>(frame.height));
@@ -79,6 +83,7 @@ int runWindow(const WindowOptions& options) {
         }
         if (ticked || !firstFrameDrawn) {
             director.drawScene(window->renderer());
+            share.afterFrame(window->renderer(), std::time(nullptr));
             window->renderer().present();
             if (!firstFrameDrawn) {
                 gv::log("Window: first frame drawn");
@@ -92,6 +97,7 @@ int runWindow(const WindowOptions& options) {
     }
 
     if (options.onQuit) options.onQuit();
+    share.close();
     gv::Director::reset();
     gv::TextureCache::instance().removeAllTextures();
     window.reset();

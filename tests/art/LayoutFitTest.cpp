@@ -1,12 +1,18 @@
 // The pictures' sizes against the game's fixed numbers, on a real shift: the tutorial's finger
 // and arrow land on what they name in the stations the game lays out from those sizes, the
 // tables' tap areas leave the settings corner and the kitchen alone, and seated customers stand
-// inside their tables' tap areas.
+// inside their tables' tap areas; every order a customer can show lies inside its bubble.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Pixels.h"
 #include "TestEnv.h"
 #include "data/DBHandler.h"
 #include "data/DailyLedger.h"
@@ -316,6 +322,98 @@ TEST_F(LayoutFit, SeatedCustomersStandInsideTheirTablesTapArea) {
             << describe(floor->tableHitArea(t));
     }
     EXPECT_GE(seated, 2);
+}
+
+using gvtest::Pixels;
+
+// The bubble's inside: opaque and light, off its dark outline.
+bool insideBubble(const Pixels& bubble, int x, int y) {
+    const SDL_Color c = bubble.at(x, y);
+    return c.a == 255 && c.r + c.g + c.b > 3 * 200;
+}
+
+// Every order at every table: customers take orders with fresh draws until no new order has
+// turned up for a long while, and each time the order's pictures are laid out in the bubble
+// as the customer lays them out. Each drawn pixel of a dish must fall on the bubble's inside,
+// and above the counter, which is drawn over the customers.
+TEST_F(LayoutFit, EveryOrderLiesInsideItsBubble) {
+    env.wait(6);
+    for (int t = 0; t < RQGameViewLayer::kTableCount; ++t) {
+        if (floor->getChildByTag(10 + t)) continue;
+        RQCustomer* customer = RQCustomer::create();
+        ASSERT_NE(customer, nullptr);
+        floor->addChild(customer, -1, 10 + t);
+        customer->setMaxFoodCount(3);
+        customer->initPortrait(6 + t);
+    }
+    env.wait(1);  // the last ones reach their tables
+
+    const gv::Node* counter = nullptr;
+    for (const gv::Node* n : floor->getChildren())
+        if (n->imageName() == "RQGameViewBkMiddle.png") counter = n;
+    ASSERT_NE(counter, nullptr);
+    const float counterTop = counter->boundingBox().maxY();
+    const Pixels bubble("RQCustomerOrder.png");
+    ASSERT_TRUE(bubble.loaded());
+    std::map<std::string, std::unique_ptr<Pixels>> dishes;
+
+    std::set<std::vector<int>> orders;  // table, then the dishes
+    int sinceNew = 0;
+    for (long draw = 1; sinceNew < 2000; ++draw) {
+        const int t = static_cast<int>(draw % RQGameViewLayer::kTableCount);
+        auto* customer = dynamic_cast<RQCustomer*>(floor->getChildByTag(10 + t));
+        ASSERT_NE(customer, nullptr) << "table " << t;
+        srand48(draw);
+        customer->setMaxFoodCount(1 + static_cast<int>(draw / 4 % 3));
+        customer->takeOrder();
+        std::vector<int> order = {t};
+        for (int i = 0; i < customer->getOrderCount(); ++i) order.push_back(customer->getOrder(i));
+        if (!orders.insert(order).second) {
+            ++sinceNew;
+            continue;
+        }
+        sinceNew = 0;
+        if (gv::Layer* old = customer->getOrderDialog()) old->removeFromParent();
+        customer->initOrderDialog();
+        const gv::Layer* dialog = customer->getOrderDialog();
+        ASSERT_NE(dialog, nullptr);
+        const gv::Node* bubbleNode = nullptr;
+        for (const gv::Node* n : dialog->getChildren())
+            if (n->imageName() == "RQCustomerOrder.png") bubbleNode = n;
+        ASSERT_NE(bubbleNode, nullptr);
+        const gv::Rect b = bubbleNode->boundingBox();
+        EXPECT_TRUE(inside(b, {0, 0, 800, 480})) << "table " << t << ": bubble " << describe(b) << " leaves the screen";
+        for (const gv::Node* dish : dialog->getChildren()) {
+            if (dish == bubbleNode) continue;
+            auto& pixels = dishes[dish->imageName()];
+            if (!pixels) pixels = std::make_unique<Pixels>(dish->imageName());
+            ASSERT_TRUE(pixels->loaded()) << dish->imageName();
+            const gv::Rect d = dish->boundingBox();
+            int outside = 0, belowCounter = 0;
+            for (int y = 0; y < pixels->height(); ++y)
+                for (int x = 0; x < pixels->width(); ++x) {
+                    if (pixels->at(x, y).a < 16) continue;
+                    // The pixel's centre on the floor, then in the bubble picture (rows from the top).
+                    const float wx = d.minX() + x + 0.5f, wy = d.maxY() - y - 0.5f;
+                    if (!insideBubble(bubble, static_cast<int>(wx - b.minX()), static_cast<int>(b.maxY() - wy))) ++outside;
+                    if (wy < counterTop) ++belowCounter;
+                }
+            std::string what = "table " + std::to_string(t) + ", order";
+            for (std::size_t i = 1; i < order.size(); ++i) what += " " + std::to_string(order[i]);
+            EXPECT_EQ(outside, 0) << what << ": " << outside << " pixels of " << dish->imageName() << " at "
+                                  << describe(d) << " fall outside the bubble " << describe(b);
+            EXPECT_EQ(belowCounter, 0) << what << ": " << dish->imageName() << " reaches under the counter";
+        }
+    }
+    // Every dish alone, and orders of two and three, at each table.
+    std::set<int> counts;
+    std::set<int> singles;
+    for (const auto& o : orders) {
+        counts.insert(static_cast<int>(o.size()) - 1);
+        if (o.size() == 2) singles.insert(o[1]);
+    }
+    EXPECT_EQ(counts, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(singles.size(), 14u);
 }
 
 }  // namespace
