@@ -29,10 +29,10 @@ TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
 
 TEST_F(BookingTest, WasteCanTakeTheDayAndTheCashBelowZero) {
     launchAt(2026, 3, 10);
-    gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, 2);
-    EXPECT_TRUE(DailyLedger::book(-3));
-    EXPECT_EQ(DailyLedger::todaysMoney(), -3);
-    EXPECT_EQ(totalMoney(), -1);
+    EXPECT_TRUE(DailyLedger::book(-5003));
+    EXPECT_EQ(DailyLedger::todaysMoney(), -5003);
+    EXPECT_EQ(DailyLedger::cash(), -3);
+    EXPECT_EQ(totalMoney(), -3);
 }
 
 TEST_F(BookingTest, ShiftPastMidnightStartsTheNewDayAndRollsTheWindow) {

@@ -3,6 +3,8 @@
 // "restart the process" on another day, and direct looks into User.db.
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,17 @@ protected:
 
     gvtest::TestEnv env;
 };
+
+inline std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeWhole(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 // Output of the sqlite3 command-line tool on a file (rows "a|b|c"), bounded in time.
 inline std::string sqliteCli(const std::string& dbFile, const std::string& sql) {
