@@ -454,8 +454,8 @@ nlohmann::json readTables(sqlite3* db) {
 
 }  // namespace
 
-nlohmann::json DBHandler::tablesOf(const std::string& path) {
-    if (shared() && shared()->db_ && shared()->path_ == path) return readTables(shared()->db_);
+nlohmann::json DBHandler::tablesOf(const std::string& path, bool ownConnection) {
+    if (!ownConnection && shared() && shared()->db_ && shared()->path_ == path) return readTables(shared()->db_);
     std::string what;
     if (kindOf(path, what) != PathKind::Regular) return nlohmann::json::object();
     sqlite3* db = nullptr;

@@ -89,8 +89,9 @@ public:
     int updateUserInfo(int userID);
 
     // Every table of the store at `path` as rows of values, read on the shared connection when
-    // it is open on that file, else through a read-only one that never waits for a lock.
-    static nlohmann::json tablesOf(const std::string& path);
+    // it is open on that file (unless `ownConnection`: what another program would read), else
+    // through a read-only one that never waits for a lock.
+    static nlohmann::json tablesOf(const std::string& path, bool ownConnection = false);
     // SQLite's own verdict on the file at `path` ("ok" when whole), read as tablesOf reads.
     static std::string integrityOf(const std::string& path);
 

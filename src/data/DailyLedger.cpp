@@ -175,6 +175,8 @@ void setAsideMistypedCash() {
     store.erase(prefs::kTotalMoney);
 }
 
+constexpr const char* kCopySchedule = "writeCashCopy";
+
 std::int64_t waitingSum() {
     std::int64_t sum = 0;
     for (const Booking& b : books().waiting) sum += b.amount;
@@ -196,7 +198,24 @@ void copyCashToPreferences() {
     gv::PreferenceStore& store = gv::PreferenceStore::instance();
     if (store.getInt(prefs::kTotalMoney, copy + 1) == copy && store.all().contains(prefs::kTotalMoney)) return;
     store.setInt(prefs::kTotalMoney, copy);
-    store.flushLazily();
+    // The file follows a few frames later, once for a burst of bookings: rewriting it at every
+    // booking would cost more than the booking's own sync.
+    if (!DBHandler::hasShared()) {
+        store.flushLazily();
+        return;
+    }
+    DBHandler& h = db();
+    if (h.isScheduled(kCopySchedule)) return;
+    if (!h.isRunning()) h.onEnter();  // the handler is in no scene; its own schedules run all the same
+    h.scheduleOnce(kCopySchedule, [](float) { gv::PreferenceStore::instance().flushLazily(); },
+                   DailyLedger::kCopyTicks / 60.0f);
+}
+
+// The copy's file now, when it is still to be written.
+void writeCashCopyNow() {
+    if (!DBHandler::hasShared() || !db().isScheduled(kCopySchedule)) return;
+    db().unschedule(kCopySchedule);
+    gv::PreferenceStore::instance().flushLazily();
 }
 
 std::string pendingPath() { return gv::Files::instance().getWritablePath() + DailyLedger::kPendingFileName; }
@@ -447,7 +466,7 @@ bool writeBooks() {
 void scheduleRetry() {
     DBHandler& h = db();
     if (h.isScheduled("retryBookings")) return;
-    if (!h.isRunning()) h.onEnter();  // the handler is in no scene; its own schedules run all the same
+    if (!h.isRunning()) h.onEnter();
     h.schedule("retryBookings", [](float) { DailyLedger::retryPending(); }, DailyLedger::kRetryTicks / 60.0f);
 }
 
@@ -523,6 +542,7 @@ void DailyLedger::closeBooks() {
             gv::log("%zu bookings (%lld in all) could not be written to the books or kept beside them: %s",
                     b.waiting.size(), static_cast<long long>(waitingSum()), std::strerror(errno));
     }
+    writeCashCopyNow();
     b.waiting.clear();
     b.pendingToken = 0;
     b.ready = false;

@@ -10,8 +10,9 @@
 // month of days: adding a day drops the oldest one once it falls out of the window.
 //
 // A booking writes the day's row, the store row and the cash in one transaction, at one sync.
-// The preference "totalMoney" is a copy of the cash written after each commit; at launch the
-// books win when the two disagree. Books that cannot be written now (locked by another
+// The preference "totalMoney" is a copy of the cash, set after each commit and written to its
+// file a few frames later (without a sync of its own); at launch the books win when the two
+// disagree. Books that cannot be written now (locked by another
 // program, read-only, disk full) never hold up a frame: bookings wait in order, are written as
 // soon as the books take them, and those still waiting when the game ends are kept in
 // "User.db.pending" beside the books and written at the next launch.
@@ -34,6 +35,8 @@ public:
     static constexpr const char* kPendingFileName = "User.db.pending";
     // Frames between two attempts to write bookings that wait for the books.
     static constexpr unsigned kRetryTicks = 30;
+    // Frames after a booking before the copy of the cash in preferences.json is rewritten.
+    static constexpr unsigned kCopyTicks = 30;
 
     static Date today();
     static Date dateOf(const std::tm& local);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "TestEnv.h"
 #include "app/AppEntry.h"
@@ -50,20 +49,19 @@ protected:
         gv::Clock::instance().setNow(gvtest::localTimeOf(year, month, day, hour));
     }
 
-    // Integer rows of a query on the game's own connection.
+    // Integer rows of a query on the game's own connection, through the handler.
     Rows query(const char* sql) const {
         Rows rows;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(DBHandler::sharedDBHandler()->getDB(), sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        BoundStatement stmt = DBHandler::sharedDBHandler()->statement(sql);
+        if (!stmt.isPrepared()) {
             ADD_FAILURE() << "cannot prepare " << sql;
             return rows;
         }
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        while (stmt.nextRow()) {
             std::vector<int> row;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) row.push_back(sqlite3_column_int(stmt, c));
+            for (int c = 0; c < stmt.columns(); ++c) row.push_back(stmt.int32(c));
             rows.push_back(row);
         }
-        sqlite3_finalize(stmt);
         return rows;
     }
     // (year, month, day, money) of every ledger day, oldest first.

@@ -176,7 +176,8 @@ TEST_F(LaunchTest, BooksThatLostTheirStoreRowAreKeptAsideAndTheCashGoesOn) {
     EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
     int kept = 0;
     for (const auto& e : std::filesystem::directory_iterator(env.dataDir))
-        kept += e.path().filename().string().rfind("User.db.bad-", 0) == 0 && e.path().string().find("-wal") == std::string::npos;
+        kept += e.path().filename().string().rfind("User.db.bad-", 0) == 0 && e.path().string().find("-wal") == std::string::npos &&
+                e.path().string().find("-shm") == std::string::npos;
     EXPECT_EQ(kept, 1);
 }
 
