@@ -227,6 +227,16 @@ std::string DBHandler::unreadableReason() {
         state_ = FileState::Unavailable;
         return {};
     }
+    // Only a file SQLite finds damaged is kept aside; a failing disk or a full one is not the
+    // file's fault, and the books are taken up when it lets them.
+    if (rc != SQLITE_ROW && (rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT) {
+        if (!saidLocked_)
+            gv::log("the store's books %s cannot be read now (%s); bookings wait until they can", path_.c_str(),
+                    sqlite3_errstr(rc));
+        saidLocked_ = true;
+        state_ = FileState::Unavailable;
+        return {};
+    }
     if (rc != SQLITE_ROW) return sqlite3_errstr(rc);
     if (verdict != "ok") return "damaged: " + verdict;
     if (sqlite3_db_readonly(db_, "main") == 1) state_ = FileState::ReadOnly;

@@ -81,18 +81,32 @@ constexpr const char* kSetToken = "update playerCash set pendingToken=?1 where I
 constexpr const char* kSelectDays = "select month, day, money, year from gameInfo order by ID";
 constexpr const char* kSelectStore = "select openMonth, openDay, count, openYear from storeInfo where ID=1";
 
-bool run(BoundStatement&& s) { return s.run(); }
+// The code of the last statement of the books that failed, for the line that says why.
+int gLastFailure = SQLITE_OK;
+
+bool failed(int rc) {
+    gLastFailure = rc;
+    return false;
+}
+
+bool run(BoundStatement&& s) {
+    const int rc = s.step();
+    return rc == SQLITE_DONE || rc == SQLITE_ROW || failed(rc);
+}
 
 // Holds the write lock for a group of statements, so a booking or a roll is stored whole or
 // not at all.
 class WriteTransaction {
 public:
-    WriteTransaction() : open_(db().isOpen() && db().execute("BEGIN IMMEDIATE") == SQLITE_OK) {}
+    WriteTransaction() {
+        const int rc = db().isOpen() ? db().execute("BEGIN IMMEDIATE") : SQLITE_CANTOPEN;
+        open_ = rc == SQLITE_OK || failed(rc);
+    }
     ~WriteTransaction() { rollback(); }
     bool isOpen() const { return open_; }
     bool commit() {
         if (!open_) return false;
-        if (db().execute("COMMIT") != SQLITE_OK) return false;  // rolled back below
+        if (const int rc = db().execute("COMMIT"); rc != SQLITE_OK) return failed(rc);  // rolled back below
         open_ = false;
         return true;
     }
@@ -102,7 +116,7 @@ public:
     }
 
 private:
-    bool open_;
+    bool open_ = false;
 };
 
 std::optional<Date> endDay(const char* sql) {
@@ -475,15 +489,15 @@ void scheduleRetry() {
 void keepWaiting() {
     Books& b = books();
     if (!b.saidWaiting) {
-        const int rc = db().lastResult() & 0xff;
-        const char* why = db().fileState() == DBHandler::FileState::ReadOnly ? "are read-only"
-                          : rc == SQLITE_BUSY || rc == SQLITE_LOCKED       ? "are locked by another program"
-                          : rc == SQLITE_FULL                               ? "cannot grow (the disk is full)"
-                          : !db().isOpen() || db().fileState() == DBHandler::FileState::Unavailable
-                              ? "cannot be opened now"
-                              : "refuse writes now";
+        const int rc = (db().isOpen() && db().fileState() != DBHandler::FileState::Unavailable ? gLastFailure
+                                                                                                 : db().lastResult()) &
+                       0xff;
+        const std::string why = db().fileState() == DBHandler::FileState::ReadOnly ? "are read-only"
+                                : rc == SQLITE_BUSY || rc == SQLITE_LOCKED       ? "are locked by another program"
+                                : rc == SQLITE_FULL                               ? "cannot grow (the disk is full)"
+                                : std::string("cannot be written now (") + sqlite3_errstr(rc) + ")";
         gv::log("bookings are waiting: the books %s %s; they are written as soon as the books take them",
-                db().path().c_str(), why);
+                db().path().c_str(), why.c_str());
         b.saidWaiting = true;
     }
     if (!writePendingFile()) {

@@ -241,3 +241,38 @@ TEST(Soak, KilledAtEveryDurableWriteAndAtRandomTheBooksComeThroughWhole) {
     }
     EXPECT_GE(kills, 200) << "most cases must end in a kill";
 }
+
+// The disk fills up at launch or in the middle of a shift (every page write from then on
+// fails): the bookings wait, are kept beside the books at the end, and the next launch writes
+// them; nothing acknowledged is lost and the books' figures agree.
+TEST(Soak, ADiskThatFillsUpKeepsEveryBookingForTheNextLaunch) {
+    for (const int from : {8, 30}) {
+        SCOPED_TRACE("page writes fail from #" + std::to_string(from));
+        TempDir dir;
+        const std::string data = dir / "data", script = dir / "day.gvs";
+        std::ofstream(script) << "date " << kDay << "\n";
+        ASSERT_EQ(GrillvaneRun::script(std::string("date ") + kDay + "\n", data, {"--autoplay", "10"}).exitCode, 0);
+        const Figures before = figuresOf(data);
+        std::vector<std::string> argv = game(data, script, 60);
+        const std::vector<std::string> strace = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+                                                 "inject=pwrite64:error=ENOSPC:when=" + std::to_string(from) + "+"};
+        argv.insert(argv.begin(), strace.begin(), strace.end());
+        const Outcome full = runUntilKilled(argv, dir / "err.txt", -1);
+        ASSERT_FALSE(full.killed) << full.err;
+        std::smatch waited;
+        ASSERT_TRUE(std::regex_search(full.err, waited, std::regex("([0-9]+) bookings \\((-?[0-9]+) in all\\) wait in ")))
+            << full.err;
+        EXPECT_EQ(std::regex_search(full.err, std::regex("bookings are waiting: the books .*User.db")), true);
+        EXPECT_EQ(full.err.find("bookings are waiting"), full.err.rfind("bookings are waiting")) << "said once";
+
+        const Outcome again = runUntilKilled(game(data, script, 0.05), dir / "err2.txt", -1);
+        ASSERT_FALSE(again.killed);
+        const Figures after = figuresOf(data);
+        EXPECT_EQ(after.integrity, "ok");
+        const long long expected = bookedIn(full.err) + std::stoll(waited[2]);
+        EXPECT_EQ(after.ledger - before.ledger, expected);
+        EXPECT_EQ(after.cash - before.cash, expected);
+        EXPECT_EQ(after.totalMoney, after.cash);
+        EXPECT_FALSE(fs::exists(data + "/User.db.pending"));
+    }
+}
