@@ -171,6 +171,8 @@ bool DBHandler::setAsideAndRenew(const std::string& why, const std::string& cons
 }
 
 int DBHandler::openFile() {
+    static std::uint64_t opened = 0;
+    generation_ = ++opened;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         if (db_) sqlite3_close(db_);

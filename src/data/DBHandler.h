@@ -66,6 +66,8 @@ public:
     int lastResult() const { return lastResult_; }
     const std::string& path() const { return path_; }
     FileState fileState() const { return state_; }
+    // Grows each time a file is opened, so a reader can tell the same books from new ones.
+    std::uint64_t generation() const { return generation_; }
     bool isOpen() const { return db_ != nullptr; }
     // True when the file was there but empty: nothing has been written to it yet.
     bool isEmptyFile() const { return emptyFile_; }
@@ -118,7 +120,8 @@ private:
     FileState state_ = FileState::Unavailable;
     bool replacedDamagedStore_ = false;
     bool saidLocked_ = false;
-    bool emptyFile_ = false;  // the lock is said once, not at every attempt to open again
+    bool emptyFile_ = false;
+    std::uint64_t generation_ = 0;  // the lock is said once, not at every attempt to open again
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 

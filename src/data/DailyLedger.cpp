@@ -36,7 +36,8 @@ struct Booking {
 // Everything the books keep in memory between calls; one per process, main thread only.
 struct Books {
     std::deque<Booking> waiting;          // not yet in the books, oldest first
-    bool ready = false;                   // the open handler's books are set up for this run
+    bool ready = false;                   // the books of handler `readyOn` are set up for this run
+    std::uint64_t readyOn = 0;            // DBHandler::generation() they were set up on
     bool firstLaunch = false;
     std::int64_t cash = 0;                // the books' cash as last read or written
     std::uint64_t pendingToken = 0;       // token of the pending file that holds `waiting`, 0: none
@@ -395,6 +396,7 @@ SetUp setUpStore(std::string& renewWhy) {
 bool writeBooks() {
     Books& b = books();
     DBHandler& h = db();
+    if (b.ready && b.readyOn != h.generation()) b.ready = false;  // another file since: set it up
     if (!h.isOpen() || h.fileState() == DBHandler::FileState::Unavailable ||
         h.fileState() == DBHandler::FileState::ReadOnly) {
         if (b.ready) return false;  // written when the file is opened again (next launch)
@@ -458,6 +460,7 @@ bool writeBooks() {
         if (!txn.commit()) return false;
         const bool wasReady = b.ready;
         b.ready = true;
+        b.readyOn = h.generation();
         b.cash += sum;
         std::deque<Booking> written;
         written.swap(b.waiting);
@@ -563,10 +566,6 @@ void DailyLedger::closeBooks() {
     DBHandler::resetShared();
 }
 
-void DailyLedger::createLedgerTable() {
-    if (!db().isTableExisted("gameInfo")) db().execute(kCreateGameInfo);
-}
-
 bool DailyLedger::rollForToday() {
     const Date now = today();
     {
@@ -577,19 +576,6 @@ bool DailyLedger::rollForToday() {
     WriteTransaction txn;
     if (!txn.isOpen() || !addDayAndRoll(now, 0)) return false;
     return txn.commit();
-}
-
-bool DailyLedger::openStoreIfNew() {
-    if (db().isTableExisted("storeInfo")) return false;
-    WriteTransaction txn;
-    if (!txn.isOpen()) return false;
-    if (db().isTableExisted(kCashTable)) db().execute("drop table playerCash");
-    const std::int64_t cash = preferencesCash().value_or(kStartingCash);
-    if (!createStore(today(), db().replacedDamagedStore() ? cash : kStartingCash) || !txn.commit()) return false;
-    books().cash = db().replacedDamagedStore() ? cash : kStartingCash;
-    books().ready = true;
-    copyCashToPreferences();
-    return true;
 }
 
 bool DailyLedger::book(int amount) {

@@ -51,15 +51,10 @@ public:
     // them. The end of a run.
     static void closeBooks();
 
-    // Creates gameInfo when it does not exist yet.
-    static void createLedgerTable();
     // Makes sure today has a row: when none exists, adds it with money 0 and rolls the window
     // (drops the oldest day if it fell out of the month, else counts the new one). Returns
     // true when a row was added. This is what launch and the opening view do on a new day.
     static bool rollForToday();
-    // First launch: when storeInfo is missing, creates the store with today's opening row
-    // (count 1) and the starting cash. Returns true when it did.
-    static bool openStoreIfNew();
 
     // Books money taken (positive) or a waste charge (negative) for today: into today's row
     // (adding the row and rolling the window when the newest day is not today) and into the
