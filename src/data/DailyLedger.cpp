@@ -211,7 +211,7 @@ void copyCashToPreferences() {
         b.saidCopyCapped = true;
     }
     gv::PreferenceStore& store = gv::PreferenceStore::instance();
-    if (store.getInt(prefs::kTotalMoney, copy + 1) == copy && store.all().contains(prefs::kTotalMoney)) return;
+    if (preferencesCash() == std::optional<std::int64_t>(copy)) return;
     store.setInt(prefs::kTotalMoney, copy);
     // The file follows a few frames later, once for a burst of bookings: rewriting it at every
     // booking would cost more than the booking's own sync.
