@@ -44,6 +44,7 @@ struct Books {
     bool pendingLoaded = false;           // the pending file of an earlier run was read
     bool saidWaiting = false;
     bool saidCopyCapped = false;
+    std::optional<std::int64_t> carriedCash;  // the cash of books kept aside, for their successor
     std::function<void(int, const Date&)> listener;
 };
 
@@ -377,8 +378,8 @@ SetUp setUpStore(std::string& renewWhy) {
         return SetUp::Done;
     }
     if (nothing && (db().replacedDamagedStore() || db().fileState() == DBHandler::FileState::New)) {
-        // New books in place of lost or damaged ones: the cash the preferences kept goes on.
-        const std::int64_t cash = prefsCash.value_or(DailyLedger::kStartingCash);
+        // New books in place of lost or damaged ones: the cash known elsewhere goes on.
+        const std::int64_t cash = b.carriedCash.value_or(prefsCash.value_or(DailyLedger::kStartingCash));
         if (!createStore(today, cash)) return SetUp::Failed;
         if (!db().replacedDamagedStore())
             gv::log("the books %s are missing while preferences.json holds the cash %lld; new books keep that cash",
@@ -423,18 +424,17 @@ bool writeBooks() {
             if (done == SetUp::Failed) return false;
             if (done == SetUp::Renew) {
                 txn.rollback();
-                const std::optional<std::int64_t> known = preferencesCash();
-                std::int64_t tableCash = 0;
-                bool fromTable = false;
+                // The cash goes on in the new books: from the old books' own cash table when
+                // it can still be read, else from the preferences.
+                std::optional<std::int64_t> cash = preferencesCash();
                 if (h.isTableExisted(DailyLedger::kCashTable)) {
                     BoundStatement s = h.statement(kSelectCash);
-                    fromTable = s.nextRow();
-                    if (fromTable) tableCash = s.int64(0);
+                    if (s.nextRow()) cash = s.int64(0);
                 }
-                const std::int64_t cash = fromTable ? tableCash : known.value_or(DailyLedger::kStartingCash);
-                if (!fromTable && known) gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, static_cast<int>(cash));
-                if (fromTable) gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, static_cast<int>(std::min<std::int64_t>(cash, INT_MAX)));
-                if (!h.setAsideAndRenew(why, "new books keep the cash " + std::to_string(cash))) return false;
+                b.carriedCash = cash;
+                if (!h.setAsideAndRenew(why, "new books keep the cash " +
+                                                 std::to_string(cash.value_or(DailyLedger::kStartingCash))))
+                    return false;
                 continue;  // set up the new file
             }
             if (db().isTableExisted("storeInfo") && !b.firstLaunch) {
@@ -529,6 +529,7 @@ bool DailyLedger::openBooks() {
     b.saidWaiting = false;
     b.waiting.clear();
     b.pendingToken = 0;
+    b.carriedCash.reset();
     setAsideMistypedCash();
     // Before anything of this run could wait: bookings kept by an earlier run come first.
     loadPendingFile();
