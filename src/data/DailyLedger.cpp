@@ -258,13 +258,19 @@ bool writePendingFile() {
     const std::string path = pendingPath(), temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     bool ok = fd >= 0;
+    int err = errno;
     if (ok) {
         ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+        err = errno;
         ok = ::close(fd) == 0 && ok;
     }
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0 && syncFolder(gv::Files::instance().getWritablePath());
+    if (ok && !(std::rename(temp.c_str(), path.c_str()) == 0 && syncFolder(gv::Files::instance().getWritablePath()))) {
+        ok = false;
+        err = errno;
+    }
     if (!ok) {
         ::unlink(temp.c_str());
+        errno = err;  // for the caller's line
         return false;
     }
     b.pendingToken = token;
