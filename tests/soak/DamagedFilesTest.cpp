@@ -186,6 +186,9 @@ TEST(Soak, DamagedAndUnusableFilesAreSaidKeptAsideAndCostNoCash) {
              ASSERT_EQ(::mkfifo((d + books).c_str(), 0644), 0);
          },
          "User.db are a pipe; kept it as", "User.db.bad-"},
+        {"bookings kept beside the books, of garbage",
+         [&](auto& d, auto&) { rewrite(d + "/User.db.pending", noise.substr(0, 200)); },
+         "User.db.pending cannot be read; kept it as", "User.db.pending.bad-"},
         // Books that cannot be written now: the bookings wait beside them.
         {"books read-only",
          [&](auto& d, auto&) {
