@@ -116,8 +116,11 @@ int DBHandler::open() {
     if (kind == PathKind::NotRegular || kind == PathKind::DanglingLink) {
         std::string aside;
         if (!moveAside(aside)) {
-            gv::log("the store's books %s are %s and cannot be moved aside (%s); this run keeps its bookings in memory",
-                    path_.c_str(), what.c_str(), std::strerror(errno));
+            if (!saidLocked_)
+                gv::log("the store's books %s are %s and cannot be moved aside (%s); this run keeps its bookings in "
+                        "memory",
+                        path_.c_str(), what.c_str(), std::strerror(errno));
+            saidLocked_ = true;
             state_ = FileState::Unavailable;
             return lastResult_ = SQLITE_CANTOPEN;
         }
@@ -130,8 +133,10 @@ int DBHandler::open() {
     emptyFile_ = existed && ::stat(path_.c_str(), &st) == 0 && st.st_size == 0;
     lastResult_ = openFile();
     if (lastResult_ != SQLITE_OK) {
-        gv::log("cannot open the store's books %s: %s; this run keeps its bookings in memory", path_.c_str(),
-                sqlite3_errstr(lastResult_));
+        if (!saidLocked_)
+            gv::log("cannot open the store's books %s: %s; this run keeps its bookings in memory", path_.c_str(),
+                    sqlite3_errstr(lastResult_));
+        saidLocked_ = true;
         state_ = FileState::Unavailable;
         return lastResult_;
     }
