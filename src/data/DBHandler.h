@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -51,7 +50,8 @@ public:
     // Something that is not a regular file there (folder, pipe, device, a link to nothing) is
     // never opened: it is moved aside. A file that is not a readable store (random bytes, cut
     // short, a ledger table of another shape) is moved aside to "User.db.bad-<unix time>",
-    // never deleted, with one log line, and a new one opened.
+    // never deleted, with one log line, and a new one opened. A lock, a full disk or a failing
+    // read is not damage: the file stays as it is and fileState() says it cannot be used now.
     int open();
     void close();
     // Keeps the open file aside as damaged (one log line with `why` and `consequence`) and
@@ -108,8 +108,8 @@ private:
     std::string unreadableReason();
     // Moves path_ (and its log files) to a free "<path>.bad-<time>" name.
     bool moveAside(std::string& aside);
-    // Steps "select * from <table>" to the row; nullopt-like unprepared statement when the
-    // table, the row or the column is missing.
+    // Steps the rows of selectAll() to `row`; false when the table, the row or the column is
+    // missing.
     bool stepToCell(BoundStatement& rows, int row, int column);
     BoundStatement selectAll(const char* table);
 
