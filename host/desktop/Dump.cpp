@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdlib>
 
-
 #include "data/DBHandler.h"
 #include "gv/Engine.h"
 
