@@ -1,91 +1,62 @@
-// Cost of one durable booking (today's row in User.db plus "totalMoney" flushed), on the
-// journal the game uses (write-ahead log) and, for comparison, the rollback journal.
-// Counters: median_ms and worst_ms over the iterations of each run.
+// Cost of one durable booking as the floor makes it: today's row, the store row and the cash
+// in one transaction on User.db (one sync), then the copy of the cash in preferences.json.
+// Prints one line: "p50 A ms, p99 B ms, worst C ms" over the bookings of a store on disk.
+//
+//   taskset -c 0,1 build/bench_booking [BOOKINGS] [FOLDER]
+//
+// BOOKINGS defaults to 1000 (at least 400 are made); FOLDER (where the store is made and
+// removed again) defaults to the temporary folder, which must be on a disk, not in memory.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
 #include "data/DBHandler.h"
 #include "data/DailyLedger.h"
 #include "gv/Engine.h"
 
-namespace {
-
-struct Store {
-    explicit Store(const char* journalMode) {
-        char tmpl[] = "/var/tmp/gvbench-XXXXXX";  // on disk, not tmpfs: syncs cost what they cost
-        dir = mkdtemp(tmpl);
-        gv::Files::instance().setWritableDir(dir);
-        gv::PreferenceStore::instance().load();
-        gv::Clock::instance().setNow(1773144000);  // a fixed day
-        DBHandler::resetShared();
-        DBHandler::sharedDBHandler()->execute((std::string("PRAGMA journal_mode=") + journalMode).c_str());
-        DailyLedger::createLedgerTable();
-        DailyLedger::rollForToday();
-        DailyLedger::openStoreIfNew();
+int main(int argc, char** argv) {
+    const int bookings = std::max(400, argc > 1 ? std::atoi(argv[1]) : 1000);
+    std::string base = argc > 2 ? argv[2] : std::filesystem::temp_directory_path().string();
+    struct statfs fs {};
+    if (::statfs(base.c_str(), &fs) == 0 && fs.f_type == TMPFS_MAGIC)
+        std::fprintf(stderr, "bench_booking: %s is in memory; the figures say nothing of a disk\n", base.c_str());
+    std::string pattern = base + "/gvbooking-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "bench_booking: cannot make a folder in %s\n", base.c_str());
+        return 1;
     }
-    ~Store() {
-        DBHandler::resetShared();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
-};
+    const std::string dir = pattern;
 
-void reportTimes(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
+    gv::Log::instance().setEcho(false);
+    gv::Files::instance().setWritableDir(dir);
+    gv::PreferenceStore::instance().load();
+    gv::Clock::instance().setNow(1773144000);  // a fixed day
+    DailyLedger::openBooks();
+
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(bookings));
+    bool allDurable = true;
+    for (int i = 0; i < bookings; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        allDurable = DailyLedger::book(i % 5 == 0 ? -2 : 7) && allDurable;
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    DailyLedger::closeBooks();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (!allDurable) {
+        std::fprintf(stderr, "bench_booking: some bookings were not written at once\n");
+        return 1;
+    }
     std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
+    std::printf("p50 %.3f ms, p99 %.3f ms, worst %.3f ms\n", at(0.50), at(0.99), ms.back());
+    return 0;
 }
-
-void runBookings(benchmark::State& state, const char* journalMode) {
-    gv::Log::instance().setEcho(false);
-    Store store(journalMode);
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(DailyLedger::book(7));
-        const auto end = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1000.0);
-    }
-    reportTimes(state, ms);
-}
-
-void BM_BookingWal(benchmark::State& state) { runBookings(state, "WAL"); }
-void BM_BookingRollbackJournal(benchmark::State& state) { runBookings(state, "DELETE"); }
-
-// The database part alone, without the preference file's flush.
-void BM_LedgerUpdateOnlyWal(benchmark::State& state) {
-    gv::Log::instance().setEcho(false);
-    Store store("WAL");
-    std::vector<double> ms;
-    int money = 0;
-    const DailyLedger::Date today = DailyLedger::today();
-    const std::string where = " where month=" + std::to_string(today.month) + " and day=" + std::to_string(today.day) +
-                              " and year=" + std::to_string(today.year);
-    for (auto _ : state) {
-        const std::string sql = "update gameInfo set money=" + std::to_string(++money) + where;
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(DBHandler::sharedDBHandler()->execute(sql.c_str()));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        ms.push_back(seconds * 1000.0);
-    }
-    reportTimes(state, ms);
-}
-
-}  // namespace
-
-BENCHMARK(BM_BookingWal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_BookingRollbackJournal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_LedgerUpdateOnlyWal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-
-BENCHMARK_MAIN();

@@ -255,11 +255,7 @@ public:
         std::tm noon{};
         noon.tm_year = 2026 - 1900, noon.tm_mon = 2, noon.tm_mday = 10, noon.tm_hour = 12, noon.tm_isdst = -1;
         gv::Clock::instance().setNow(std::mktime(&noon));
-        DBHandler::resetShared();
-        new DBHandler();  // becomes the shared handler on this folder
-        DailyLedger::createLedgerTable();
-        DailyLedger::rollForToday();
-        DailyLedger::openStoreIfNew();
+        DailyLedger::openBooks();
         gv::PreferenceStore::instance().flush();
     }
     ~Store() {

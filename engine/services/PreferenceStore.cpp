@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "gv/Files.h"
@@ -32,14 +33,37 @@ std::string asideName(const std::string& path) {
     return name;
 }
 
-void moveAside(const std::string& path, const char* why) {
+// Moves the file (or whatever stands there) aside without opening it.
+void moveAside(const std::string& path, const std::string& why, const std::string& consequence) {
     std::string aside = asideName(path);
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        log("PreferenceStore: %s %s; moved it aside to %s and using the defaults", PreferenceStore::kFileName,
-            why, std::filesystem::path(aside).filename().c_str());
+        log("PreferenceStore: %s %s; kept it as %s, %s", PreferenceStore::kFileName, why.c_str(),
+            std::filesystem::path(aside).filename().c_str(), consequence.c_str());
     } else {
-        log("PreferenceStore: %s %s and could not be moved aside (%s); using the defaults",
-            PreferenceStore::kFileName, why, std::strerror(errno));
+        log("PreferenceStore: %s %s and could not be moved aside (%s); %s", PreferenceStore::kFileName, why.c_str(),
+            std::strerror(errno), consequence.c_str());
+    }
+}
+
+constexpr const char* kDefaultsApply = "the settings start from their defaults";
+
+// What stands at the path when it is not a regular file (or a link to one); empty when it is.
+std::string notRegular(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return "is a link to nothing";
+    if (S_ISREG(st.st_mode)) return {};
+    return S_ISDIR(st.st_mode) ? "is a folder" : S_ISFIFO(st.st_mode) ? "is a pipe" : "is not a regular file";
+}
+
+// Removes "<file>.tmp-<pid>" files an interrupted write left in the folder.
+void removeLeftoverTemporaries(const std::string& dir) {
+    std::error_code ec;
+    const std::string prefix = std::string(PreferenceStore::kFileName) + ".tmp-";
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        if (it->symlink_status(ec).type() == std::filesystem::file_type::regular) std::filesystem::remove(it->path(), ec);
     }
 }
 
@@ -76,25 +100,52 @@ PreferenceStore& PreferenceStore::instance() {
 void PreferenceStore::load() {
     values_ = nlohmann::json::object();
     const std::string path = storePath();
-    std::error_code ec;
-    auto status = std::filesystem::symlink_status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return;  // first run: defaults
-
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (!std::filesystem::is_regular_file(path, ec) || !in || !(text << in.rdbuf())) {
-        in.close();
-        moveAside(path, "cannot be read");
+    removeLeftoverTemporaries(Files::instance().getWritablePath());
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return;  // first run: defaults
+    if (const std::string what = notRegular(path); !what.empty()) {
+        moveAside(path, what, kDefaultsApply);
         return;
     }
-    in.close();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        moveAside(path, "is not a JSON object of preferences");
+    // Never blocks, whatever may have been put there since the look above.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string text;
+    bool readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char buf[8192];
+    for (ssize_t n; readable && (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            readable = false;
+            break;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) ::close(fd);
+    if (!readable) {
+        moveAside(path, std::string("cannot be read (") + std::strerror(errno) + ")", kDefaultsApply);
+        return;
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        moveAside(path, "is empty", kDefaultsApply);
+        return;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) {
+        moveAside(path, "is not whole JSON (cut short or garbage)", kDefaultsApply);
+        return;
+    }
+    if (!parsed.is_object()) {
+        moveAside(path, "is not a JSON object of preferences", kDefaultsApply);
         return;
     }
     values_ = std::move(parsed);
 }
+
+void PreferenceStore::setAsideDamaged(const std::string& why, const std::string& consequence) {
+    moveAside(storePath(), why, consequence);
+}
+
+void PreferenceStore::erase(const std::string& key) { values_.erase(key); }
 
 bool PreferenceStore::getBool(const std::string& key, bool defaultValue) const {
     auto it = values_.find(key);
@@ -126,32 +177,38 @@ void PreferenceStore::setInt(const std::string& key, int value) { values_[key] =
 
 void PreferenceStore::setString(const std::string& key, const std::string& value) { values_[key] = value; }
 
-bool PreferenceStore::flush() {
+bool PreferenceStore::flush() { return write(true); }
+
+bool PreferenceStore::flushLazily() { return write(false); }
+
+bool PreferenceStore::write(bool sync) {
     const std::string dir = Files::instance().getWritablePath();
     const std::string path = dir + kFileName;
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     // Replacement characters instead of an exception for a string that is not UTF-8: the file
     // must be written whatever a caller stored.
     const std::string text = values_.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
-
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("PreferenceStore: cannot write %s: %s", temp.c_str(), std::strerror(errno));
+    auto failed = [this](const char* what, const std::string& file, int err) {
+        if (!saidWriteFailed_)
+            log("PreferenceStore: cannot write %s: %s%s", file.c_str(), std::strerror(err),
+                *what ? what : "; the values are kept in memory and written when the folder takes them");
+        saidWriteFailed_ = true;
         return false;
-    }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    };
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return failed("", temp, errno);
+    bool ok = writeAll(fd, text) && (!sync || ::fsync(fd) == 0);
     int err = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         if (ok) err = errno;
         ::unlink(temp.c_str());
-        log("PreferenceStore: cannot write %s: %s", path.c_str(), std::strerror(err));
-        return false;
+        return failed("", path, err);
     }
-    if (!syncDir(dir)) {
-        log("PreferenceStore: %s written but its folder could not be synced: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
+    if (sync && !syncDir(dir)) return failed("; written, but its folder could not be synced", path, errno);
+    if (saidWriteFailed_) log("PreferenceStore: %s is written again", path.c_str());
+    saidWriteFailed_ = false;
     return true;
 }
 

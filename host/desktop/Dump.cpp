@@ -3,8 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include <sqlite3.h>
-
+#include "data/DBHandler.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -79,78 +78,9 @@ struct TreeWalk {
     }
 };
 
-nlohmann::json columnValue(sqlite3_stmt* row, int column) {
-    switch (sqlite3_column_type(row, column)) {
-    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(row, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(row, column);
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-        return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
-    }
-    case SQLITE_BLOB: {
-        static const char digits[] = "0123456789abcdef";
-        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, column));
-        std::string hex;
-        for (int i = 0, n = sqlite3_column_bytes(row, column); i < n; ++i) {
-            hex += digits[bytes[i] >> 4];
-            hex += digits[bytes[i] & 15];
-        }
-        return hex;
-    }
-    default: return nullptr;
-    }
-}
-
-// Table names come from the file, so they are quoted as identifiers, never pasted raw.
-std::string quotedIdentifier(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
-nlohmann::json Dump::database(const std::string& path) {
-    nlohmann::json tables = nlohmann::json::object();
-    if (!gv::Files::exists(path)) return tables;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        gv::log("dump: cannot open %s: %s", path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return tables;
-    }
-    sqlite3_busy_timeout(db, 1000);
-    std::vector<std::string> names;
-    sqlite3_stmt* list = nullptr;
-    if (sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' and name not like 'sqlite_%' "
-                               "order by name", -1, &list, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(list) == SQLITE_ROW)
-            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
-    } else {
-        gv::log("dump: cannot read %s: %s", path.c_str(), sqlite3_errmsg(db));
-    }
-    sqlite3_finalize(list);
-    for (const std::string& name : names) {
-        nlohmann::json rows = nlohmann::json::array();
-        sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, ("select * from " + quotedIdentifier(name)).c_str(), -1, &select, nullptr) ==
-            SQLITE_OK) {
-            const int columns = sqlite3_column_count(select);
-            while (sqlite3_step(select) == SQLITE_ROW) {
-                nlohmann::json row = nlohmann::json::array();
-                for (int c = 0; c < columns; ++c) row.push_back(columnValue(select, c));
-                rows.push_back(std::move(row));
-            }
-        }
-        sqlite3_finalize(select);
-        tables[name] = std::move(rows);
-    }
-    sqlite3_close(db);
-    return tables;
-}
+nlohmann::json Dump::database(const std::string& path) { return DBHandler::tablesOf(path); }
 
 nlohmann::json Dump::build() {
     gv::Director& director = gv::Director::instance();

@@ -7,6 +7,7 @@
 
 #include "Dump.h"
 #include "app/MonthWindow.h"
+#include "data/DailyLedger.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
@@ -46,6 +47,10 @@ RQGameViewLayer* LedgerAudit::runningFloor() {
     return nullptr;
 }
 
+LedgerAudit::~LedgerAudit() {
+    if (listening_) DailyLedger::setDurableListener(nullptr);
+}
+
 void LedgerAudit::start() {
     booked_.clear();
     startMoney_.clear();
@@ -54,8 +59,15 @@ void LedgerAudit::start() {
     if (db.contains("gameInfo"))
         for (const nlohmann::json& row : db["gameInfo"]) startMoney_[dayOfRow(row)] += moneyOfRow(row);
     startTotalMoney_ = totalMoney();
-    floor_ = runningFloor();
-    seenEarnings_ = floor_ ? floor_->getShiftEarnings() : 0;
+    startCash_ = DailyLedger::cash() - DailyLedger::pendingAmount();
+    // A booking counts when the books say it is durable, never before.
+    DailyLedger::setDurableListener([this](int amount, const DailyLedger::Date& date) {
+        const Day day{date.year, date.month, date.day};
+        booked_[day] += amount;
+        total_ += amount;
+        if (onBooking) onBooking(amount, day);
+    });
+    listening_ = true;
     beforeStep();
 }
 
@@ -66,21 +78,8 @@ void LedgerAudit::beforeStep() {
 }
 
 void LedgerAudit::afterStep() {
-    const RQGameViewLayer* floor = runningFloor();
-    // A floor that is replaced by a new shift still exists while the new one is made, so a
-    // new floor never has the old one's address; gone floors are forgotten at once.
-    if (floor != floor_) {
-        floor_ = floor;
-        seenEarnings_ = 0;
-    }
-    if (!floor_) return;
-    const int earnings = floor_->getShiftEarnings();
-    const int amount = earnings - seenEarnings_;
-    seenEarnings_ = earnings;
-    if (amount == 0) return;
-    booked_[stepDay_] += amount;
-    total_ += amount;
-    if (onBooking) onBooking(amount, stepDay_);
+    // Bookings made during the step were counted as the books took them; a day the clock
+    // moved to during the step is seen at the next step.
 }
 
 int LedgerAudit::bookedOn(const Day& day) const {
@@ -121,7 +120,11 @@ std::string LedgerAudit::check() const {
         if (amount != 0 && !days.count(day) && !outOfWindow(day))
             return "the " + std::to_string(amount) + " booked on " + day.text() + " is missing from gameInfo";
 
-    if (totalMoney() != startTotalMoney_ + total_)
+    const std::int64_t cash = DailyLedger::cash() - DailyLedger::pendingAmount();
+    if (cash != startCash_ + total_)
+        return "the books hold the cash " + std::to_string(cash) + " but " + std::to_string(startCash_) + " + " +
+               std::to_string(total_) + " was booked";
+    if (DailyLedger::pendingAmount() == 0 && totalMoney() != startTotalMoney_ + total_)
         return "totalMoney is " + std::to_string(totalMoney()) + " but " + std::to_string(startTotalMoney_) + " + " +
                std::to_string(total_) + " was booked";
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 #include <compare>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -8,9 +9,8 @@
 class RQGameViewLayer;
 
 // The books a run should end with, kept beside the game's own: every amount the floor books
-// (a collection, a waste charge) is seen as a change of the floor's shift earnings right after
-// the touch or frame that booked it, and summed per calendar day. check() then compares
-// User.db and "totalMoney" with those sums.
+// (a collection, a waste charge) is counted when the books report it durable, and summed per
+// calendar day. check() then compares User.db, its cash and "totalMoney" with those sums.
 //
 //   LedgerAudit audit;  audit.start();
 //   audit.beforeStep();  director.tick();  audit.afterStep();   // around every touch and frame
@@ -23,13 +23,16 @@ public:
         std::string text() const;  // YYYY-MM-DD
     };
 
+    LedgerAudit() = default;
+    LedgerAudit(const LedgerAudit&) = delete;
+    LedgerAudit& operator=(const LedgerAudit&) = delete;
+    ~LedgerAudit();
     // Takes the books as they are now as the starting point.
     void start();
     // Remembers the day a step books on (the clock moves at the end of a frame).
     void beforeStep();
-    // Counts what the step booked; calls onBooking for it.
     void afterStep();
-    // Called with each amount seen booked, and its day.
+    // Called with each amount as it becomes durable, and its day.
     std::function<void(int amount, const Day& day)> onBooking;
 
     int bookedTotal() const { return total_; }
@@ -43,12 +46,12 @@ public:
     static RQGameViewLayer* runningFloor();
 
 private:
-    const RQGameViewLayer* floor_ = nullptr;
-    int seenEarnings_ = 0;
     Day stepDay_;
     std::set<Day> seen_;  // every day the clock has shown
     std::map<Day, int> booked_;
     std::map<Day, int> startMoney_;
     int startTotalMoney_ = 0;
+    std::int64_t startCash_ = 0;
+    bool listening_ = false;
     int total_ = 0;
 };

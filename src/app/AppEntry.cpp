@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/GameApp.h"
-#include "data/DBHandler.h"
+#include "data/DailyLedger.h"
 #include "gv/PreferenceStore.h"
 #include "gv/Director.h"
 #include "gv/NotificationCenter.h"
@@ -46,8 +46,10 @@ void enterForeground() {
 }
 
 void shutdown() {
+    // Bookings still waiting for the books are written, or kept beside them, before the copy
+    // of the cash goes out with the other preferences.
+    DailyLedger::closeBooks();
     gv::PreferenceStore::instance().flush();
-    DBHandler::resetShared();
 }
 
 }  // namespace app

@@ -6,16 +6,22 @@
 #include <ctime>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "gv/Files.h"
 #include "gv/Log.h"
+#include "gv/RefPtr.h"
 
 namespace {
 
-DBHandler* gShared = nullptr;
+// The one shared handler; its owner is this file (openShared / resetShared).
+gv::RefPtr<DBHandler>& shared() {
+    static gv::RefPtr<DBHandler> handler;
+    return handler;
+}
 
 // Created on first use by updateValueInfo / updateUserInfo; cells are read by position, so
 // the column order is part of the format (userInfo: 0 ID, 2 totalMoney, 3 totalScore).
@@ -26,35 +32,31 @@ constexpr const char* kCreateUserInfo =
     "create table if not exists userInfo(ID integer primary key autoincrement, "
     "identifier text, totalMoney integer, totalScore integer)";
 
-template <class... Args>
-std::string format(const char* fmt, Args... args) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    return buf;
-}
-
-// First column of the first row of a query as a double / int, 0 when there is none.
-double firstCellDouble(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    double value = 0.0;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        value = sqlite3_column_double(stmt, 0);
-    sqlite3_finalize(stmt);
-    return value;
-}
-
-int firstCellInt(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    int value = 0;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        value = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    return value;
-}
-
 std::string currentPath() { return gv::Files::instance().getWritablePath() + DBHandler::kFileName; }
+
+// What lies at a path, without opening it (a pipe or a device could block an open).
+enum class PathKind { Missing, Regular, NotRegular, DanglingLink };
+
+PathKind kindOf(const std::string& path, std::string& what) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return PathKind::Missing;
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        if (::stat(path.c_str(), &target) != 0) {
+            what = "a link to nothing";
+            return PathKind::DanglingLink;
+        }
+        st = target;
+    }
+    if (S_ISREG(st.st_mode)) return PathKind::Regular;
+    what = S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a pipe" : S_ISSOCK(st.st_mode) ? "a socket"
+                                                                                                   : "a device";
+    return PathKind::NotRegular;
+}
+
+std::string identifierSql(const char* prefix, const char* table, const char* suffix = "") {
+    return std::string(prefix) + "\"" + table + "\"" + suffix;  // a plain identifier, checked by the caller
+}
 
 }  // namespace
 
@@ -64,118 +66,204 @@ int isExisted(void* flag, int columns, char** values, char**) {
 }
 
 DBHandler* DBHandler::sharedDBHandler() {
-    if (gShared && gShared->path_ != currentPath()) resetShared();
-    if (!gShared) new DBHandler();  // registers itself
-    return gShared;
+    if (shared() && shared()->path_ != currentPath()) resetShared();
+    if (!shared()) openShared();
+    return shared().get();
 }
 
-void DBHandler::resetShared() {
-    if (DBHandler* old = gShared) {
-        gShared = nullptr;
-        old->release();
-    }
+DBHandler* DBHandler::openShared() {
+    resetShared();
+    gv::RefPtr<DBHandler> handler(new DBHandler());
+    handler->release();  // the RefPtr holds the one reference
+    shared() = handler;
+    handler->open();
+    return handler.get();
 }
 
-DBHandler::DBHandler() {
-    gv::Node::init();
-    gShared = this;
-    open();
-}
+void DBHandler::resetShared() { shared() = nullptr; }
 
-DBHandler::~DBHandler() {
-    close();
-    if (gShared == this) gShared = nullptr;
-}
+bool DBHandler::hasShared() { return static_cast<bool>(shared()); }
+
+DBHandler::DBHandler() { gv::Node::init(); }
+
+DBHandler::~DBHandler() { close(); }
 
 void DBHandler::dumpGame(nlohmann::json& out) const {
     out["lastResult"] = lastResult_;
     out["open"] = db_ != nullptr;
 }
 
+bool DBHandler::moveAside(std::string& aside) {
+    const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+    aside = path_ + ".bad-" + stamp;
+    struct stat st {};
+    for (int n = 2; ::lstat(aside.c_str(), &st) == 0; ++n)  // never over an earlier one
+        aside = path_ + ".bad-" + stamp + "-" + std::to_string(n);
+    if (std::rename(path_.c_str(), aside.c_str()) != 0) return false;
+    for (const char* journal : {"-wal", "-shm"})
+        std::rename((path_ + journal).c_str(), (aside + journal).c_str());  // may not exist
+    keptAside_ = aside;
+    return true;
+}
+
 int DBHandler::open() {
     close();
     path_ = currentPath();
     replacedDamagedStore_ = false;
+    keptAside_.clear();
+    std::string what;
+    const PathKind kind = kindOf(path_, what);
+    if (kind == PathKind::NotRegular || kind == PathKind::DanglingLink) {
+        std::string aside;
+        if (!moveAside(aside)) {
+            if (!saidLocked_)
+                gv::log("the store's books %s are %s and cannot be moved aside (%s); this run keeps its bookings in "
+                        "memory",
+                        path_.c_str(), what.c_str(), std::strerror(errno));
+            saidLocked_ = true;
+            state_ = FileState::Unavailable;
+            return lastResult_ = SQLITE_CANTOPEN;
+        }
+        gv::log("the store's books %s are %s; kept it as %s, new books are opened with the cash of the preferences",
+                path_.c_str(), what.c_str(), aside.c_str());
+        replacedDamagedStore_ = true;
+    }
+    const bool existed = kind == PathKind::Regular;
+    struct stat st {};
+    emptyFile_ = existed && ::stat(path_.c_str(), &st) == 0 && st.st_size == 0;
     lastResult_ = openFile();
     if (lastResult_ != SQLITE_OK) {
-        gv::log("cannot open the store's books %s: %s; this run keeps no books", path_.c_str(),
-                db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(lastResult_));
+        if (!saidLocked_)
+            gv::log("cannot open the store's books %s: %s; this run keeps its bookings in memory", path_.c_str(),
+                    sqlite3_errstr(lastResult_));
+        saidLocked_ = true;
+        state_ = FileState::Unavailable;
         return lastResult_;
     }
+    state_ = existed ? FileState::Ready : FileState::New;
     const std::string fault = unreadableReason();
-    if (fault.empty()) return lastResult_;
-    // A file we cannot read as our books is never deleted: it is kept beside a new one.
-    close();
-    std::string aside = path_ + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    for (int n = 2; gv::Files::exists(aside); ++n)  // never over an earlier one
-        aside = path_ + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" + std::to_string(n);
-    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-        gv::log("the store's books %s cannot be read (%s) and cannot be moved aside: %s", path_.c_str(),
-                fault.c_str(), std::strerror(errno));
-        lastResult_ = openFile();
+    if (fault.empty()) {
+        if (state_ == FileState::Ready || state_ == FileState::New) {
+            saidLocked_ = false;
+            // An empty file is left untouched until the books decide what it is.
+            if (!emptyFile_) setJournal();
+        }
         return lastResult_;
     }
-    for (const char* journal : {"-wal", "-shm"})
-        std::rename((path_ + journal).c_str(), (aside + journal).c_str());  // may not exist
-    gv::log("the store's books %s cannot be read (%s); kept as %s, a new store is opened", path_.c_str(),
-            fault.c_str(), aside.c_str());
-    replacedDamagedStore_ = true;
-    lastResult_ = openFile();
+    setAsideAndRenew(fault, "new books are opened with the cash of the preferences");
     return lastResult_;
 }
 
+bool DBHandler::setAsideAndRenew(const std::string& why, const std::string& consequence) {
+    close();
+    std::string aside;
+    if (!moveAside(aside)) {
+        gv::log("the store's books %s cannot be used (%s) and cannot be moved aside: %s; this run keeps its bookings "
+                "in memory",
+                path_.c_str(), why.c_str(), std::strerror(errno));
+        state_ = FileState::Unavailable;
+        lastResult_ = SQLITE_CANTOPEN;
+        return false;
+    }
+    gv::log("the store's books %s cannot be read (%s); kept as %s, %s", path_.c_str(), why.c_str(), aside.c_str(),
+            consequence.c_str());
+    replacedDamagedStore_ = true;
+    lastResult_ = openFile();
+    state_ = lastResult_ == SQLITE_OK ? FileState::New : FileState::Unavailable;
+    emptyFile_ = false;
+    if (db_) setJournal();
+    return lastResult_ == SQLITE_OK;
+}
+
 int DBHandler::openFile() {
-    int rc = sqlite3_open(path_.c_str(), &db_);
+    static std::uint64_t opened = 0;
+    generation_ = ++opened;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
         return rc;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // The write-ahead log with a full sync makes every committed booking durable at one
-    // sync per transaction, and lets the game keep reading while another process writes.
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     return rc;
 }
 
+void DBHandler::useWriteAheadLog() {
+    emptyFile_ = false;
+    setJournal();
+}
+
+void DBHandler::setJournal() {
+    // The write-ahead log with a full sync makes every committed booking durable at one
+    // sync per transaction, and lets the game keep reading while another program writes.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+}
+
 std::string DBHandler::unreadableReason() {
-    sqlite3_stmt* stmt = nullptr;
     std::string verdict;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        verdict = text ? reinterpret_cast<const char*>(text) : "";
+    int rc = SQLITE_ERROR;
+    {
+        BoundStatement check = statement("PRAGMA quick_check");
+        rc = check.step();
+        if (rc == SQLITE_ROW) verdict = check.text(0);
     }
-    sqlite3_finalize(stmt);
-    // Another process holding the file is not damage; the busy handling covers it.
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return {};
+    if (rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY || rc == SQLITE_PERM) {
+        // A folder the game cannot write: the log files cannot be made. Read what is there.
+        close();
+        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            BoundStatement check = statement("PRAGMA quick_check");
+            rc = check.step();
+            if (rc == SQLITE_ROW) verdict = check.text(0);
+        }
+        if (rc != SQLITE_ROW) {
+            if (!saidLocked_)
+                gv::log("the store's books %s cannot be read now (%s); this run keeps its bookings in memory",
+                        path_.c_str(), sqlite3_errstr(rc));
+            saidLocked_ = true;
+            state_ = FileState::Unavailable;
+            return {};
+        }
+    }
+    // Another program holding the file is not damage: the books are used when it lets go.
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        if (!saidLocked_)
+            gv::log("the store's books %s are locked by another program; bookings wait until it lets go", path_.c_str());
+        saidLocked_ = true;
+        state_ = FileState::Unavailable;
+        return {};
+    }
+    // Only a file SQLite finds damaged is kept aside; a failing disk or a full one is not the
+    // file's fault, and the books are taken up when it lets them.
+    if (rc != SQLITE_ROW && (rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT) {
+        if (!saidLocked_)
+            gv::log("the store's books %s cannot be read now (%s); bookings wait until they can", path_.c_str(),
+                    sqlite3_errstr(rc));
+        saidLocked_ = true;
+        state_ = FileState::Unavailable;
+        return {};
+    }
     if (rc != SQLITE_ROW) return sqlite3_errstr(rc);
     if (verdict != "ok") return "damaged: " + verdict;
+    if (sqlite3_db_readonly(db_, "main") == 1) state_ = FileState::ReadOnly;
     // The ledger's cells are read by position, so a table of another shape would be misread.
     static const std::pair<const char*, std::vector<std::string>> kShapes[] = {
         {"gameInfo", {"ID", "month", "day", "money", "year"}},
         {"storeInfo", {"ID", "openMonth", "openDay", "count", "openYear"}}};
-    bool present[2] = {};
-    for (std::size_t i = 0; i < 2; ++i) {
-        const auto& [table, columns] = kShapes[i];
+    for (const auto& [table, columns] : kShapes) {
         std::vector<std::string> found;
-        if (sqlite3_prepare_v2(db_, (std::string("PRAGMA table_info(") + table + ")").c_str(), -1, &stmt, nullptr) ==
-            SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                found.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-        sqlite3_finalize(stmt);
+        BoundStatement info = statement("select name from pragma_table_info(?1)");
+        info.bind(1, std::string(table));
+        while (info.nextRow()) found.push_back(info.text(0));
         if (!found.empty() && found != columns) return std::string("table ") + table + " has other columns";
-        present[i] = !found.empty();
     }
-    // A store without its ledger cannot be rebuilt: storeInfo's count would not match.
-    // (A ledger without storeInfo is a first launch, which writes the store row again.)
-    if (present[1] && !present[0]) return "table gameInfo is missing";
     return {};
 }
 
 void DBHandler::close() {
+    for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
+    prepared_.clear();
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -185,11 +273,24 @@ void DBHandler::close() {
 int DBHandler::execute(const char* sql) {
     if (!db_ || !sql) return lastResult_ = SQLITE_MISUSE;
     int rc = SQLITE_BUSY;
-    // Each attempt already waits up to the busy time-out; a lock held for ever by another
-    // process costs a bounded wait, then the caller goes on.
     for (int attempt = 0; attempt < kMaxBusyAttempts && rc == SQLITE_BUSY; ++attempt)
         rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     return lastResult_ = rc;
+}
+
+BoundStatement DBHandler::statement(const char* sql) {
+    if (!db_ || !sql) return BoundStatement(nullptr);
+    auto it = prepared_.find(sql);
+    if (it != prepared_.end()) return BoundStatement(it->second);
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        lastResult_ = rc;
+        return BoundStatement(nullptr, rc);  // a missing table may appear later: prepared again then
+    }
+    prepared_.emplace(sql, stmt);
+    return BoundStatement(stmt);
 }
 
 bool DBHandler::isPlainIdentifier(const char* name) {
@@ -203,97 +304,202 @@ bool DBHandler::isPlainIdentifier(const char* name) {
 
 bool DBHandler::isTableExisted(const char* table) {
     if (!db_ || !isPlainIdentifier(table)) return false;
-    const std::string sql =
-        std::string("select count(type) from sqlite_master where type='table' and name='") + table + "'";
-    bool exists = false;
-    sqlite3_exec(db_, sql.c_str(), isExisted, &exists, nullptr);
-    return exists;
+    BoundStatement count = statement("select count(type) from sqlite_master where type='table' and name=?1");
+    count.bind(1, std::string(table));
+    return count.nextRow() && count.int64(0) > 0;
 }
 
 bool DBHandler::isRecordExisted(const char* table, int id) {
     if (!db_ || !isPlainIdentifier(table)) return false;
-    bool exists = false;
-    sqlite3_exec(db_, format("select count(*) from %s where ID = %d", table, id).c_str(), isExisted,
-                 &exists, nullptr);
-    return exists;
+    const std::string sql = identifierSql("select count(*) from ", table, " where ID = ?1");
+    BoundStatement count = statement(sql.c_str());
+    count.bind(1, static_cast<std::int64_t>(id));
+    return count.nextRow() && count.int64(0) > 0;
 }
 
-sqlite3_stmt* DBHandler::stepToCell(const char* table, int row, int column) {
-    if (!db_ || !isPlainIdentifier(table) || row < 0 || column < 0) return nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    const std::string sql = std::string("select * from ") + table;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return nullptr;
-    }
-    if (column >= sqlite3_column_count(stmt)) {
-        sqlite3_finalize(stmt);
-        return nullptr;
-    }
-    for (int i = 0;; ++i) {
-        if (sqlite3_step(stmt) != SQLITE_ROW) break;
-        if (i == row) return stmt;
-    }
-    sqlite3_finalize(stmt);
-    return nullptr;
+BoundStatement DBHandler::selectAll(const char* table) {
+    if (!db_ || !isPlainIdentifier(table)) return BoundStatement(nullptr);
+    const std::string sql = identifierSql("select * from ", table);
+    return statement(sql.c_str());
+}
+
+bool DBHandler::stepToCell(BoundStatement& rows, int row, int column) {
+    if (!rows.isPrepared() || row < 0 || column < 0 || column >= rows.columns()) return false;
+    for (int i = 0; rows.nextRow(); ++i)
+        if (i == row) return true;
+    return false;
 }
 
 int DBHandler::getInt(const char* table, int row, int column) {
-    sqlite3_stmt* stmt = stepToCell(table, row, column);
-    if (!stmt) return 0;
-    const int value = sqlite3_column_int(stmt, column);
-    sqlite3_finalize(stmt);
-    return value;
+    BoundStatement rows = selectAll(table);
+    return stepToCell(rows, row, column) ? rows.int32(column) : 0;
+}
+
+std::int64_t DBHandler::getInt64(const char* table, int row, int column) {
+    BoundStatement rows = selectAll(table);
+    return stepToCell(rows, row, column) ? rows.int64(column) : 0;
 }
 
 double DBHandler::getDouble(const char* table, int row, int column) {
-    sqlite3_stmt* stmt = stepToCell(table, row, column);
-    if (!stmt) return 0.0;
-    const double value = sqlite3_column_double(stmt, column);
-    sqlite3_finalize(stmt);
-    return value;
+    BoundStatement rows = selectAll(table);
+    return stepToCell(rows, row, column) ? rows.real(column) : 0.0;
 }
 
 std::string DBHandler::getText(const char* table, int row, int column) {
-    sqlite3_stmt* stmt = stepToCell(table, row, column);
-    if (!stmt) return {};
-    const unsigned char* text = sqlite3_column_text(stmt, column);
-    std::string value = text ? reinterpret_cast<const char*>(text) : "";
-    sqlite3_finalize(stmt);
-    return value;
+    BoundStatement rows = selectAll(table);
+    return stepToCell(rows, row, column) ? rows.text(column) : std::string();
 }
 
 int DBHandler::updateValueInfo(int levelID, int userID, float time, int star, int money, int score) {
     if (!db_) return SQLITE_MISUSE;
     execute(kCreateLevelInfo);
     bool exists = false;
-    sqlite3_exec(db_,
-                 format("select count(*) from levelInfo where (levelID=%d and userID=%d)", levelID, userID).c_str(),
-                 isExisted, &exists, nullptr);
-    if (!exists)
-        return execute(format("insert into levelInfo(levelID,userID,time,star,money,score)values(%d,%d,%f,%d,%d,%d)",
-                              levelID, userID, static_cast<double>(time), star, money, score)
-                           .c_str());
-    const float stored = static_cast<float>(
-        firstCellDouble(db_, format("select time from levelInfo where (levelID=%d and userID=%d)", levelID, userID)));
+    {
+        BoundStatement count = statement("select count(*) from levelInfo where (levelID=?1 and userID=?2)");
+        count.bind(1, std::int64_t{levelID}).bind(2, std::int64_t{userID});
+        exists = count.nextRow() && count.int64(0) > 0;
+    }
+    if (!exists) {
+        BoundStatement insert =
+            statement("insert into levelInfo(levelID,userID,time,star,money,score)values(?1,?2,?3,?4,?5,?6)");
+        insert.bind(1, std::int64_t{levelID}).bind(2, std::int64_t{userID}).bind(3, static_cast<double>(time));
+        insert.bind(4, std::int64_t{star}).bind(5, std::int64_t{money}).bind(6, std::int64_t{score});
+        const int rc = insert.step();
+        return lastResult_ = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    float stored = 0;
+    {
+        BoundStatement select = statement("select time from levelInfo where (levelID=?1 and userID=?2)");
+        select.bind(1, std::int64_t{levelID}).bind(2, std::int64_t{userID});
+        if (select.nextRow()) stored = static_cast<float>(select.real(0));
+    }
     if (!(time < stored)) return 0;  // a shorter time is the better result
-    return execute(format("update levelInfo set levelID=%d,userID=%d,time=%f,star=%d,money=%d,score=%d "
-                          "where(levelID=%d and userID=%d)",
-                          levelID, userID, static_cast<double>(time), star, money, score, levelID, userID)
-                       .c_str());
+    BoundStatement update = statement(
+        "update levelInfo set levelID=?1,userID=?2,time=?3,star=?4,money=?5,score=?6 where(levelID=?1 and userID=?2)");
+    update.bind(1, std::int64_t{levelID}).bind(2, std::int64_t{userID}).bind(3, static_cast<double>(time));
+    update.bind(4, std::int64_t{star}).bind(5, std::int64_t{money}).bind(6, std::int64_t{score});
+    const int rc = update.step();
+    return lastResult_ = rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 int DBHandler::updateUserInfo(int userID) {
     if (!db_) return SQLITE_MISUSE;
     execute(kCreateLevelInfo);
     execute(kCreateUserInfo);
-    const int scoreSum = firstCellInt(db_, format("select sum(score) from levelInfo where userID=%d", userID));
-    const int storedScore = getInt("userInfo", userID - 1, 3);
-    const int scratchMoney = getInt("userInfo", 0, 2);
-    const int newMoney = getInt("userInfo", userID - 1, 2) + scratchMoney;
-    if (storedScore < scoreSum)
-        execute(format("update userInfo set totalMoney=%d,totalScore=%d where(ID=%d)", newMoney, scoreSum, userID).c_str());
-    else
-        execute(format("update userInfo set totalMoney=%d where(ID=%d)", newMoney, userID).c_str());
+    std::int64_t scoreSum = 0;
+    {
+        BoundStatement sum = statement("select sum(score) from levelInfo where userID=?1");
+        sum.bind(1, std::int64_t{userID});
+        if (sum.nextRow()) scoreSum = sum.int64(0);
+    }
+    const std::int64_t storedScore = getInt64("userInfo", userID - 1, 3);
+    const std::int64_t newMoney = getInt64("userInfo", userID - 1, 2) + getInt64("userInfo", 0, 2);
+    int rc = SQLITE_OK;
+    if (storedScore < scoreSum) {
+        BoundStatement update = statement("update userInfo set totalMoney=?1,totalScore=?2 where(ID=?3)");
+        update.bind(1, newMoney).bind(2, scoreSum).bind(3, std::int64_t{userID});
+        rc = update.step();
+    } else {
+        BoundStatement update = statement("update userInfo set totalMoney=?1 where(ID=?2)");
+        update.bind(1, newMoney).bind(2, std::int64_t{userID});
+        rc = update.step();
+    }
+    lastResult_ = rc == SQLITE_DONE ? SQLITE_OK : rc;
     return execute("update userInfo set totalMoney=0,totalScore=0,identifier='' where ID=1");
+}
+
+namespace {
+
+nlohmann::json columnValue(sqlite3_stmt* raw, int column) {
+    switch (sqlite3_column_type(raw, column)) {
+        case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(raw, column));
+        case SQLITE_FLOAT: return sqlite3_column_double(raw, column);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, column));
+            return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, column)));
+        }
+        case SQLITE_BLOB: {
+            static const char digits[] = "0123456789abcdef";
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(raw, column));
+            std::string hex;
+            for (int i = 0, n = sqlite3_column_bytes(raw, column); i < n; ++i) {
+                hex += digits[bytes[i] >> 4];
+                hex += digits[bytes[i] & 15];
+            }
+            return hex;
+        }
+        default: return nullptr;
+    }
+}
+
+// Table names come from the file, so they are quoted as identifiers, never pasted raw.
+std::string quotedIdentifier(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+nlohmann::json readTables(sqlite3* db) {
+    nlohmann::json tables = nlohmann::json::object();
+    std::vector<std::string> names;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' and name not like 'sqlite_%' "
+                               "order by name", -1, &list, nullptr) == SQLITE_OK)
+        while (sqlite3_step(list) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    sqlite3_finalize(list);
+    for (const std::string& name : names) {
+        nlohmann::json rows = nlohmann::json::array();
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, ("select * from " + quotedIdentifier(name)).c_str(), -1, &select, nullptr) ==
+            SQLITE_OK) {
+            const int columns = sqlite3_column_count(select);
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                nlohmann::json row = nlohmann::json::array();
+                for (int c = 0; c < columns; ++c) row.push_back(columnValue(select, c));
+                rows.push_back(std::move(row));
+            }
+        }
+        sqlite3_finalize(select);
+        tables[name] = std::move(rows);
+    }
+    return tables;
+}
+
+}  // namespace
+
+nlohmann::json DBHandler::tablesOf(const std::string& path, bool ownConnection) {
+    if (!ownConnection && shared() && shared()->db_ && shared()->path_ == path) return readTables(shared()->db_);
+    std::string what;
+    if (kindOf(path, what) != PathKind::Regular) return nlohmann::json::object();
+    sqlite3* db = nullptr;
+    nlohmann::json tables = nlohmann::json::object();
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        tables = readTables(db);
+    }
+    sqlite3_close(db);
+    return tables;
+}
+
+std::string DBHandler::integrityOf(const std::string& path) {
+    std::string what;
+    if (kindOf(path, what) != PathKind::Regular) return what.empty() ? "missing" : what;
+    sqlite3* db = nullptr;
+    std::string verdict;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_stmt* check = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(check);
+        verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : sqlite3_errstr(rc);
+        sqlite3_finalize(check);
+    } else {
+        verdict = "cannot be opened";
+    }
+    sqlite3_close(db);
+    return verdict;
 }

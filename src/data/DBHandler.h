@@ -1,52 +1,87 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include <nlohmann/json_fwd.hpp>
 #include <sqlite3.h>
 
+#include "data/BoundStatement.h"
 #include "gv/Node.h"
 
 // The one owner of User.db: runs statements and reads single cells by row and column.
 // Missing tables, rows or failed statements read as 0 / 0.0 / false / empty text.
 // Table names must be plain identifiers ([A-Za-z_][A-Za-z0-9_]*); any other name reads as
-// not found, so no text but our own literals ever reaches a statement.
+// not found. Every value reaches SQLite bound, and every statement is prepared once per
+// connection and kept until the handler closes.
+//
+// The shared handler is owned here: openShared() makes it, resetShared() closes and drops it.
 class DBHandler : public gv::Node {
 public:
-    // Each attempt of execute() waits up to kBusyTimeoutMs for another process's lock; after
-    // kMaxBusyAttempts busy attempts (3 s in all) execute() gives up and returns SQLITE_BUSY.
-    static constexpr int kBusyTimeoutMs = 500;
-    static constexpr int kMaxBusyAttempts = 6;
+    // The game runs on one thread, so a lock held by another program may cost a frame only a
+    // few milliseconds: a busy attempt gives up after this and the caller tries again later.
+    static constexpr int kBusyTimeoutMs = 2;
+    static constexpr int kMaxBusyAttempts = 1;
     static constexpr const char* kFileName = "User.db";
 
-    // Constructs (and opens) the handler when none exists, or when the writable folder has
-    // changed since it was opened (each test's own folder gets its own User.db).
+    // What open() found.
+    enum class FileState {
+        Ready,       // open and writable
+        New,         // there was no file: an empty store was created
+        ReadOnly,    // readable, but nothing can be written to it now
+        Unavailable  // cannot be read now (locked by another program, no way to open it)
+    };
+
+    // The shared handler, opened on the current writable folder when there is none or the
+    // folder has changed since (each test's own folder gets its own User.db).
     static DBHandler* sharedDBHandler();
-    // Closes and forgets the shared handler, so the next sharedDBHandler() opens the file of
-    // the current writable folder afresh (tests; launch before it constructs its own).
+    // A new shared handler on the current writable folder (the old one is closed first).
+    static DBHandler* openShared();
     static void resetShared();
-    DBHandler();                          // records itself as the shared handler, then open()
+    static bool hasShared();
+
+    DBHandler();  // not open yet: open() does that
     ~DBHandler() override;
     const char* className() const override { return "DBHandler"; }
     void dumpGame(nlohmann::json& out) const override;
 
-    // "<writable path>User.db", created when missing; busy time-out 500 ms; write-ahead log
-    // with full sync, so a statement that returned SQLITE_OK survives a crash. A file that is
-    // not a readable store (random bytes, cut short, a ledger table of another shape) is moved
-    // aside to "User.db.bad-<unix time>", never deleted, with one log line, and a new one opened.
+    // "<writable path>User.db", created when missing; write-ahead log with a full sync, so
+    // a statement that returned SQLITE_OK survives a crash, at one sync per transaction.
+    // Something that is not a regular file there (folder, pipe, device, a link to nothing) is
+    // never opened: it is moved aside. A file that is not a readable store (random bytes, cut
+    // short, a ledger table of another shape) is moved aside to "User.db.bad-<unix time>",
+    // never deleted, with one log line, and a new one opened. A lock, a full disk or a failing
+    // read is not damage: the file stays as it is and fileState() says it cannot be used now.
     int open();
     void close();
-    // Runs the statement(s). A busy database is retried for a bounded time, then the busy
-    // code is returned; any other failure returns at once.
+    // Keeps the open file aside as damaged (one log line with `why` and `consequence`) and
+    // opens a new, empty store in its place. False when it could not be moved.
+    bool setAsideAndRenew(const std::string& why, const std::string& consequence);
+    // Runs fixed statement text (no values in it). A busy database is retried a bounded
+    // number of times, then the busy code is returned; any other failure returns at once.
     int execute(const char* sql);
+    // The statement for fixed SQL text with ?-placeholders, prepared on first use and kept.
+    BoundStatement statement(const char* sql);
     sqlite3* getDB() const { return db_; }
     int lastResult() const { return lastResult_; }
     const std::string& path() const { return path_; }
+    FileState fileState() const { return state_; }
+    // Grows each time a file is opened, so a reader can tell the same books from new ones.
+    std::uint64_t generation() const { return generation_; }
+    bool isOpen() const { return db_ != nullptr; }
+    // True when the file was there but empty: nothing has been written to it yet.
+    bool isEmptyFile() const { return emptyFile_; }
+    // The journal the books are written with; open() sets it on every file but an empty one.
+    void useWriteAheadLog();
     // True when open() found damaged books, kept them aside and started a new store.
     bool replacedDamagedStore() const { return replacedDamagedStore_; }
+    // Where the damaged books were kept, when they were.
+    const std::string& keptAsidePath() const { return keptAside_; }
 
     bool isTableExisted(const char* table);
     bool isRecordExisted(const char* table, int id);
     int getInt(const char* table, int row, int column);
+    std::int64_t getInt64(const char* table, int row, int column);
     double getDouble(const char* table, int row, int column);
     std::string getText(const char* table, int row, int column);  // empty when not found
     // Keeps the best (shortest) time per level and user; 0 when nothing was written.
@@ -55,22 +90,39 @@ public:
     // to the sum of its level scores, then clears the scratch row.
     int updateUserInfo(int userID);
 
+    // Every table of the store at `path` as rows of values, read on the shared connection when
+    // it is open on that file (unless `ownConnection`: what another program would read), else
+    // through a read-only one that never waits for a lock.
+    static nlohmann::json tablesOf(const std::string& path, bool ownConnection = false);
+    // SQLite's own verdict on the file at `path` ("ok" when whole), read as tablesOf reads.
+    static std::string integrityOf(const std::string& path);
+
     static bool isPlainIdentifier(const char* name);
 
 private:
     // sqlite3_open of path_ with the busy time-out and the journal settings.
     int openFile();
+    void setJournal();
     // Why the open file cannot serve as the books (not a database, damaged, a ledger table of
-    // another shape); empty when it can.
+    // another shape); empty when it can. Sets state_ when it cannot be read now.
     std::string unreadableReason();
-    // Prepares "select * from <table>" and steps to the row; nullptr when the table, the row
-    // or the column is missing. The caller finalizes the statement it gets.
-    sqlite3_stmt* stepToCell(const char* table, int row, int column);
+    // Moves path_ (and its log files) to a free "<path>.bad-<time>" name.
+    bool moveAside(std::string& aside);
+    // Steps the rows of selectAll() to `row`; false when the table, the row or the column is
+    // missing.
+    bool stepToCell(BoundStatement& rows, int row, int column);
+    BoundStatement selectAll(const char* table);
 
     int lastResult_ = SQLITE_OK;
     sqlite3* db_ = nullptr;
     std::string path_;  // the file open()ed last
+    std::string keptAside_;
+    FileState state_ = FileState::Unavailable;
     bool replacedDamagedStore_ = false;
+    bool saidLocked_ = false;
+    bool emptyFile_ = false;
+    std::uint64_t generation_ = 0;  // the lock is said once, not at every attempt to open again
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
 
 // Row call-back: *(bool*)flag = the first value does not start with '0'.

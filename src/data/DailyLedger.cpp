@@ -1,88 +1,522 @@
 #include "data/DailyLedger.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <random>
+#include <sstream>
 #include <string>
 
-#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "app/MonthWindow.h"
 #include "data/DBHandler.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Clock.h"
+#include "gv/Files.h"
+#include "gv/Log.h"
 #include "gv/PreferenceStore.h"
 
 namespace {
 
-// Money that could not be written because another process kept the database locked; it is
-// written together with the next booking that gets through.
-int gPending = 0;
+using Date = DailyLedger::Date;
 
-template <class... Args>
-std::string format(const char* fmt, Args... args) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    return buf;
+struct Booking {
+    int amount = 0;
+    Date day;
+};
+
+// Everything the books keep in memory between calls; one per process, main thread only.
+struct Books {
+    std::deque<Booking> waiting;          // not yet in the books, oldest first
+    bool ready = false;                   // the books of handler `readyOn` are set up for this run
+    std::uint64_t readyOn = 0;            // DBHandler::generation() they were set up on
+    bool firstLaunch = false;
+    std::int64_t cash = 0;                // the books' cash as last read or written
+    std::uint64_t pendingToken = 0;       // token of the pending file that holds `waiting`, 0: none
+    bool pendingLoaded = false;           // the pending file of an earlier run was read
+    bool saidWaiting = false;
+    bool saidCopyCapped = false;
+    std::optional<std::int64_t> carriedCash;  // the cash of books kept aside, for their successor
+    std::function<void(int, const Date&)> listener;
+};
+
+Books& books() {
+    static Books b;
+    return b;
 }
 
 DBHandler& db() { return *DBHandler::sharedDBHandler(); }
 
-DailyLedger::Date ledgerRow(int row) {
-    return {db().getInt("gameInfo", row, 4), db().getInt("gameInfo", row, 1), db().getInt("gameInfo", row, 2)};
+// Statements of the books. Values are always bound; each text is prepared once.
+constexpr const char* kCreateGameInfo =
+    "create table gameInfo(ID integer primary key autoincrement, month integer, day integer, money integer, "
+    "year integer)";
+constexpr const char* kCreateStoreInfo =
+    "create table storeInfo(ID integer primary key autoincrement, openMonth integer, openDay integer, count integer, "
+    "openYear integer)";
+// Our own table beside the ones other programs read: the cash in 64 bits and the token of
+// the last pending file whose bookings were written (so a file left behind is not written twice).
+constexpr const char* kCreateCash =
+    "create table playerCash(ID integer primary key, cash integer not null, pendingToken integer not null default 0)";
+constexpr const char* kInsertDay = "insert into gameInfo (month, day, money, year) values(?1,?2,?3,?4)";
+constexpr const char* kInsertStore =
+    "insert into storeInfo (openMonth, openDay, count, openYear) values(?1,?2,?3,?4)";
+constexpr const char* kInsertCash = "insert into playerCash (ID, cash) values(1, ?1)";
+constexpr const char* kSelectDay = "select ID, money from gameInfo where (year=?1 and month=?2 and day=?3)";
+constexpr const char* kUpdateDayMoney = "update gameInfo set money=?1 where ID=?2";
+constexpr const char* kSelectCount = "select count from storeInfo where ID=1";
+constexpr const char* kSelectOldest = "select month, day, year from gameInfo order by ID limit 1";
+constexpr const char* kDeleteDay = "delete from gameInfo where month=?1 and day=?2 and year=?3";
+constexpr const char* kUpdateCount = "update storeInfo set count=?1 where ID=1";
+constexpr const char* kCountDays = "select count(*) from gameInfo";
+constexpr const char* kSelectCash = "select cash, pendingToken from playerCash where ID=1";
+constexpr const char* kAddCash = "update playerCash set cash=cash+?1 where ID=1";
+constexpr const char* kSetToken = "update playerCash set pendingToken=?1 where ID=1";
+constexpr const char* kSelectDays = "select month, day, money, year from gameInfo order by ID";
+constexpr const char* kSelectStore = "select openMonth, openDay, count, openYear from storeInfo where ID=1";
+
+// The code of the last statement of the books that failed, for the line that says why.
+int gLastFailure = SQLITE_OK;
+
+bool failed(int rc) {
+    gLastFailure = rc;
+    return false;
+}
+
+bool run(BoundStatement&& s) {
+    const int rc = s.step();
+    return rc == SQLITE_DONE || rc == SQLITE_ROW || failed(rc);
 }
 
 // Holds the write lock for a group of statements, so a booking or a roll is stored whole or
 // not at all.
 class WriteTransaction {
 public:
-    WriteTransaction() : open_(db().execute("BEGIN IMMEDIATE") == SQLITE_OK) {}
-    ~WriteTransaction() {
-        if (open_) db().execute("ROLLBACK");
+    WriteTransaction() {
+        const int rc = db().isOpen() ? db().execute("BEGIN IMMEDIATE") : SQLITE_CANTOPEN;
+        open_ = rc == SQLITE_OK || failed(rc);
     }
+    ~WriteTransaction() { rollback(); }
     bool isOpen() const { return open_; }
     bool commit() {
         if (!open_) return false;
-        if (db().execute("COMMIT") != SQLITE_OK) return false;  // the destructor rolls back
+        if (const int rc = db().execute("COMMIT"); rc != SQLITE_OK) return failed(rc);  // rolled back below
         open_ = false;
         return true;
     }
+    void rollback() {
+        if (open_) db().execute("ROLLBACK");
+        open_ = false;
+    }
 
 private:
-    bool open_;
+    bool open_ = false;
 };
 
-// Adds today's row with `money` and moves the window on: the oldest day goes when it has
-// fallen out of the month, otherwise the count grows by one. Exactly one of the two runs.
-// Must run inside a write transaction.
-bool addDayAndRoll(const DailyLedger::Date& today, int money) {
-    if (db().execute(format("insert into gameInfo (month, day, money, year) values(%d,%d,%d,%d)", today.month,
-                            today.day, money, today.year)
-                         .c_str()) != SQLITE_OK)
+std::optional<Date> endDay(const char* sql) {
+    BoundStatement s = db().statement(sql);
+    if (!s.nextRow()) return std::nullopt;
+    return Date{s.int32(2), s.int32(0), s.int32(1)};
+}
+
+// Adds the day's row with `money` and moves the window on: the oldest day goes when it has
+// fallen out of the month, otherwise the count grows by one. Inside a write transaction.
+bool addDayAndRoll(const Date& today, std::int64_t money) {
+    if (!run(std::move(db().statement(kInsertDay)
+                           .bind(1, std::int64_t{today.month})
+                           .bind(2, std::int64_t{today.day})
+                           .bind(3, money)
+                           .bind(4, std::int64_t{today.year}))))
         return false;
-    const int count = db().getInt("storeInfo", 0, 3);
-    const DailyLedger::Date oldest = ledgerRow(0);
+    std::int64_t count = 0;
+    {
+        BoundStatement s = db().statement(kSelectCount);
+        if (s.nextRow()) count = s.int64(0);
+    }
+    const Date oldest = endDay(kSelectOldest).value_or(Date{});
     if (!isTheSameMonth(today.year, today.month, today.day, oldest.year, oldest.month, oldest.day))
-        db().execute(format("delete from gameInfo where month=%d and day=%d and year=%d", oldest.month, oldest.day,
-                            oldest.year)
-                         .c_str());
-    else
-        // Fails quietly before the first launch has created storeInfo; the store row written
-        // then starts the count.
-        db().execute(format("update storeInfo set count=%d where ID=1", count + 1).c_str());
+        return run(std::move(db().statement(kDeleteDay)
+                                 .bind(1, std::int64_t{oldest.month})
+                                 .bind(2, std::int64_t{oldest.day})
+                                 .bind(3, std::int64_t{oldest.year})));
+    return run(std::move(db().statement(kUpdateCount).bind(1, count + 1)));
+}
+
+// Puts one booking into the books: its day's row wherever it stands (after the clock was set
+// back and forward again it need not be the newest, and a second row for the same day would
+// split its money), or a new row rolling the window; and the cash.
+bool applyBooking(const Booking& b) {
+    std::optional<std::int64_t> rowId;
+    std::int64_t money = 0;
+    {
+        BoundStatement s = db().statement(kSelectDay);
+        s.bind(1, std::int64_t{b.day.year}).bind(2, std::int64_t{b.day.month}).bind(3, std::int64_t{b.day.day});
+        if (s.nextRow()) {
+            rowId = s.int64(0);
+            money = s.int64(1);
+        }
+    }
+    const bool dayWritten = rowId ? run(std::move(db().statement(kUpdateDayMoney).bind(1, money + b.amount).bind(2, *rowId)))
+                                  : addDayAndRoll(b.day, b.amount);
+    return dayWritten && run(std::move(db().statement(kAddCash).bind(1, std::int64_t{b.amount})));
+}
+
+// The cash the preferences hold, when it is a whole number.
+std::optional<std::int64_t> preferencesCash() {
+    const nlohmann::json& all = gv::PreferenceStore::instance().all();
+    auto it = all.find(prefs::kTotalMoney);
+    if (it == all.end() || !it->is_number_integer()) return std::nullopt;
+    return it->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(), INT64_MAX))
+                                    : it->get<std::int64_t>();
+}
+
+// A "totalMoney" that is not a whole number is damage, not 0: the file is kept aside and
+// the cash comes from the books.
+void setAsideMistypedCash() {
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    const nlohmann::json& all = store.all();
+    auto it = all.find(prefs::kTotalMoney);
+    if (it == all.end() || it->is_number_integer()) return;
+    const std::string shown = it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    store.setAsideDamaged("holds \"totalMoney\" " + shown.substr(0, 40) + ", not a whole number",
+                          "the cash comes from the books");
+    store.erase(prefs::kTotalMoney);
+}
+
+constexpr const char* kCopySchedule = "writeCashCopy";
+
+std::int64_t waitingSum() {
+    std::int64_t sum = 0;
+    for (const Booking& b : books().waiting) sum += b.amount;
+    return sum;
+}
+
+// "totalMoney" as a copy of the books' cash, written after the commit without a sync of its
+// own: the books are durable already, and launch puts the copy right from them.
+void copyCashToPreferences() {
+    Books& b = books();
+    const std::int64_t cash = b.cash + waitingSum();
+    int copy = cash > INT_MAX ? INT_MAX : cash < INT_MIN ? INT_MIN : static_cast<int>(cash);
+    if (copy != cash && !b.saidCopyCapped) {
+        gv::log("the cash %lld is past what \"totalMoney\" in preferences.json can hold; it stops at %d there, "
+                "the books keep the whole cash",
+                static_cast<long long>(cash), copy);
+        b.saidCopyCapped = true;
+    }
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    if (preferencesCash() == std::optional<std::int64_t>(copy)) return;
+    store.setInt(prefs::kTotalMoney, copy);
+    // The file follows a few frames later, once for a burst of bookings: rewriting it at every
+    // booking would cost more than the booking's own sync.
+    if (!DBHandler::hasShared()) {
+        store.flushLazily();
+        return;
+    }
+    DBHandler& h = db();
+    if (h.isScheduled(kCopySchedule)) return;
+    if (!h.isRunning()) h.onEnter();  // the handler is in no scene; its own schedules run all the same
+    h.scheduleOnce(kCopySchedule, [](float) { gv::PreferenceStore::instance().flushLazily(); },
+                   DailyLedger::kCopyTicks / 60.0f);
+}
+
+// The copy's file now, when it is still to be written.
+void writeCashCopyNow() {
+    if (!DBHandler::hasShared() || !db().isScheduled(kCopySchedule)) return;
+    db().unschedule(kCopySchedule);
+    gv::PreferenceStore::instance().flushLazily();
+}
+
+std::string pendingPath() { return gv::Files::instance().getWritablePath() + DailyLedger::kPendingFileName; }
+
+bool syncFolder(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The waiting bookings, durably, beside the books: "token T" then "amount year month day"
+// lines. A new token each time, so the books can tell which file they have taken in.
+bool writePendingFile() {
+    Books& b = books();
+    static std::mt19937_64 random{std::random_device{}()};
+    std::uint64_t token = 0;
+    while (token == 0) token = random() >> 1;
+    std::string text = "token " + std::to_string(token) + "\n";
+    for (const Booking& w : b.waiting)
+        text += std::to_string(w.amount) + " " + std::to_string(w.day.year) + " " + std::to_string(w.day.month) + " " +
+                std::to_string(w.day.day) + "\n";
+    const std::string path = pendingPath(), temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    bool ok = fd >= 0;
+    int err = errno;
+    if (ok) {
+        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+        err = errno;
+        ok = ::close(fd) == 0 && ok;
+    }
+    if (ok && !(std::rename(temp.c_str(), path.c_str()) == 0 && syncFolder(gv::Files::instance().getWritablePath()))) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = err;  // for the caller's line
+        return false;
+    }
+    b.pendingToken = token;
     return true;
 }
 
-// The money of the day's row, when the ledger has one.
-bool todaysRowMoney(const DailyLedger::Date& day, int& money) {
-    sqlite3_stmt* stmt = nullptr;
-    const std::string sql =
-        format("select money from gameInfo where (year=%d and month=%d and day=%d)", day.year, day.month, day.day);
-    bool found = false;
-    if (sqlite3_prepare_v2(db().getDB(), sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        money = sqlite3_column_int(stmt, 0);
-        found = true;
+// Reads the pending file of an earlier run into the front of the queue, once per run.
+void loadPendingFile() {
+    Books& b = books();
+    if (b.pendingLoaded) return;
+    b.pendingLoaded = true;
+    const std::string path = pendingPath();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return;
+    std::string text;
+    bool readable = S_ISREG(st.st_mode);
+    if (readable) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        readable = fd >= 0;
+        char buf[4096];
+        for (ssize_t n; readable && (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+        if (fd >= 0) ::close(fd);
     }
-    sqlite3_finalize(stmt);
-    return found;
+    std::istringstream in(text);
+    std::string word;
+    std::uint64_t token = 0;
+    std::deque<Booking> kept;
+    bool whole = readable && (in >> word >> token) && word == "token" && token != 0;
+    for (Booking w; whole && (in >> w.amount);) {
+        whole = static_cast<bool>(in >> w.day.year >> w.day.month >> w.day.day);
+        if (whole) kept.push_back(w);
+    }
+    if (!whole || !(in.eof())) {
+        const std::string aside = path + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+        std::rename(path.c_str(), aside.c_str());
+        gv::log("%s cannot be read; kept it as %s, its bookings are not written", path.c_str(), aside.c_str());
+        return;
+    }
+    b.pendingToken = token;
+    b.waiting.insert(b.waiting.begin(), kept.begin(), kept.end());
+}
+
+// Creates the books' tables in an open transaction: the store opened today with today's row
+// and `cash`.
+bool createStore(const Date& today, std::int64_t cash) {
+    if (!db().isTableExisted("gameInfo") && db().execute(kCreateGameInfo) != SQLITE_OK) return false;
+    if (db().execute(kCreateStoreInfo) != SQLITE_OK || db().execute(kCreateCash) != SQLITE_OK) return false;
+    std::int64_t rows = 0;
+    {
+        BoundStatement s = db().statement(kCountDays);
+        if (s.nextRow()) rows = s.int64(0);
+    }
+    if (rows == 0 && !run(std::move(db().statement(kInsertDay)
+                                        .bind(1, std::int64_t{today.month})
+                                        .bind(2, std::int64_t{today.day})
+                                        .bind(3, std::int64_t{0})
+                                        .bind(4, std::int64_t{today.year}))))
+        return false;
+    return run(std::move(db().statement(kInsertStore)
+                             .bind(1, std::int64_t{today.month})
+                             .bind(2, std::int64_t{today.day})
+                             .bind(3, rows > 0 ? rows : 1)
+                             .bind(4, std::int64_t{today.year}))) &&
+           run(std::move(db().statement(kInsertCash).bind(1, cash)));
+}
+
+enum class SetUp { Done, Failed, Renew };
+
+// The books' shape at launch, inside an open transaction. Renew: the file holds no usable books
+// while the player's cash is known elsewhere; it is to be kept aside and new books started.
+SetUp setUpStore(std::string& renewWhy) {
+    Books& b = books();
+    const Date today = DailyLedger::today();
+    const bool ledger = db().isTableExisted("gameInfo"), store = db().isTableExisted("storeInfo"),
+               cashTable = db().isTableExisted(DailyLedger::kCashTable);
+    const std::optional<std::int64_t> prefsCash = preferencesCash();
+    if (ledger && store && cashTable) {
+        BoundStatement s = db().statement(kSelectCash);
+        if (!s.nextRow()) {
+            renewWhy = "table playerCash is empty";
+            return SetUp::Renew;
+        }
+        b.cash = s.int64(0);
+        // The bookings of a pending file these books have taken in already are not written again.
+        if (b.pendingToken != 0 && static_cast<std::uint64_t>(s.int64(1)) == b.pendingToken) {
+            b.waiting.clear();
+            b.pendingToken = 0;
+            ::unlink(pendingPath().c_str());
+        }
+        return SetUp::Done;
+    }
+    if (ledger && store) {
+        // Books of the earlier version: the cash lived only in the preferences.
+        const std::int64_t cash = prefsCash.value_or(DailyLedger::kStartingCash);
+        if (db().execute(kCreateCash) != SQLITE_OK || !run(std::move(db().statement(kInsertCash).bind(1, cash))))
+            return SetUp::Failed;
+        if (prefsCash)
+            gv::log("the cash %lld of preferences.json is taken into the books %s", static_cast<long long>(cash),
+                    db().path().c_str());
+        else
+            gv::log("the books %s had no cash and preferences.json none either; the cash starts at %d",
+                    db().path().c_str(), DailyLedger::kStartingCash);
+        b.cash = cash;
+        return SetUp::Done;
+    }
+    const bool nothing = !ledger && !store && !cashTable;
+    if (nothing && !prefsCash && !db().replacedDamagedStore() && db().fileState() != DBHandler::FileState::ReadOnly) {
+        if (!createStore(today, DailyLedger::kStartingCash)) return SetUp::Failed;
+        b.cash = DailyLedger::kStartingCash;
+        b.firstLaunch = true;
+        return SetUp::Done;
+    }
+    if (nothing && (db().replacedDamagedStore() || db().fileState() == DBHandler::FileState::New)) {
+        // New books in place of lost or damaged ones: the cash known elsewhere goes on.
+        const std::int64_t cash = b.carriedCash.value_or(prefsCash.value_or(DailyLedger::kStartingCash));
+        if (!createStore(today, cash)) return SetUp::Failed;
+        if (!db().replacedDamagedStore())
+            gv::log("the books %s are missing while preferences.json holds the cash %lld; new books keep that cash",
+                    db().path().c_str(), static_cast<long long>(cash));
+        b.cash = cash;
+        return SetUp::Done;
+    }
+    renewWhy = nothing ? "it holds no books" : !store ? "table storeInfo is missing" : !ledger ? "table gameInfo is missing"
+                                                                                               : "table playerCash is missing";
+    return SetUp::Renew;
+}
+
+// Sets up the books when needed and writes every waiting booking, all in one transaction.
+// False when the books cannot take them now.
+bool writeBooks() {
+    Books& b = books();
+    DBHandler& h = db();
+    if (b.ready && b.readyOn != h.generation()) b.ready = false;  // another file since: set it up
+    if (!h.isOpen() || h.fileState() == DBHandler::FileState::Unavailable ||
+        h.fileState() == DBHandler::FileState::ReadOnly) {
+        if (b.ready) return false;  // written when the file is opened again (next launch)
+        h.open();
+        if (!h.isOpen() || h.fileState() == DBHandler::FileState::Unavailable ||
+            h.fileState() == DBHandler::FileState::ReadOnly)
+            return false;
+    }
+    if (h.isEmptyFile()) {
+        // An empty file: a first launch killed before it wrote anything, or books that were
+        // lost while the preferences still know the cash.
+        if (preferencesCash()) {
+            if (!h.setAsideAndRenew("it holds no books", "new books keep the cash of preferences.json")) return false;
+        } else {
+            h.useWriteAheadLog();
+        }
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        WriteTransaction txn;
+        if (!txn.isOpen()) return false;
+        if (!b.ready) {
+            std::string why;
+            const SetUp done = setUpStore(why);
+            if (done == SetUp::Failed) return false;
+            if (done == SetUp::Renew) {
+                txn.rollback();
+                // The cash goes on in the new books: from the old books' own cash table when
+                // it can still be read, else from the preferences.
+                std::optional<std::int64_t> cash = preferencesCash();
+                if (h.isTableExisted(DailyLedger::kCashTable)) {
+                    BoundStatement s = h.statement(kSelectCash);
+                    if (s.nextRow()) cash = s.int64(0);
+                }
+                b.carriedCash = cash;
+                if (!h.setAsideAndRenew(why, "new books keep the cash " +
+                                                 std::to_string(cash.value_or(DailyLedger::kStartingCash))))
+                    return false;
+                continue;  // set up the new file
+            }
+            if (db().isTableExisted("storeInfo") && !b.firstLaunch) {
+                // Today's row, rolling the window, on every launch after the first.
+                const Date now = DailyLedger::today();
+                bool hasToday = false;
+                {
+                    BoundStatement s = db().statement(kSelectDay);
+                    s.bind(1, std::int64_t{now.year}).bind(2, std::int64_t{now.month}).bind(3, std::int64_t{now.day});
+                    hasToday = s.nextRow();
+                }
+                if (!hasToday && !addDayAndRoll(now, 0)) return false;
+            }
+        }
+        std::int64_t sum = 0;
+        for (const Booking& w : b.waiting) {
+            if (!applyBooking(w)) return false;
+            sum += w.amount;
+        }
+        if (b.pendingToken != 0 &&
+            !run(std::move(db().statement(kSetToken).bind(1, static_cast<std::int64_t>(b.pendingToken)))))
+            return false;
+        if (!txn.commit()) return false;
+        const bool wasReady = b.ready;
+        b.ready = true;
+        b.readyOn = h.generation();
+        b.cash += sum;
+        std::deque<Booking> written;
+        written.swap(b.waiting);
+        if (b.pendingToken != 0) {
+            ::unlink(pendingPath().c_str());
+            b.pendingToken = 0;
+        }
+        if (b.saidWaiting) {
+            gv::log("the bookings that waited are now in the books %s", h.path().c_str());
+            b.saidWaiting = false;
+        }
+        if (wasReady || !written.empty()) copyCashToPreferences();
+        if (b.listener)
+            for (const Booking& w : written) b.listener(w.amount, w.day);
+        return true;
+    }
+    return false;
+}
+
+void scheduleRetry() {
+    DBHandler& h = db();
+    if (h.isScheduled("retryBookings")) return;
+    if (!h.isRunning()) h.onEnter();
+    h.schedule("retryBookings", [](float) { DailyLedger::retryPending(); }, DailyLedger::kRetryTicks / 60.0f);
+}
+
+// A booking that could not be written now: said once, kept durably beside the books, and
+// tried again from the frame loop.
+void keepWaiting() {
+    Books& b = books();
+    if (!b.saidWaiting) {
+        const int rc = (db().isOpen() && db().fileState() != DBHandler::FileState::Unavailable ? gLastFailure
+                                                                                                 : db().lastResult()) &
+                       0xff;
+        const std::string why = db().fileState() == DBHandler::FileState::ReadOnly ? "are read-only"
+                                : rc == SQLITE_BUSY || rc == SQLITE_LOCKED       ? "are locked by another program"
+                                : rc == SQLITE_FULL                               ? "cannot grow (the disk is full)"
+                                : std::string("cannot be written now (") + sqlite3_errstr(rc) + ")";
+        gv::log("bookings are waiting: the books %s %s; they are written as soon as the books take them",
+                db().path().c_str(), why.c_str());
+        b.saidWaiting = true;
+    }
+    if (!writePendingFile()) {
+        static bool saidPendingFailed = false;
+        if (!saidPendingFailed)
+            gv::log("bookings waiting for the books cannot be kept in %s either: %s", pendingPath().c_str(),
+                    std::strerror(errno));
+        saidPendingFailed = true;
+    }
+    scheduleRetry();
 }
 
 }  // namespace
@@ -93,97 +527,149 @@ DailyLedger::Date DailyLedger::dateOf(const std::tm& local) {
 
 DailyLedger::Date DailyLedger::today() { return dateOf(gv::Clock::instance().localNow()); }
 
-void DailyLedger::createLedgerTable() {
-    if (!db().isTableExisted("gameInfo"))
-        db().execute("create table gameInfo(ID integer primary key autoincrement, month integer, day integer, "
-                     "money integer, year integer)");
+bool DailyLedger::openBooks() {
+    Books& b = books();
+    b.ready = false;
+    b.firstLaunch = false;
+    b.pendingLoaded = false;
+    b.saidWaiting = false;
+    b.waiting.clear();
+    b.pendingToken = 0;
+    b.carriedCash.reset();
+    setAsideMistypedCash();
+    // Before anything of this run could wait: bookings kept by an earlier run come first.
+    loadPendingFile();
+    DBHandler::openShared();
+    const std::optional<std::int64_t> prefsCash = preferencesCash();
+    b.cash = prefsCash.value_or(0);
+    if (!writeBooks()) {
+        // Not a first launch: the books are there but cannot be used now. The preferences'
+        // copy of the cash stands in until they can.
+        if (!b.waiting.empty()) keepWaiting();
+        else scheduleRetry();
+        return false;
+    }
+    if (prefsCash && *prefsCash != b.cash)
+        gv::log("\"totalMoney\" in preferences.json was %lld, the books %s hold %lld: the books win",
+                static_cast<long long>(*prefsCash), db().path().c_str(), static_cast<long long>(b.cash));
+    copyCashToPreferences();
+    return b.firstLaunch;
+}
+
+void DailyLedger::closeBooks() {
+    Books& b = books();
+    if (!b.waiting.empty() && !writeBooks() && !b.waiting.empty()) {
+        if (b.pendingToken != 0 || writePendingFile())
+            gv::log("%zu bookings (%lld in all) wait in %s for the next launch", b.waiting.size(),
+                    static_cast<long long>(waitingSum()), pendingPath().c_str());
+        else
+            gv::log("%zu bookings (%lld in all) could not be written to the books or kept beside them: %s",
+                    b.waiting.size(), static_cast<long long>(waitingSum()), std::strerror(errno));
+    }
+    writeCashCopyNow();
+    b.waiting.clear();
+    b.pendingToken = 0;
+    b.ready = false;
+    DBHandler::resetShared();
 }
 
 bool DailyLedger::rollForToday() {
     const Date now = today();
-    sqlite3_stmt* stmt = nullptr;
-    const std::string sql =
-        format("select * from gameInfo where (year=%d and month=%d and day=%d)", now.year, now.month, now.day);
-    int step = SQLITE_ERROR;
-    if (sqlite3_prepare_v2(db().getDB(), sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) step = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (step != SQLITE_DONE) return false;  // today has its row (or the ledger cannot be read)
-
+    {
+        BoundStatement s = db().statement(kSelectDay);
+        s.bind(1, std::int64_t{now.year}).bind(2, std::int64_t{now.month}).bind(3, std::int64_t{now.day});
+        if (s.step() != SQLITE_DONE) return false;  // today has its row (or the ledger cannot be read)
+    }
     WriteTransaction txn;
     if (!txn.isOpen() || !addDayAndRoll(now, 0)) return false;
     return txn.commit();
 }
 
-bool DailyLedger::openBooks() {
-    DBHandler::resetShared();
-    new DBHandler();  // becomes the shared handler
-    createLedgerTable();
-    rollForToday();
-    return openStoreIfNew();
-}
-
-bool DailyLedger::openStoreIfNew() {
-    if (db().isTableExisted("storeInfo")) return false;
-    const Date now = today();
-    db().execute("create table storeInfo(ID integer primary key autoincrement, openMonth integer, openDay integer, "
-                 "count integer, openYear integer)");
-    // On a real first launch gameInfo holds just today's row. When only storeInfo was lost,
-    // counting the rows keeps the newest row where every reader looks for it.
-    int rows = 0;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db().getDB(), "select count(*) from gameInfo", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        rows = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    db().execute(format("insert into storeInfo (openMonth, openDay, count, openYear) values(%d,%d,%d,%d)", now.month,
-                        now.day, rows > 0 ? rows : 1, now.year)
-                     .c_str());
-    // New books after damaged ones were kept aside are not a new player: the cash saved in
-    // the preferences stays. A real first launch (or a lost store row) starts the cash anew.
-    gv::PreferenceStore& store = gv::PreferenceStore::instance();
-    if (!(db().replacedDamagedStore() && store.all().contains(prefs::kTotalMoney))) {
-        store.setInt(prefs::kTotalMoney, kStartingCash);
-        store.flush();
-    }
-    return true;
-}
-
 bool DailyLedger::book(int amount) {
-    const int toWrite = gPending + amount;
-    const Date now = today();
-    WriteTransaction txn;
-    bool written = txn.isOpen();
-    if (written) {
-        // Today's row wherever it stands: after the clock was set back and forward again it
-        // need not be the newest, and a second row for the same day would split its money.
-        int money = 0;
-        if (todaysRowMoney(now, money)) {
-            written = db().execute(format("update gameInfo set money=%d where month=%d and day=%d and year=%d",
-                                          money + toWrite, now.month, now.day, now.year)
-                                       .c_str()) == SQLITE_OK;
-        } else {
-            written = addDayAndRoll(now, toWrite);  // a shift that went on past midnight
-        }
-        written = written && txn.commit();
-    }
-    if (!written) {
-        gPending = toWrite;
-        return false;
-    }
-    gPending = 0;
-    gv::PreferenceStore& store = gv::PreferenceStore::instance();
-    store.setInt(prefs::kTotalMoney, store.getInt(prefs::kTotalMoney, 0) + toWrite);
-    store.flush();
-    return true;
+    Books& b = books();
+    b.waiting.push_back({amount, today()});
+    if (writeBooks()) return true;
+    keepWaiting();
+    return false;
 }
 
-int DailyLedger::pendingAmount() { return gPending; }
-void DailyLedger::forgetPending() { gPending = 0; }
+bool DailyLedger::retryPending() {
+    Books& b = books();
+    if (b.ready && b.waiting.empty()) {
+        if (DBHandler::hasShared()) db().unschedule("retryBookings");
+        return true;
+    }
+    const bool done = writeBooks();
+    if (done && DBHandler::hasShared()) db().unschedule("retryBookings");
+    return done;
+}
 
-int DailyLedger::dayCount() { return db().getInt("storeInfo", 0, 3); }
-int DailyLedger::todaysMoney() { return db().getInt("gameInfo", dayCount() - 1, 3); }
-DailyLedger::Date DailyLedger::newestDay() { return ledgerRow(dayCount() - 1); }
-DailyLedger::Date DailyLedger::oldestDay() { return ledgerRow(0); }
+std::int64_t DailyLedger::pendingAmount() { return waitingSum(); }
+int DailyLedger::pendingCount() { return static_cast<int>(books().waiting.size()); }
+
+void DailyLedger::forgetPending() {
+    Books& b = books();
+    b.waiting.clear();
+    b.pendingToken = 0;
+    b.saidWaiting = false;
+}
+
+void DailyLedger::setDurableListener(std::function<void(int, const Date&)> listener) {
+    books().listener = std::move(listener);
+}
+
+std::int64_t DailyLedger::cash() {
+    Books& b = books();
+    if (!b.ready && db().isOpen() && db().isTableExisted(kCashTable)) {
+        BoundStatement s = db().statement(kSelectCash);
+        if (s.nextRow()) return s.int64(0) + waitingSum();
+    }
+    return b.cash + waitingSum();
+}
+
+int DailyLedger::dayCount() {
+    BoundStatement s = db().statement(kSelectStore);
+    return s.nextRow() ? s.int32(2) : 0;
+}
+
+int DailyLedger::todaysMoney() {
+    const Date now = today();
+    std::int64_t money = 0;
+    {
+        BoundStatement s = db().statement(kSelectDay);
+        s.bind(1, std::int64_t{now.year}).bind(2, std::int64_t{now.month}).bind(3, std::int64_t{now.day});
+        if (s.nextRow()) money = s.int64(1);
+    }
+    for (const Booking& w : books().waiting)
+        if (w.day == now) money += w.amount;
+    return money > INT_MAX ? INT_MAX : money < INT_MIN ? INT_MIN : static_cast<int>(money);
+}
+
+DailyLedger::Date DailyLedger::newestDay() {
+    const int n = dayCount();
+    const std::vector<Day> all = days();
+    return n >= 1 && n <= static_cast<int>(all.size()) ? all[static_cast<std::size_t>(n - 1)].date : Date{};
+}
+
+DailyLedger::Date DailyLedger::oldestDay() {
+    const std::vector<Day> all = days();
+    return all.empty() ? Date{} : all.front().date;
+}
+
 DailyLedger::Date DailyLedger::openingDay() {
-    return {db().getInt("storeInfo", 0, 4), db().getInt("storeInfo", 0, 1), db().getInt("storeInfo", 0, 2)};
+    BoundStatement s = db().statement(kSelectStore);
+    return s.nextRow() ? Date{s.int32(3), s.int32(0), s.int32(1)} : Date{};
+}
+
+std::vector<DailyLedger::Day> DailyLedger::days() {
+    std::vector<Day> out;
+    BoundStatement s = db().statement(kSelectDays);
+    while (s.nextRow()) out.push_back({{s.int32(3), s.int32(0), s.int32(1)}, s.int64(2)});
+    return out;
+}
+
+std::int64_t DailyLedger::moneyOn(const Date& day) {
+    BoundStatement s = db().statement(kSelectDay);
+    s.bind(1, std::int64_t{day.year}).bind(2, std::int64_t{day.month}).bind(3, std::int64_t{day.day});
+    return s.nextRow() ? s.int64(1) : 0;
 }

@@ -1,9 +1,21 @@
 #pragma once
+#include <cstdint>
 #include <ctime>
+#include <functional>
+#include <vector>
 
-// The store's daily books in User.db: table gameInfo holds one row per day (oldest first,
-// newest last, each with that day's money), storeInfo's row 1 counts them. The window keeps
-// about one month of days: adding a day drops the oldest one once it falls out of the window.
+// The store's books in User.db, the one truth for money: table gameInfo holds one row per
+// day (oldest first, newest last, each with that day's money), storeInfo's row 1 counts them,
+// and playerCash holds the player's accumulated cash in 64 bits. The window keeps about one
+// month of days: adding a day drops the oldest one once it falls out of the window.
+//
+// A booking writes the day's row, the store row and the cash in one transaction, at one sync.
+// The preference "totalMoney" is a copy of the cash, set after each commit and written to its
+// file a few frames later (without a sync of its own); at launch the books win when the two
+// disagree. Books that cannot be written now (locked by another
+// program, read-only, disk full) never hold up a frame: bookings wait in order, are written as
+// soon as the books take them, and those still waiting when the game ends are kept in
+// "User.db.pending" beside the books and written at the next launch.
 //
 // Every function works on DBHandler::sharedDBHandler() and today's date from gv::Clock.
 class DailyLedger {
@@ -14,39 +26,57 @@ public:
         int day = 0;    // 1..31
         bool operator==(const Date&) const = default;
     };
-    static constexpr int kStartingCash = 5000;  // "totalMoney" of a new store
+    struct Day {
+        Date date;
+        std::int64_t money = 0;
+    };
+    static constexpr int kStartingCash = 5000;  // the cash of a new store
+    static constexpr const char* kCashTable = "playerCash";
+    static constexpr const char* kPendingFileName = "User.db.pending";
+    // Frames between two attempts to write bookings that wait for the books.
+    static constexpr unsigned kRetryTicks = 30;
+    // Frames after a booking before the copy of the cash in preferences.json is rewritten.
+    static constexpr unsigned kCopyTicks = 30;
 
     static Date today();
     static Date dateOf(const std::tm& local);
 
-    // Creates gameInfo when it does not exist yet.
-    static void createLedgerTable();
+    // Launch's part of the books: a fresh shared handler on the current writable folder; then,
+    // in one transaction, the tables, today's row and, on a first launch, the store row and the
+    // starting cash. A folder of an older version (cash only in the preferences) has its cash
+    // taken into the books. Bookings kept from an earlier run are written. Returns true on a
+    // first launch. Books that cannot be used now are taken up later, never as a first launch.
+    static bool openBooks();
+    // Writes what waits and keeps what still cannot be written beside the books, then closes
+    // them. The end of a run.
+    static void closeBooks();
+
     // Makes sure today has a row: when none exists, adds it with money 0 and rolls the window
     // (drops the oldest day if it fell out of the month, else counts the new one). Returns
     // true when a row was added. This is what launch and the opening view do on a new day.
     static bool rollForToday();
-    // First launch: when storeInfo is missing, creates it with today's opening row (count 1)
-    // and gives the player the starting cash. Returns true when it did (a first launch).
-    static bool openStoreIfNew();
-    // Launch's part of the books: a fresh shared handler on the current writable folder, the
-    // ledger table, today's row and, on a first launch, the store row and starting cash.
-    // Returns true on a first launch.
-    static bool openBooks();
 
     // Books money taken (positive) or a waste charge (negative) for today: into today's row
-    // (adding the row and rolling the window when the newest day is not today) and into
-    // "totalMoney". Durable when it returns true. When the database stays locked by another
-    // process the booking is kept in memory and written with the next booking that succeeds;
-    // it returns false then.
+    // (adding the row and rolling the window when the newest day is not today) and into the
+    // cash, one transaction. True when it is durable on return; false when it waits for the
+    // books (it is written, in order, as soon as they can be).
     static bool book(int amount);
-    // Money booked but not yet written because the database was locked.
-    static int pendingAmount();
+    // Tries to write the bookings that wait; true when none waits any more.
+    static bool retryPending();
+    // Money booked but not yet written to the books.
+    static std::int64_t pendingAmount();
+    static int pendingCount();
     static void forgetPending();  // tests
+    // Called once for every booking as it becomes durable, in booking order.
+    static void setDurableListener(std::function<void(int amount, const Date& day)> listener);
 
-    // Reads of the books as the screens show them (0 when missing).
+    // Reads of the books as the screens show them (0 when missing), waiting bookings included.
+    static std::int64_t cash();       // the player's accumulated cash
     static int dayCount();            // storeInfo count
-    static int todaysMoney();         // money of the newest row
+    static int todaysMoney();         // money of today's row
     static Date newestDay();          // {0,0,0} when the ledger is empty
     static Date oldestDay();
     static Date openingDay();         // storeInfo's opening date
+    static std::vector<Day> days();   // every ledger row, oldest first
+    static std::int64_t moneyOn(const Date& day);  // 0 when the day has no row
 };

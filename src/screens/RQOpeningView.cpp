@@ -1,16 +1,15 @@
 #include "screens/RQOpeningView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include "app/MonthWindow.h"
 #include "app/RQAdHandler.h"
-#include "data/DBHandler.h"
 #include "data/DailyLedger.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Director.h"
@@ -40,10 +39,6 @@ constexpr float kSheetLineStep = 50;  // between the five lines, today on top
 constexpr float kMenuGap = 10;        // half the gap between the middle buttons
 constexpr float kShareMargin = 20;
 
-struct LedgerDay {
-    int year = 0, month = 0, day = 0, money = 0;
-};
-
 bool isLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
 
 // L(m): the length of month m, February by the Gregorian rule of `year`.
@@ -67,35 +62,17 @@ long daysFromCivil(int y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
-// Every row of the ledger in its natural order (oldest first).
-std::vector<LedgerDay> ledgerDays() {
-    std::vector<LedgerDay> days;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(DBHandler::sharedDBHandler()->getDB(), "select month, day, money, year from gameInfo", -1,
-                           &stmt, nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            days.push_back({sqlite3_column_int(stmt, 3), sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1),
-                            sqlite3_column_int(stmt, 2)});
-    sqlite3_finalize(stmt);
-    return days;
-}
-
 // A missing row reads as zeros, as every read of the books does.
-LedgerDay dayAt(const std::vector<LedgerDay>& days, int row) {
-    return row >= 0 && row < static_cast<int>(days.size()) ? days[static_cast<std::size_t>(row)] : LedgerDay{};
+DailyLedger::Day dayAt(const std::vector<DailyLedger::Day>& days, int row) {
+    return row >= 0 && row < static_cast<int>(days.size()) ? days[static_cast<std::size_t>(row)] : DailyLedger::Day{};
 }
 
-// Money booked on one calendar day, 0 when the game was not opened that day.
-int moneyOn(int year, int month, int day) {
-    char sql[128];
-    std::snprintf(sql, sizeof sql, "select * from gameInfo where (year=%d and month=%d and day=%d)", year, month, day);
-    int money = 0;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(DBHandler::sharedDBHandler()->getDB(), sql, -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        money = sqlite3_column_int(stmt, 3);
-    sqlite3_finalize(stmt);
-    return money;
+int clampToInt(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
+
+// Books that cannot be read now have no opening day: no past day is charged then.
+DailyLedger::Date openingOrToday() {
+    const DailyLedger::Date open = DailyLedger::openingDay();
+    return open.year == 0 ? DailyLedger::today() : open;
 }
 
 DailyLedger::Date previousDay(const DailyLedger::Date& d) {
@@ -120,11 +97,7 @@ int daysSinceOpening(const DailyLedger::Date& open, const DailyLedger::Date& tod
     return cap;
 }
 
-std::string line(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
+std::string line(const char* caption, std::int64_t value) { return caption + std::to_string(value); }
 
 }  // namespace
 
@@ -212,45 +185,44 @@ void RQOpeningView::showBalanceSheet() {
         sheetLayer->addChild(sheet);
     }
 
-    DBHandler& db = *DBHandler::sharedDBHandler();
     const DailyLedger::Date today = DailyLedger::today();
-    const DailyLedger::Date open = DailyLedger::openingDay();
+    const DailyLedger::Date open = openingOrToday();
 
     // The first view on a new day opens the day's row, exactly as launch would.
     if (!(DailyLedger::newestDay() == today)) DailyLedger::rollForToday();
-    const int n = db.getInt("storeInfo", 0, 3);
-    const std::vector<LedgerDay> days = ledgerDays();
-    const LedgerDay newest = dayAt(days, n - 1);
-    todayMoney = newest.year == today.year && newest.month == today.month && newest.day == today.day ? newest.money : 0;
+    const int n = DailyLedger::dayCount();
+    const std::vector<DailyLedger::Day> days = DailyLedger::days();
+    const DailyLedger::Day newest = dayAt(days, n - 1);
+    todayMoney = newest.date == today ? DailyLedger::todaysMoney() : 0;
 
     if (today == open) {
         yesterdayMoney = 0;
     } else {
-        const DailyLedger::Date before = previousDay(today);
-        yesterdayMoney = moneyOn(before.year, before.month, before.day) - kDailyCharge;
+        yesterdayMoney = clampToInt(DailyLedger::moneyOn(previousDay(today)) - kDailyCharge);
     }
 
     // The past days of each window, newest first, today's row left out.
     auto windowSum = [&](bool (*inWindow)(int, int, int, int, int, int)) {
-        int sum = 0;
+        std::int64_t sum = 0;
         for (int row = n - 2; row >= 0; --row) {
-            const LedgerDay d = dayAt(days, row);
+            const DailyLedger::Date d = dayAt(days, row).date;
             if (!inWindow(d.year, d.month, d.day, today.year, today.month, today.day)) break;
-            sum += d.money;
+            sum += dayAt(days, row).money;
         }
         return sum;
     };
-    weekMoney = windowSum(&RQOpeningView::isInTheWeek) - kDailyCharge * dayNumInWeek();
-    monthMoney = windowSum(&RQOpeningView::isInTheMonth) - kDailyCharge * dayNumInMonth();
-    accumulatedCash = gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0) -
-                      kDailyCharge * dayNumInTotal(open.year, open.month, open.day, today.year, today.month, today.day);
+    weekMoney = clampToInt(windowSum(&RQOpeningView::isInTheWeek) - kDailyCharge * dayNumInWeek());
+    monthMoney = clampToInt(windowSum(&RQOpeningView::isInTheMonth) - kDailyCharge * dayNumInMonth());
+    accumulatedCash = DailyLedger::cash() - std::int64_t{kDailyCharge} *
+                                                dayNumInTotal(open.year, open.month, open.day, today.year, today.month,
+                                                              today.day);
 
     const std::pair<std::string, float> lines[] = {
-        {line("Today : %d", todayMoney), 2 * kSheetLineStep},
-        {line("Yesterday : %d", yesterdayMoney), kSheetLineStep},
-        {line("Earning for Last 7 Days : %d", weekMoney), 0},
-        {line("Earning for Last 30 Days : %d", monthMoney), -kSheetLineStep},
-        {line("Accumulated Cash : %d", accumulatedCash), -2 * kSheetLineStep},
+        {line("Today : ", todayMoney), 2 * kSheetLineStep},
+        {line("Yesterday : ", yesterdayMoney), kSheetLineStep},
+        {line("Earning for Last 7 Days : ", weekMoney), 0},
+        {line("Earning for Last 30 Days : ", monthMoney), -kSheetLineStep},
+        {line("Accumulated Cash : ", accumulatedCash), -2 * kSheetLineStep},
     };
     for (const auto& [text, dy] : lines) {
         gv::Label* label = gv::Label::create(text, "Arial", kSheetFontSize);
@@ -272,13 +244,13 @@ bool RQOpeningView::isInTheWeek(int y, int m, int d, int Y, int M, int D) {
 bool RQOpeningView::isInTheMonth(int y, int m, int d, int Y, int M, int D) { return theSameMonth(Y, M, D, y, m, d); }
 
 int RQOpeningView::dayNumInWeek() const {
-    const DailyLedger::Date open = DailyLedger::openingDay();
+    const DailyLedger::Date open = openingOrToday();
     const DailyLedger::Date today = DailyLedger::today();
     return daysSinceOpening(open, today, kWeekDays, true, today.year);
 }
 
 int RQOpeningView::dayNumInMonth() const {
-    const DailyLedger::Date open = DailyLedger::openingDay();
+    const DailyLedger::Date open = openingOrToday();
     const DailyLedger::Date today = DailyLedger::today();
     return daysSinceOpening(open, today, kMonthDays, false, open.year);
 }

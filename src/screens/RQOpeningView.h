@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
 #include "gv/Layer.h"
@@ -49,7 +50,7 @@ public:
     int getYesterdayMoney() const { return yesterdayMoney; }
     int getWeekMoney() const { return weekMoney; }
     int getMonthMoney() const { return monthMoney; }
-    int getAccumulatedCash() const { return accumulatedCash; }
+    std::int64_t getAccumulatedCash() const { return accumulatedCash; }
     gv::Layer* getSheetLayer() const { return sheetLayer; }
 
 private:
@@ -58,7 +59,7 @@ private:
     int yesterdayMoney = 0;
     int weekMoney = 0;
     int monthMoney = 0;
-    int accumulatedCash = 0;
+    std::int64_t accumulatedCash = 0;  // the books count cash in 64 bits
 };
 
 // The ledger's month window, the rule of isTheSameMonth.

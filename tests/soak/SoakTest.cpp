@@ -37,14 +37,6 @@ int bookedIn(const std::string& log) {
     return sum;
 }
 
-// The money a collection announced last, when no booking followed it.
-int unacknowledgedCollection(const std::string& log) {
-    static const std::regex line("grillvane: (collecting|booked) (-?[0-9]+)");
-    int pending = 0;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-        pending = (*it)[1] == "collecting" ? std::stoi((*it)[2]) : 0;
-    return pending;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,40 +45,8 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-std::string integrity(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return verdict;
-}
 
-int ledgerMoney(const std::string& path) {
-    sqlite3* db = nullptr;
-    int money = 0;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "select total(money) from gameInfo", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            money = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return money;
-}
 
-std::vector<std::string> filesLike(const std::string& dir, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().string());
-    return out;
-}
 
 RunResult autoplay(const std::string& data, const std::string& date, double seconds,
                    std::vector<std::string> extra = {}) {
@@ -193,148 +153,5 @@ TEST(Soak, DaylightSavingChangeDuringAShift) {
         RunResult run = autoplay(dir / "data", date, 200);
         EXPECT_EQ(run.exitCode, 0) << date << "\n" << run.err;
         EXPECT_GT(bookedIn(run.err), 0) << date;
-    }
-}
-
-// Killed at random moments while the bot plays: after every kill the books are whole and
-// every booking the game had acknowledged is in them.
-TEST(Soak, KilledMidShiftLosesNoAcknowledgedBooking) {
-    constexpr int kKills = 200;
-    const unsigned seed = 20260310;
-    std::mt19937 random(seed);
-    TempDir dir;
-    const std::string data = dir / "data";
-    ASSERT_EQ(autoplay(data, "2026-03-10", 10).exitCode, 0);  // the store is opened
-
-    const std::string script = dir / "shift.gvs";
-    std::ofstream(script) << "date 2026-03-10\n";
-    int acknowledged = ledgerMoney(data + "/User.db");
-    int cashDrift = 0;  // "totalMoney" behind the ledger by bookings a kill cut in half
-    for (int kill = 0; kill < kKills; ++kill) {
-        const std::string log = dir / "err.txt";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, 2);
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::execl(GV_GRILLVANE, GV_GRILLVANE, "--headless", "--data-dir", data.c_str(), "--res-dir", GV_RES_DIR,
-                    "--script", script.c_str(), "--autoplay", "600", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ASSERT_GT(pid, 0);
-        const int delayMs = std::uniform_int_distribution<int>(20, 400)(random);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-
-        const std::string err = readFile(log);
-        const std::string where = "kill " + std::to_string(kill) + " after " + std::to_string(delayMs) +
-                                  " ms (seed " + std::to_string(seed) + ")";
-        ASSERT_EQ(integrity(data + "/User.db"), "ok") << where;
-        const json prefs = json::parse(readFile(data + "/preferences.json"), nullptr, false);
-        ASSERT_TRUE(prefs.is_object() && prefs.contains("totalMoney")) << where;
-
-        acknowledged += bookedIn(err);
-        const int ledger = ledgerMoney(data + "/User.db");
-        // The one booking in flight at the kill may or may not have been written.
-        const int unacknowledged = ledger - acknowledged;
-        const int pending = unacknowledgedCollection(err);
-        EXPECT_TRUE(unacknowledged == 0 || unacknowledged == pending || (unacknowledged < 0 && unacknowledged >= -3))
-            << where << ": the ledger holds " << ledger << ", " << acknowledged << " was acknowledged";
-        acknowledged = ledger;
-
-        const int drift = ledger - (prefs["totalMoney"].get<int>() - 5000);
-        EXPECT_TRUE(drift == cashDrift || drift == cashDrift + unacknowledged)
-            << where << ": totalMoney " << prefs["totalMoney"] << " against the ledger " << ledger;
-        cashDrift = drift;
-        if (HasFailure()) return;
-    }
-}
-
-// Damaged files: the game starts and plays, the bad file is kept aside, one line says so.
-TEST(Soak, DamagedFilesAreKeptAsideAndTheGamePlays) {
-    struct Case {
-        const char* what;
-        std::function<void(const std::string& data, const std::string& res)> damage;
-        const char* logLine;     // a line of stderr that says what happened
-        const char* keptAside;   // prefix of the file kept in the data folder, or nullptr
-        bool booksKept = true;   // false: there is nowhere to keep them, and the bot says so
-        bool cashKept = false;   // the player's cash carries on over new books
-    };
-    auto rewrite = [](const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
-    auto sql = [](const std::string& path, const char* statement) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, statement, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    };
-    std::mt19937 random(7);
-    std::string noise(8192, '\0');
-    for (char& c : noise) c = static_cast<char>(random());
-    const Case cases[] = {
-        {"User.db of random bytes",
-         [&](auto& d, auto&) {
-             // Without its write-ahead log, which would otherwise still hold every page.
-             fs::remove(d + "/User.db-wal");
-             fs::remove(d + "/User.db-shm");
-             rewrite(d + "/User.db", noise);
-         },
-         "cannot be read (file is not a database)", "User.db.bad-", true, true},
-        {"User.db cut short",
-         [&](auto& d, auto&) {
-             sql(d + "/User.db", "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE");
-             fs::resize_file(d + "/User.db", fs::file_size(d + "/User.db") / 2 + 100);
-         },
-         "cannot be read", "User.db.bad-", true, true},
-        {"gameInfo missing", [&](auto& d, auto&) { sql(d + "/User.db", "drop table gameInfo"); },
-         "(table gameInfo is missing)", "User.db.bad-", true, true},
-        {"gameInfo of another shape",
-         [&](auto& d, auto&) { sql(d + "/User.db", "drop table gameInfo; create table gameInfo(ID integer, money integer)"); },
-         "(table gameInfo has other columns)", "User.db.bad-", true, true},
-        {"preferences of garbage", [&](auto& d, auto&) { rewrite(d + "/preferences.json", noise.substr(0, 300)); },
-         "moved it aside to preferences.json.bad-", "preferences.json.bad-"},
-        {"a data folder the books cannot be written to",
-         [&](auto& d, auto&) {
-             fs::remove_all(d);
-             fs::create_directories(d + "/User.db");
-         },
-         "this run keeps no books", nullptr, false},
-        {"a picture missing", [&](auto&, auto& r) { fs::remove(r + "/levelBk.png"); }, "levelBk.png", nullptr},
-        {"a picture of garbage", [&](auto&, auto& r) { rewrite(r + "/RQChipsLayerPan1.png", noise.substr(0, 500)); },
-         "RQChipsLayerPan1.png", nullptr},
-    };
-    for (const Case& c : cases) {
-        TempDir dir;
-        const std::string data = dir / "data", res = dir / "res";
-        fs::copy(GV_RES_DIR, res, fs::copy_options::recursive);
-        RunResult first = autoplay(data, "2026-03-09", 20);
-        ASSERT_EQ(first.exitCode, 0) << c.what;
-        const int cashBefore = first.last()["prefs"]["totalMoney"].get<int>();
-        c.damage(data, res);
-        std::vector<std::string> before;
-        if (fs::is_directory(data))
-            for (const auto& e : fs::directory_iterator(data)) before.push_back(readFile(e.path().string()));
-
-        RunResult run = autoplay(data, "2026-03-10", 60, {"--res-dir", res});
-        if (c.booksKept) {
-            EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.err;
-        } else {
-            EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.err;
-            EXPECT_NE(run.err.find("the books are wrong"), std::string::npos) << c.what;
-        }
-        EXPECT_GT(bookedIn(run.err), 0) << c.what << ": the shift was played";
-        EXPECT_NE(run.err.find(c.logLine), std::string::npos) << c.what << "\n" << run.err;
-        if (c.cashKept) {
-            EXPECT_EQ(run.last()["prefs"]["totalMoney"].get<int>(), cashBefore + bookedIn(run.err)) << c.what;
-        }
-        if (c.keptAside) {
-            const auto aside = filesLike(data, c.keptAside);
-            ASSERT_EQ(aside.size(), 1u) << c.what;
-            const std::string kept = readFile(aside.front());
-            EXPECT_NE(std::find(before.begin(), before.end(), kept), before.end()) << c.what << ": kept as it was";
-        }
     }
 }

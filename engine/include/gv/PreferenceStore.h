@@ -7,9 +7,11 @@ namespace gv {
 
 // The key/value preference store: bool, int and string values with defaults. Kept as one
 // JSON file in the writable folder ("preferences.json"), written atomically (temporary file,
-// fsync, rename) on flush(). A file that cannot be read or parsed is moved aside to
-// "preferences.json.bad-<unix time>" (never deleted), one log line says so, and the defaults
-// apply. Values of another type than asked read as the default.
+// fsync, rename) on flush(). A file that cannot be read or parsed (garbage, cut short, empty,
+// not an object, not a regular file) is moved aside to "preferences.json.bad-<unix time>"
+// (never deleted, never opened when it is not a regular file), one log line says so, and the
+// defaults apply. Values of another type than asked read as the default. Temporary files an
+// interrupted write left behind are removed when the store is loaded.
 class PreferenceStore {
 public:
     static PreferenceStore& instance();
@@ -23,13 +25,23 @@ public:
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
-    // Writes the store now; returns false (and logs) when it could not be written.
+    void erase(const std::string& key);
+    // Writes the store now; returns false (and logs, once until a write succeeds again) when it
+    // could not be written.
     bool flush();
+    // Writes the store atomically but leaves the sync to the system: for values that are a copy
+    // of something kept durably elsewhere. A kill never leaves the file half-written.
+    bool flushLazily();
+    // Keeps the loaded file aside as damaged (one log line: the file, `why`, `consequence`)
+    // while its values stay in memory; the next flush writes a new file.
+    void setAsideDamaged(const std::string& why, const std::string& consequence);
     const nlohmann::json& all() const { return values_; }
     void clearInMemory();
 
 private:
+    bool write(bool sync);
     nlohmann::json values_ = nlohmann::json::object();
+    bool saidWriteFailed_ = false;
 };
 
 }  // namespace gv

@@ -22,6 +22,9 @@ TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
     EXPECT_EQ(DailyLedger::todaysMoney(), 43);
     EXPECT_EQ(totalMoney(), 5043);
     // Durable: what the store holds on disk matches.
+    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5043\n");
+    // The copy in preferences.json follows a few frames later, once for the three.
+    env.frames(DailyLedger::kCopyTicks + 1);
     gv::PreferenceStore::instance().clearInMemory();
     gv::PreferenceStore::instance().load();
     EXPECT_EQ(totalMoney(), 5043);
@@ -29,10 +32,10 @@ TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
 
 TEST_F(BookingTest, WasteCanTakeTheDayAndTheCashBelowZero) {
     launchAt(2026, 3, 10);
-    gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, 2);
-    EXPECT_TRUE(DailyLedger::book(-3));
-    EXPECT_EQ(DailyLedger::todaysMoney(), -3);
-    EXPECT_EQ(totalMoney(), -1);
+    EXPECT_TRUE(DailyLedger::book(-5003));
+    EXPECT_EQ(DailyLedger::todaysMoney(), -5003);
+    EXPECT_EQ(DailyLedger::cash(), -3);
+    EXPECT_EQ(totalMoney(), -3);
 }
 
 TEST_F(BookingTest, ShiftPastMidnightStartsTheNewDayAndRollsTheWindow) {

@@ -3,11 +3,12 @@
 // "restart the process" on another day, and direct looks into User.db.
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "TestEnv.h"
 #include "app/AppEntry.h"
@@ -48,20 +49,19 @@ protected:
         gv::Clock::instance().setNow(gvtest::localTimeOf(year, month, day, hour));
     }
 
-    // Integer rows of a query on the game's own connection.
+    // Integer rows of a query on the game's own connection, through the handler.
     Rows query(const char* sql) const {
         Rows rows;
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(DBHandler::sharedDBHandler()->getDB(), sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        BoundStatement stmt = DBHandler::sharedDBHandler()->statement(sql);
+        if (!stmt.isPrepared()) {
             ADD_FAILURE() << "cannot prepare " << sql;
             return rows;
         }
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        while (stmt.nextRow()) {
             std::vector<int> row;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) row.push_back(sqlite3_column_int(stmt, c));
+            for (int c = 0; c < stmt.columns(); ++c) row.push_back(stmt.int32(c));
             rows.push_back(row);
         }
-        sqlite3_finalize(stmt);
         return rows;
     }
     // (year, month, day, money) of every ledger day, oldest first.
@@ -70,6 +70,17 @@ protected:
 
     gvtest::TestEnv env;
 };
+
+inline std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeWhole(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 // Output of the sqlite3 command-line tool on a file (rows "a|b|c"), bounded in time.
 inline std::string sqliteCli(const std::string& dbFile, const std::string& sql) {

@@ -1,6 +1,7 @@
 // User.db shared with another process: the sqlite3 command-line tool holding a lock while the
 // game books, and files written by one side read by the other.
 #include <chrono>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,7 +24,7 @@ using datatest::Rows;
 // the test). It lives at most 60 s whatever happens to the test.
 class CliLock {
 public:
-    explicit CliLock(const std::string& dbFile) {
+    explicit CliLock(const std::string& dbFile, const std::string& hold = "BEGIN EXCLUSIVE;\n") {
         int toCli[2], fromCli[2];
         if (pipe(toCli) != 0 || pipe(fromCli) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -42,9 +43,9 @@ public:
         in_ = toCli[1];
         out_ = fromCli[0];
         if (pid_ <= 0) return;
-        const std::string script = "BEGIN EXCLUSIVE;\nSELECT 'locked';\n";
+        const std::string script = hold + "SELECT 'locked';\n";
         if (write(in_, script.data(), script.size()) != static_cast<ssize_t>(script.size())) return;
-        locked_ = readLine(10000) == "locked";
+        for (int line = 0; line < 4 && !locked_; ++line) locked_ = readLine(10000) == "locked";  // after any pragma's echo
     }
     ~CliLock() { release(); }
 
@@ -95,49 +96,134 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The bound of execute(): six attempts of up to 500 ms, with room for a slow machine.
-constexpr double kBusyBoundSeconds = 3.0;
-constexpr double kSlack = 2.0;
+// A locked file may cost the one thread a few milliseconds, never seconds; generous for a
+// loaded machine.
+constexpr double kLockBoundSeconds = 0.25;
+
+// The second kind of lock: the other program keeps the whole file to itself.
+const std::string kExclusiveMode = "PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nupdate gameInfo set money=money;\n";
 
 class DatabaseLockTest : public datatest::StoreTest {
 protected:
     int totalMoney() const { return gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0); }
+    std::string log() {
+        std::string all;
+        for (const std::string& line : gv::Log::instance().take()) all += line + "\n";
+        return all;
+    }
+    std::string pendingPath() const { return env.dataDir + "/" + DailyLedger::kPendingFileName; }
 };
 
-TEST_F(DatabaseLockTest, LockedDatabaseDelaysABookingBoundedlyAndTheNextOneStoresIt) {
+TEST_F(DatabaseLockTest, BookingsWaitInOrderWhileLockedAndTheFramesWriteThem) {
     launchAt(2026, 3, 10);
     ASSERT_TRUE(DailyLedger::book(10));
 
     CliLock lock(dbPath());
     ASSERT_TRUE(lock.locked());
-
+    log();
     auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(DailyLedger::book(16));
-    const double waited = secondsSince(start);
-    EXPECT_GE(waited, 1.0);  // it did wait for the other process
-    EXPECT_LE(waited, kBusyBoundSeconds + kSlack);
-    EXPECT_EQ(DailyLedger::pendingAmount(), 16);
+    EXPECT_FALSE(DailyLedger::book(16));  // waits, not stored: never said to be
+    EXPECT_FALSE(DailyLedger::book(-2));
+    EXPECT_LT(secondsSince(start), kLockBoundSeconds);
+    EXPECT_EQ(DailyLedger::pendingAmount(), 14);
+    EXPECT_EQ(DailyLedger::pendingCount(), 2);
+    const std::string said = log();
+    EXPECT_NE(said.find("bookings are waiting: the books " + dbPath() + " are locked by another program"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("bookings are waiting", said.find("bookings are waiting") + 1), std::string::npos)
+        << "said once";
 
-    // Still responsive: reads work, a statement that fails for another reason returns at once,
-    // and the frame loop goes on.
-    EXPECT_EQ(DailyLedger::todaysMoney(), 10);
+    // The screens count what waits; nothing is half-written; frames go on.
+    EXPECT_EQ(DailyLedger::todaysMoney(), 24);
+    EXPECT_EQ(DailyLedger::cash(), 5024);
     start = std::chrono::steady_clock::now();
-    EXPECT_EQ(DBHandler::sharedDBHandler()->execute("selec 1"), SQLITE_ERROR);
-    EXPECT_LT(secondsSince(start), 0.4);
-    start = std::chrono::steady_clock::now();
-    EXPECT_EQ(DBHandler::sharedDBHandler()->execute("update gameInfo set money=0"), SQLITE_BUSY);
-    EXPECT_LE(secondsSince(start), kBusyBoundSeconds + kSlack);
-    const auto frames = gv::Director::instance().getTotalFrames();
-    env.frames(3);
-    EXPECT_EQ(gv::Director::instance().getTotalFrames(), frames + 3);
-    EXPECT_EQ(totalMoney(), 5010);  // nothing booked half
+    env.frames(60);
+    EXPECT_LT(secondsSince(start), kLockBoundSeconds);
+    EXPECT_EQ(totalMoney(), 5010);
+    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select money from gameInfo"), "10\n");
 
     lock.release();
-    EXPECT_TRUE(DailyLedger::book(14));
+    std::vector<int> durable;
+    DailyLedger::setDurableListener([&](int amount, const DailyLedger::Date&) { durable.push_back(amount); });
+    env.frames(DailyLedger::kRetryTicks + 1);  // the frame loop writes them, no booking needed
+    DailyLedger::setDurableListener(nullptr);
+    EXPECT_EQ(durable, (std::vector<int>{16, -2}));
     EXPECT_EQ(DailyLedger::pendingAmount(), 0);
-    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 40}}));
-    EXPECT_EQ(totalMoney(), 5040);
-    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select money from gameInfo"), "40\n");
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 24}}));
+    EXPECT_EQ(totalMoney(), 5024);
+    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select money from gameInfo; select cash from playerCash"), "24\n5024\n");
+    EXPECT_FALSE(std::filesystem::exists(pendingPath()));
+}
+
+// Still locked when the game ends: the waiting bookings are kept beside the books, durably,
+// and written by the next launch, once.
+TEST_F(DatabaseLockTest, BookingsStillWaitingAtTheEndAreWrittenAtTheNextLaunch) {
+    launchAt(2026, 3, 10);
+    {
+        CliLock lock(dbPath());
+        ASSERT_TRUE(lock.locked());
+        EXPECT_FALSE(DailyLedger::book(30));
+        EXPECT_FALSE(DailyLedger::book(12));
+        DailyLedger::closeBooks();
+        EXPECT_TRUE(std::filesystem::exists(pendingPath()));
+        EXPECT_NE(log().find("2 bookings (42 in all) wait in " + pendingPath()), std::string::npos);
+    }
+    launchAt(2026, 3, 10, 18);
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 42}}));
+    EXPECT_EQ(DailyLedger::cash(), 5042);
+    EXPECT_EQ(totalMoney(), 5042);
+    EXPECT_FALSE(std::filesystem::exists(pendingPath()));
+    launchAt(2026, 3, 10, 19);
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 42}}));
+}
+
+// A pending file the books already took in (the game was killed before it could remove the
+// file) is not written a second time.
+TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwice) {
+    launchAt(2026, 3, 10);
+    {
+        CliLock lock(dbPath());
+        ASSERT_TRUE(lock.locked());
+        EXPECT_FALSE(DailyLedger::book(30));
+    }
+    const std::string kept = datatest::readWhole(pendingPath());
+    ASSERT_FALSE(kept.empty());
+    env.frames(DailyLedger::kRetryTicks + 1);
+    ASSERT_EQ(ledger(), (Rows{{2026, 3, 10, 30}}));
+    datatest::writeWhole(pendingPath(), kept);  // as if killed before the file went
+    launchAt(2026, 3, 10, 18);
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 30}}));
+    EXPECT_EQ(DailyLedger::cash(), 5030);
+    EXPECT_FALSE(std::filesystem::exists(pendingPath()));
+}
+
+// Locked at launch, in either way another program can lock: start-up does not wait for the
+// lock, the books are never taken for a first launch, and the cash copy stands in.
+TEST_F(DatabaseLockTest, BooksLockedAtLaunchAreNeitherWaitedForNorTakenForNew) {
+    for (const std::string& hold : {std::string("BEGIN EXCLUSIVE;\n"), kExclusiveMode}) {
+        SCOPED_TRACE(hold);
+        DailyLedger::closeBooks();
+        std::filesystem::remove_all(env.dataDir);
+        std::filesystem::create_directories(env.dataDir);
+        launchAt(2026, 3, 9);
+        ASSERT_TRUE(DailyLedger::book(70));
+        DailyLedger::closeBooks();
+        CliLock lock(dbPath(), hold);
+        ASSERT_TRUE(lock.locked());
+        const auto start = std::chrono::steady_clock::now();
+        launchAt(2026, 3, 10);
+        EXPECT_LT(secondsSince(start), kLockBoundSeconds);
+        EXPECT_STREQ(gv::Director::instance().getRunningScene()->getChildren().front()->className(), "RQOpeningView");
+        EXPECT_EQ(DailyLedger::cash(), 5070);
+        EXPECT_FALSE(DailyLedger::book(5));
+        lock.release();
+        env.frames(DailyLedger::kRetryTicks + 1);
+        EXPECT_EQ(DailyLedger::pendingCount(), 0);
+        EXPECT_EQ(ledger(), (Rows{{2026, 3, 9, 70}, {2026, 3, 10, 5}}));
+        EXPECT_EQ(DailyLedger::cash(), 5075);
+        EXPECT_EQ(totalMoney(), 5075);
+    }
 }
 
 TEST_F(DatabaseLockTest, GameFileReadsBackInTheCommandLineTool) {

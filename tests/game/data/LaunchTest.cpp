@@ -1,6 +1,8 @@
 // Launch: the first day of the store, later launches and the one-month window of days.
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "DataTestSupport.h"
 #include "app/HelloWorld.h"
 #include "data/PreferenceKeys.h"
@@ -50,14 +52,54 @@ TEST_F(LaunchTest, FirstLaunchOpensTheStore) {
 
 TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {
     launchAt(2026, 3, 10, 9);
-    gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, 5120);
-    gv::PreferenceStore::instance().flush();
+    ASSERT_TRUE(DailyLedger::book(120));
     launchAt(2026, 3, 10, 18);
 
-    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}}));
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 120}}));
     EXPECT_EQ(storedCount(), 1);
     EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 5120);
     EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
+}
+
+// "totalMoney" is a copy: when it disagrees with the books at launch, the books win and say so.
+TEST_F(LaunchTest, TheBooksWinOverACashCopyThatDisagrees) {
+    launchAt(2026, 3, 10, 9);
+    ASSERT_TRUE(DailyLedger::book(120));
+    gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, 9999);
+    gv::PreferenceStore::instance().flush();
+    gv::Log::instance().take();
+    launchAt(2026, 3, 10, 18);
+
+    EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 5120);
+    const std::string log = nlohmann::json(gv::Log::instance().take()).dump();
+    EXPECT_NE(log.find("\\\"totalMoney\\\" in preferences.json was 9999"), std::string::npos) << log;
+    EXPECT_NE(log.find("hold 5120: the books win"), std::string::npos) << log;
+}
+
+// A folder of the earlier version kept the cash only in preferences.json: it moves into the
+// books once, and the books carry it from then on.
+TEST_F(LaunchTest, CashOfAnEarlierVersionIsTakenIntoTheBooksOnce) {
+    ASSERT_EQ(datatest::sqliteCli(dbPath(),
+                                  "create table gameInfo(ID integer primary key autoincrement, month integer, day "
+                                  "integer, money integer, year integer);"
+                                  "create table storeInfo(ID integer primary key autoincrement, openMonth integer, "
+                                  "openDay integer, count integer, openYear integer);"
+                                  "insert into gameInfo (month, day, money, year) values(3,9,75,2026);"
+                                  "insert into storeInfo (openMonth, openDay, count, openYear) values(3,9,1,2026);"),
+              "");
+    gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, 2147483000);  // near the top of an int
+    gv::PreferenceStore::instance().flush();
+    launchAt(2026, 3, 10);
+    EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
+    EXPECT_EQ(DailyLedger::cash(), 2147483000);
+    ASSERT_TRUE(DailyLedger::book(1000));  // past what an int holds: the books count on
+
+    launchAt(2026, 3, 10, 18);
+    EXPECT_EQ(DailyLedger::cash(), 2147484000);
+    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "2147484000\n");
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 9, 75}, {2026, 3, 10, 1000}}));
+    // The int copy stops at the top instead of wrapping.
+    EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 2147483647);
 }
 
 TEST_F(LaunchTest, MusicSwitchedOffStaysSilentAndUnwritten) {
@@ -118,17 +160,25 @@ TEST_F(LaunchTest, OneRollDropsOnlyTheOldestDay) {
     EXPECT_EQ(storedCount(), 2);
 }
 
-TEST_F(LaunchTest, LostStoreRowIsWrittenAgainWithTheRealCount) {
+// Books without their store row cannot be trusted for the count: they are kept aside, and new
+// books go on with the player's cash.
+TEST_F(LaunchTest, BooksThatLostTheirStoreRowAreKeptAsideAndTheCashGoesOn) {
     launchAt(2026, 3, 1);
+    ASSERT_TRUE(DailyLedger::book(40));
     launchAt(2026, 3, 2);
     ASSERT_EQ(DBHandler::sharedDBHandler()->execute("drop table storeInfo"), SQLITE_OK);
     launchAt(2026, 3, 3);
 
-    EXPECT_EQ(ledger().size(), 3u);
-    EXPECT_EQ(storedCount(), 3);  // the newest row stays today's for every reader
-    EXPECT_EQ(DBHandler::sharedDBHandler()->getInt("gameInfo", storedCount() - 1, 2), 3);
-    EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 5000);
-    EXPECT_STREQ(firstLayerClass(env.scene()), "HelloWorld");
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 3, 0}}));
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(DailyLedger::cash(), 5040);
+    EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 5040);
+    EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(env.dataDir))
+        kept += e.path().filename().string().rfind("User.db.bad-", 0) == 0 && e.path().string().find("-wal") == std::string::npos &&
+                e.path().string().find("-shm") == std::string::npos;
+    EXPECT_EQ(kept, 1);
 }
 
 TEST_F(LaunchTest, IntroTouchShrinksIntoTheOpeningView) {

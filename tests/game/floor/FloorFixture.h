@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include "GameTest.h"
@@ -21,7 +20,7 @@
 namespace floortest {
 
 // What is on disk right now, read past the game's own handles: the newest ledger row's money
-// and "totalMoney".
+// and the player's cash in the books.
 struct Books {
     int todaysMoney = 0;
     int totalMoney = 0;
@@ -30,22 +29,13 @@ struct Books {
 
 inline Books booksOnDisk(const std::string& dataDir) {
     Books b;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dataDir + "/User.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "select money from gameInfo order by ID desc limit 1", -1, &st, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            b.todaysMoney = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    std::ifstream in(dataDir + "/preferences.json");
-    const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
-    if (prefs.is_object() && prefs.contains("totalMoney")) b.totalMoney = prefs["totalMoney"].get<int>();
+    const nlohmann::json tables = DBHandler::tablesOf(dataDir + "/User.db", /*ownConnection=*/true);
+    const nlohmann::json days = tables.value("gameInfo", nlohmann::json::array());
+    if (!days.empty()) b.todaysMoney = days.back()[3].get<int>();
+    const nlohmann::json cash = tables.value("playerCash", nlohmann::json::array());
+    if (!cash.empty()) b.totalMoney = cash[0][1].get<int>();
     return b;
 }
-
 
 // One lrand48 draw taken modulo `modulus` that must land on one of `residues`.
 struct Draw {

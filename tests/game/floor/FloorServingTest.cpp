@@ -2,7 +2,6 @@
 #include <fstream>
 
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include "FloorFixture.h"
 #include "stations/RQGameViewDrinkLayer.h"

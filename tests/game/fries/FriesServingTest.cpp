@@ -1,7 +1,5 @@
 // A shift on the real floor: fries and a coffee with milk made by taps at the stations' own
 // points, sent to the customers who ordered them, collected and booked.
-#include <sqlite3.h>
-
 #include "game/floor/FloorFixture.h"
 #include "stations/RQGameViewChipsLayer.h"
 #include "stations/RQGameViewDrinkLayer.h"
@@ -16,20 +14,7 @@ constexpr int kFriesButton = 0, kDrinkButton = 1;
 class FriesServing : public floortest::FloorTest {
 protected:
     // Today's money as stored in the ledger file.
-    int todaysMoneyOnDisk() const {
-        int money = 0;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2((env.dataDir + "/User.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "select money from gameInfo order by ID desc limit 1", -1, &st, nullptr) ==
-                    SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                money = sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return money;
-    }
+    int todaysMoneyOnDisk() const { return floortest::booksOnDisk(env.dataDir).todaysMoney; }
     // The table whose seated customer wants `orderNo`, or -1.
     int tableWanting(int orderNo) {
         int found = -1;

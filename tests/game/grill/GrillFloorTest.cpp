@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include "GrillFixture.h"
 #include "game/floor/FloorFixture.h"

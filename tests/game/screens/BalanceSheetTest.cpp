@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <sqlite3.h>
 
 #include "ScreensFixture.h"
 #include "screens/RQOpeningView.h"
@@ -57,7 +56,7 @@ TEST_P(BalanceSheetTest, Figures) {
     auto* view = show<RQOpeningView>(RQOpeningView::scene());
     ASSERT_NE(view, nullptr);
     const Figures shown{view->getTodayMoney(), view->getYesterdayMoney(), view->getWeekMoney(),
-                        view->getMonthMoney(), view->getAccumulatedCash()};
+                        view->getMonthMoney(), static_cast<int>(view->getAccumulatedCash())};
     EXPECT_EQ(shown, c.expected);
 
     ASSERT_NE(view->getSheetLayer(), nullptr);
@@ -88,13 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"AcrossNewYear", acrossNewYear(), {2026, 1, 3, 0}, {0, -490, -2940, -2940, 2060}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-int rowCount(const char* sql) {
-    int n = -1;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(DBHandler::sharedDBHandler()->getDB(), sql, -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        n = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
+// Ledger rows, all or those holding `money`, as the books read them.
+int dayRows() { return static_cast<int>(DailyLedger::days().size()); }
+int daysWithMoney(long long money) {
+    int n = 0;
+    for (const DailyLedger::Day& d : DailyLedger::days()) n += d.money == money;
     return n;
 }
 
@@ -119,15 +116,15 @@ TEST_F(OpeningViewTest, FirstViewOnANewDayRollsTheLedgerAsLaunchDoes) {
         auto* view = show<RQOpeningView>(RQOpeningView::scene());
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->getTodayMoney(), 0);
-        EXPECT_EQ(rowCount("select count(*) from gameInfo"), c.rowsAfter);
+        EXPECT_EQ(dayRows(), c.rowsAfter);
         EXPECT_EQ(DailyLedger::dayCount(), c.countAfter);
         EXPECT_EQ(DailyLedger::newestDay(), (DailyLedger::Date{c.today.year, c.today.month, c.today.day}));
         EXPECT_EQ(DailyLedger::todaysMoney(), 0);
-        EXPECT_EQ(rowCount("select count(*) from gameInfo where money=40"), c.oldestKept ? 1 : 0);
+        EXPECT_EQ(daysWithMoney(40), c.oldestKept ? 1 : 0);
 
         // A second view on the same day adds nothing.
         show<RQOpeningView>(RQOpeningView::scene());
-        EXPECT_EQ(rowCount("select count(*) from gameInfo"), c.rowsAfter);
+        EXPECT_EQ(dayRows(), c.rowsAfter);
         forgetStore();
     }
 }

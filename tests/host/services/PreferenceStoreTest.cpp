@@ -1,4 +1,8 @@
 #include <climits>
+#include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -117,8 +121,84 @@ TEST_F(Prefs, FailedFlushReportsFalseAndLeavesTheOldFile) {
     std::filesystem::create_directory(path("preferences.json.tmp-" + std::to_string(getpid())));
     store().setInt("totalMoney", 1);
     EXPECT_FALSE(store().flush());
+    EXPECT_FALSE(store().flushLazily());
     EXPECT_EQ(read(path("preferences.json")), before);
-    EXPECT_EQ(gv::Log::instance().take().size(), 1u);
+    EXPECT_EQ(gv::Log::instance().take().size(), 1u) << "said once, not at every write";
+
+    std::filesystem::remove(path("preferences.json.tmp-" + std::to_string(getpid())));
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(nlohmann::json::parse(read(path("preferences.json")))["totalMoney"], 1);
+    const auto log = gv::Log::instance().take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("written again"), std::string::npos) << log[0];
+}
+
+// Something that is not a regular file is moved aside as it is, never opened (a pipe would
+// block the open for ever).
+TEST_F(Prefs, WhatIsNotARegularFileIsMovedAsideUnopened) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::filesystem::file_type kept;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         std::filesystem::file_type::fifo, "is a pipe"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
+         std::filesystem::file_type::directory, "is a folder"},
+        {"a link to nothing", [](const std::string& p) { std::filesystem::create_symlink(p + ".gone", p); },
+         std::filesystem::file_type::symlink, "is a link to nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : filesInDir()) std::filesystem::remove_all(path(name));
+        c.make(path("preferences.json"));
+        store().load();
+        EXPECT_TRUE(store().all().empty());
+        const auto names = filesInDir();
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("preferences.json.bad-", 0), 0u) << names[0];
+        EXPECT_EQ(std::filesystem::symlink_status(path(names[0])).type(), c.kept);
+        const auto log = gv::Log::instance().take();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(c.said), std::string::npos) << log[0];
+    }
+}
+
+// Temporary files of a write that was cut off (the process killed before its rename) are
+// removed at the next start; anything else of a similar name is left alone.
+TEST_F(Prefs, TemporariesOfAnInterruptedWriteAreRemovedAtLoad) {
+    write(path("preferences.json"), R"({"totalMoney": 5100})");
+    write(path("preferences.json.tmp-4242"), R"({"totalMo)");
+    write(path("preferences.json.tmp-77"), "");
+    std::filesystem::create_directory(path("preferences.json.tmp-9"));
+    write(path("preferences.json.bad-1"), "kept");
+    store().load();
+    EXPECT_EQ(store().getInt("totalMoney"), 5100);
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"preferences.json", "preferences.json.bad-1",
+                                                      "preferences.json.tmp-9"}));
+}
+
+// A value found damaged by its reader: the file is kept aside, the other values stay, and
+// the next write makes a new file.
+TEST_F(Prefs, AFileSetAsideByItsReaderKeepsTheOtherValues) {
+    const std::string damaged = R"({"hasMusic": false, "totalMoney": "lots"})";
+    write(path("preferences.json"), damaged);
+    store().load();
+    store().setAsideDamaged("holds \"totalMoney\" \"lots\"", "the cash comes from elsewhere");
+    store().erase("totalMoney");
+    EXPECT_FALSE(store().getBool("hasMusic", true));
+    const auto log = gv::Log::instance().take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("preferences.json holds \"totalMoney\" \"lots\"; kept it as preferences.json.bad-"),
+              std::string::npos)
+        << log[0];
+    ASSERT_TRUE(store().flush());
+    const auto names = filesInDir();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(read(path(names[1])), damaged);
+    EXPECT_EQ(nlohmann::json::parse(read(path("preferences.json"))), (nlohmann::json{{"hasMusic", false}}));
 }
 
 TEST_F(Prefs, TextThatIsNotUtf8StillFlushes) {

@@ -1,0 +1,284 @@
+// The game killed at every durable write of a shift and of a first launch (through strace's
+// fault injection) and at random moments; after each kill it is started again, and the books
+// must be whole: no acknowledged booking missing, the ledger's money, the cash and the copy in
+// "totalMoney" moved by the same sum, and the store's first launch complete.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "GrillvaneRun.h"
+#include "data/DBHandler.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kDay = "2026-03-10";
+constexpr int kStartingCash = 5000;
+constexpr int kLargestWasteCharge = 3;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Sum of the "booked N on DAY" lines a run printed, each as the books took it.
+long long bookedIn(const std::string& log) {
+    static const std::regex line("grillvane: booked (-?[0-9]+) on ");
+    long long sum = 0;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        sum += std::stoll((*it)[1]);
+    return sum;
+}
+
+// The money a collection announced last, when no booking followed it.
+long long collectionInFlight(const std::string& log) {
+    static const std::regex line("grillvane: (collecting|booked) (-?[0-9]+)");
+    long long pending = 0;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        pending = (*it)[1] == "collecting" ? std::stoll((*it)[2]) : 0;
+    return pending;
+}
+
+// The figures of a data folder, read as the game reads them.
+struct Figures {
+    std::string integrity;
+    long long ledger = 0;  // the money of every day
+    long long cash = 0;
+    long long totalMoney = 0;
+    std::size_t rows = 0;
+    long long count = -1;
+    std::size_t storeRows = 0, cashRows = 0;
+    bool hasTotalMoney = false;
+};
+
+Figures figuresOf(const std::string& data) {
+    Figures f;
+    const std::string db = data + "/User.db";
+    f.integrity = DBHandler::integrityOf(db);
+    const json tables = DBHandler::tablesOf(db);
+    for (const json& row : tables.value("gameInfo", json::array())) f.ledger += row[3].get<long long>();
+    f.rows = tables.value("gameInfo", json::array()).size();
+    const json store = tables.value("storeInfo", json::array());
+    f.storeRows = store.size();
+    if (!store.empty()) f.count = store[0][3].get<long long>();
+    const json cash = tables.value("playerCash", json::array());
+    f.cashRows = cash.size();
+    if (!cash.empty()) f.cash = cash[0][1].get<long long>();
+    const json prefs = json::parse(readFile(data + "/preferences.json"), nullptr, false);
+    f.hasTotalMoney = prefs.is_object() && prefs.contains("totalMoney") && prefs["totalMoney"].is_number_integer();
+    if (f.hasTotalMoney) f.totalMoney = prefs["totalMoney"].get<long long>();
+    return f;
+}
+
+struct Outcome {
+    bool killed = false;
+    std::string err;
+};
+
+// Runs argv with stderr to a file; kills it after `killAfterMs` when that is >= 0. Bounded.
+Outcome runUntilKilled(const std::vector<std::string>& argv, const std::string& errFile, int killAfterMs) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        if (argv[0] == "strace") {
+            // The leak checker cannot run under a tracer; the sanitizers' other checks still do.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        }
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    Outcome out;
+    if (pid < 0) return out;
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    for (;;) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) break;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        if ((killAfterMs >= 0 && ms.count() >= killAfterMs) || ms.count() > 60000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            out.killed = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    // Under strace the game's death by the injected signal shows as strace's own exit status.
+    out.killed = out.killed || WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
+    out.err = readFile(errFile);
+    return out;
+}
+
+std::vector<std::string> game(const std::string& data, const std::string& script, double seconds) {
+    return {GV_GRILLVANE, "--headless", "--data-dir", data, "--res-dir", GV_RES_DIR, "--script", script,
+            "--autoplay", std::to_string(seconds)};
+}
+
+struct KillCase {
+    std::string what;
+    bool fromEmpty = false;   // a first launch, not a shift on opened books
+    std::string syscall;      // injected kill at its `when`-th call; empty: a kill after `delayMs`
+    int when = 0;
+    int delayMs = 0;
+};
+
+// Runs one case in its own folder; empty when the books came through whole.
+std::string runCase(const KillCase& c, const std::string& root, const std::string& openedStore, bool& killed) {
+    const std::string dir = root + "/" + std::to_string(std::hash<std::string>{}(c.what));
+    fs::create_directories(dir);
+    const std::string data = dir + "/data", script = dir + "/day.gvs";
+    std::ofstream(script) << "date " << kDay << "\n";
+    if (!c.fromEmpty) fs::copy(openedStore, data, fs::copy_options::recursive);
+    const Figures before = c.fromEmpty ? Figures{} : figuresOf(data);
+
+    std::vector<std::string> argv = game(data, script, 600);
+    if (!c.syscall.empty()) {
+        const std::vector<std::string> strace = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + c.syscall,
+                                                 "-e", "inject=" + c.syscall + ":signal=SIGKILL:when=" +
+                                                           std::to_string(c.when)};
+        argv.insert(argv.begin(), strace.begin(), strace.end());
+    }
+    const Outcome run = runUntilKilled(argv, dir + "/err.txt", c.syscall.empty() ? c.delayMs : -1);
+    killed = run.killed;
+    // Started again: it puts right whatever the kill left.
+    const Outcome again = runUntilKilled(game(data, script, 0.05), dir + "/err2.txt", -1);
+    if (again.killed) return c.what + ": the restart did not end";
+    const Figures after = figuresOf(data);
+    const std::string where = c.what + (run.killed ? " (killed)" : " (ran to the end)") + ": ";
+    if (after.integrity != "ok") return where + "integrity_check says " + after.integrity;
+    if (after.storeRows != 1 || after.cashRows != 1 || after.count != static_cast<long long>(after.rows))
+        return where + "the store is not complete: " + std::to_string(after.storeRows) + " store rows, count " +
+               std::to_string(after.count) + " for " + std::to_string(after.rows) + " days, " +
+               std::to_string(after.cashRows) + " cash rows";
+    const long long acknowledged = bookedIn(run.err) + bookedIn(again.err);
+    const long long moved = after.ledger - before.ledger;
+    const long long unacknowledged = moved - acknowledged;
+    const long long inFlight = collectionInFlight(run.err);
+    if (!(unacknowledged == 0 || unacknowledged == inFlight ||
+          (unacknowledged < 0 && unacknowledged >= -kLargestWasteCharge)))
+        return where + "the ledger moved by " + std::to_string(moved) + " but " + std::to_string(acknowledged) +
+               " was acknowledged";
+    const long long cashBefore = c.fromEmpty ? kStartingCash : before.cash;
+    if (after.cash - cashBefore != moved)
+        return where + "the cash moved by " + std::to_string(after.cash - cashBefore) + ", the ledger by " +
+               std::to_string(moved);
+    if (!after.hasTotalMoney || after.totalMoney != after.cash)
+        return where + "\"totalMoney\" is " + std::to_string(after.totalMoney) + " against the books' " +
+               std::to_string(after.cash);
+    return {};
+}
+
+}  // namespace
+
+TEST(Soak, KilledAtEveryDurableWriteAndAtRandomTheBooksComeThroughWhole) {
+    TempDir dir;
+    const std::string opened = dir / "opened";
+    {
+        RunResult first = GrillvaneRun::script(std::string("date ") + kDay + "\n", opened, {"--autoplay", "20"});
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+    }
+    std::vector<KillCase> cases;
+    // Every durable write of a shift: the write-ahead log's syncs and page writes, the copy of
+    // the cash going into place, and the syncs of the preferences.
+    for (const auto& [syscall, count] : {std::pair<const char*, int>{"fdatasync", 40}, {"pwrite64", 30}, {"rename", 30},
+                                         {"fsync", 4}})
+        for (int n = 1; n <= count; ++n)
+            cases.push_back({std::string("shift, kill at ") + syscall + " #" + std::to_string(n), false, syscall, n});
+    // The first launch, from an empty folder.
+    for (const char* syscall : {"fdatasync", "pwrite64", "rename", "fsync"})
+        for (int n = 1; n <= 6; ++n)
+            cases.push_back({std::string("first launch, kill at ") + syscall + " #" + std::to_string(n), true, syscall, n});
+    const unsigned seed = 20260310;
+    std::mt19937 random(seed);
+    for (int n = 0; n < 100; ++n) {
+        const int ms = std::uniform_int_distribution<int>(1, 250)(random);
+        cases.push_back({"kill after " + std::to_string(ms) + " ms (seed " + std::to_string(seed) + ", #" +
+                             std::to_string(n) + ")",
+                         n % 10 == 0, "", 0, ms});
+    }
+
+    std::vector<std::string> faults(cases.size());
+    std::vector<char> killed(cases.size(), 0);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    const unsigned parallel = std::max(2u, std::min(6u, std::thread::hardware_concurrency()));
+    for (unsigned w = 0; w < parallel; ++w)
+        workers.emplace_back([&] {
+            for (std::size_t i; (i = next++) < cases.size();) {
+                bool k = false;
+                faults[i] = runCase(cases[i], dir.path(), opened, k);
+                killed[i] = k;
+            }
+        });
+    for (std::thread& t : workers) t.join();
+
+    int kills = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        kills += killed[i];
+        EXPECT_EQ(faults[i], "");
+    }
+    EXPECT_GE(kills, 200) << "most cases must end in a kill";
+}
+
+// The disk fills up at launch or in the middle of a shift (every page write from then on
+// fails): the bookings wait, are kept beside the books at the end, and the next launch writes
+// them; nothing acknowledged is lost and the books' figures agree.
+TEST(Soak, ADiskThatFillsUpKeepsEveryBookingForTheNextLaunch) {
+    for (const int from : {8, 30}) {
+        SCOPED_TRACE("page writes fail from #" + std::to_string(from));
+        TempDir dir;
+        const std::string data = dir / "data", script = dir / "day.gvs";
+        std::ofstream(script) << "date " << kDay << "\n";
+        ASSERT_EQ(GrillvaneRun::script(std::string("date ") + kDay + "\n", data, {"--autoplay", "10"}).exitCode, 0);
+        const Figures before = figuresOf(data);
+        std::vector<std::string> argv = game(data, script, 60);
+        const std::vector<std::string> strace = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+                                                 "inject=pwrite64:error=ENOSPC:when=" + std::to_string(from) + "+"};
+        argv.insert(argv.begin(), strace.begin(), strace.end());
+        const Outcome full = runUntilKilled(argv, dir / "err.txt", -1);
+        ASSERT_FALSE(full.killed) << full.err;
+        std::smatch waited;
+        ASSERT_TRUE(std::regex_search(full.err, waited, std::regex("([0-9]+) bookings \\((-?[0-9]+) in all\\) wait in ")))
+            << full.err;
+        EXPECT_EQ(std::regex_search(full.err, std::regex("bookings are waiting: the books .*User.db")), true);
+        EXPECT_EQ(full.err.find("bookings are waiting"), full.err.rfind("bookings are waiting")) << "said once";
+
+        const Outcome again = runUntilKilled(game(data, script, 0.05), dir / "err2.txt", -1);
+        ASSERT_FALSE(again.killed);
+        const Figures after = figuresOf(data);
+        EXPECT_EQ(after.integrity, "ok");
+        const long long expected = bookedIn(full.err) + std::stoll(waited[2]);
+        EXPECT_EQ(after.ledger - before.ledger, expected);
+        EXPECT_EQ(after.cash - before.cash, expected);
+        EXPECT_EQ(after.totalMoney, after.cash);
+        EXPECT_FALSE(fs::exists(data + "/User.db.pending"));
+    }
+}
