@@ -49,6 +49,7 @@ std::unique_ptr<EglOffscreen> EglOffscreen::open(int width, int height, std::str
         error = "no EGL pbuffer configuration for GL ES 2";
         return nullptr;
     }
+    out->config_ = config;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         error = eglError("eglBindAPI");
         return nullptr;
@@ -85,12 +86,30 @@ std::unique_ptr<EglOffscreen> EglOffscreen::open(int width, int height, std::str
 
 EglOffscreen::~EglOffscreen() {
     if (!display_) return;
-    if (context_ && surface_) makeCurrent();
+    if (renderer_ && (!context_ || !surface_ || !makeCurrent())) renderer_->contextLost();  // nothing left to delete
     renderer_.reset();  // its textures go while their context is current
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_) eglDestroySurface(display_, surface_);
     if (context_) eglDestroyContext(display_, context_);
     eglTerminate(display_);
+}
+
+bool EglOffscreen::replaceContext(std::string& error) {
+    renderer_->contextLost();
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, contextAttributes);
+    if (context_ == EGL_NO_CONTEXT) {
+        context_ = nullptr;
+        error = eglError("eglCreateContext");
+        return false;
+    }
+    if (!makeCurrent()) {
+        error = eglError("eglMakeCurrent");
+        return false;
+    }
+    return true;
 }
 
 bool EglOffscreen::makeCurrent() {
