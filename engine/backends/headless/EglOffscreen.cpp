@@ -116,6 +116,11 @@ bool EglOffscreen::makeCurrent() {
     return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
 }
 
+void EglOffscreen::finish() {
+    renderer_->present();
+    glFinish();
+}
+
 Image EglOffscreen::capture() {
     makeCurrent();
     renderer_->present();
