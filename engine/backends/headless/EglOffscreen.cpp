@@ -74,8 +74,7 @@ std::unique_ptr<EglOffscreen> EglOffscreen::open(int width, int height, std::str
         error = eglError("eglMakeCurrent");
         return nullptr;
     }
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    out->glRenderer_ = name ? name : "";
+    out->glRenderer_ = Gles2Renderer::currentDriver();
     out->renderer_ = std::make_unique<Gles2Renderer>(width, height);
     if (!out->renderer_->ready()) {
         error = "the GL ES 2 shader does not build on " + out->glRenderer_;
