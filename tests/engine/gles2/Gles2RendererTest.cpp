@@ -170,6 +170,13 @@ TEST_F(Gles2RendererTest, PicturesAreUploadedAgainAfterTheContextIsLost) {
     const gv::Image after = drawGl();
     EXPECT_EQ(PictureDiff::between(before, after).offPixels, 0);
     EXPECT_EQ(before.pixels, after.pixels);
+
+    // A host that hears of the new surface late: the game lets go of every upload (as a new
+    // surface's start-up does) while the new context is current, before the renderer is told.
+    ASSERT_TRUE(gl_->replaceContext(why, false)) << why;
+    gv::TextureCache::instance().reloadAllTextures();
+    gl_->renderer().contextLost();
+    EXPECT_EQ(drawGl().pixels, before.pixels);
 }
 
 }  // namespace
