@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include "BusiestFloor.h"
+#include "backends/headless/EglOffscreen.h"
 #include "backends/headless/OffscreenRenderer.h"
+#include "backends/sdl/SdlMedia.h"
 #include "data/DBHandler.h"
 #include "data/DailyLedger.h"
 #include "floor/RQCustomer.h"
@@ -43,14 +47,6 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 480;
 constexpr int kFrames = 3600;           // measured frames in all
 constexpr int kFramesPerWindow = 300;   // 5 s: the milk tops up early on, all else still cooks
-constexpr int kTimeLimitedMode = 1;
-constexpr int kHard = 2;
-constexpr int kFriesButton = 0, kDrinkButton = 1, kGrillButton = 2;
-constexpr int kFirstCustomerTag = 10;
-constexpr long kFirstSeed = 1;          // each shift the next seed: other customers, other orders
-constexpr double kSeatingSeconds = 6;   // four customers walk in one after another
-constexpr int kServedPerLevel = 5;
-constexpr int kLevelsUp = 7;
 
 using Clock = std::chrono::steady_clock;
 
@@ -89,6 +85,7 @@ public:
 
     std::vector<DrawCall>& calls() { return calls_; }
 
+    const char* name() const override { return "recording"; }
     gv::Size targetSize() const override { return real_.targetSize(); }
     void clear(gv::Color3B color) override {
         calls_.clear();
@@ -243,8 +240,13 @@ void drawPlain(SDL_Renderer* r, const std::vector<DrawCall>& calls) {
 class Store {
 public:
     Store() {
-        char tmpl[] = "/tmp/gv-bench-floor-XXXXXX";
-        dir_ = mkdtemp(tmpl);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "gv-bench-floor-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            std::perror("gv-bench-floor: no temporary folder");
+            std::exit(1);
+        }
+        dir_ = tmpl;
+        gv::SdlMedia::install();
         gv::Files::instance().setResourceDir(GV_RES_DIR);
         gv::Files::instance().setOverrideDir("");
         gv::Files::instance().setWritableDir(dir_);
@@ -273,138 +275,6 @@ private:
     std::string dir_;
 };
 
-class BusiestFloor {
-public:
-    // A new shift set up busy; false (with the reason) when the floor could not be made so.
-    // On hard the floor starts with room for five dishes, so four customers rarely sit at
-    // once; a floor seven levels up has room for twelve, which four full orders fit.
-    bool start(std::string& why) {
-        newShift(nextSeed_++);
-        if (!floor_) return fail(why, "no floor");
-        for (int i = 0; i < kServedPerLevel * kLevelsUp; ++i) floor_->servedCustomerIncreased();
-        if (!advanceUntil([this] { return seatedCount() == RQGameViewLayer::kTableCount; }, kSeatingSeconds))
-            return fail(why, "four customers never sat down");
-        return makeStationsBusy(why);
-    }
-    RQGameViewLayer* floor() const { return floor_; }
-    bool shiftOver() const { return !floor_ || floor_->getIsGameOver(); }
-
-    int seatedCount() const {
-        int n = 0;
-        for (int t = 0; t < RQGameViewLayer::kTableCount; ++t) {
-            auto* c = dynamic_cast<RQCustomer*>(floor_->getChildByTag(kFirstCustomerTag + t));
-            if (c && c->isWaiting() && c->getOrderDialog() && c->getOrderDialog()->getParent()) ++n;
-        }
-        return n;
-    }
-
-private:
-    void newShift(long seed) {
-        gv::Director::reset();
-        gv::NotificationCenter::instance().clear();
-        gv::Director::instance().setFrameSize({kWidth, kHeight});
-        gv::Director::instance().setDesignResolution({kWidth, kHeight});
-        RQGameViewLayer::setMode(kTimeLimitedMode);
-        RQGameViewLayer::setType(kHard);
-        srand48(seed);
-        gv::Director::instance().runWithScene(RQGameView::scene());
-        frames(1);
-        gv::Scene* scene = gv::Director::instance().getRunningScene();
-        floor_ = scene && !scene->getChildren().empty()
-                     ? dynamic_cast<RQGameViewLayer*>(scene->getChildren().front())
-                     : nullptr;
-        gv::Audio::instance().takeJournal();
-        gv::Log::instance().take();
-    }
-
-    bool makeStationsBusy(std::string& why) {
-        if (!floor_) return fail(why, "no floor");
-        RQGameViewHamburgLayer* grill = floor_->getGrillStation();
-        RQGameViewChipsLayer* fries = floor_->getFriesStation();
-        RQGameViewDrinkLayer* drinks = floor_->getDrinkStation();
-        if (!grill || !fries || !drinks) return fail(why, "a station is missing");
-        using D = RQGameViewDrinkLayer;
-        using H = RQGameViewHamburgLayer;
-        using C = RQGameViewChipsLayer;
-
-        // The coffee first: the milk machine needs a full one.
-        tapButton(kDrinkButton);
-        if (drinks->getHighLightType() != D::kCups) tapIn(drinks, drinks->getCupsPosition());
-        tapIn(drinks, drinks->getMachinePosition(D::kCoffeeCup));
-
-        tapButton(kFriesButton);
-        for (int pan : {1, 2}) {
-            if (fries->getHighLightType() != C::kContainer) tapIn(fries, fries->getChipsContainerPosition());
-            tapIn(fries, fries->getPanPosition(pan));
-        }
-        if (!fries->getIsPanBusy(1) || !fries->getIsPanBusy(2)) return fail(why, "the pans are not frying");
-
-        if (!advanceUntil([drinks] { return drinks->getIsReady(D::kCoffeeCup); }, 10))
-            return fail(why, "the coffee never got full");
-        tapButton(kDrinkButton);
-        tapIn(drinks, drinks->getMachinePosition(D::kCoffeeCup));  // selects the full coffee
-        tapIn(drinks, drinks->getMachinePosition(D::kMilkCup));
-        for (int machine : {D::kCoffeeCup, D::kJuiceCup, D::kSodaCup}) {
-            tapIn(drinks, drinks->getCupsPosition());
-            tapIn(drinks, drinks->getMachinePosition(machine));
-        }
-        frames(static_cast<unsigned>(D::kCupSeconds * 60) + 2);  // the last cups slide in
-        for (int machine : {D::kCoffeeCup, D::kMilkCup, D::kJuiceCup, D::kSodaCup})
-            if (!drinks->getHasCup(machine) || drinks->getIsReady(machine) || !drinks->getBar(machine))
-                return fail(why, "a drink machine is not filling");
-
-        tapButton(kGrillButton);
-        for (int place : {H::kUpperSteak, H::kLowerSteak}) {
-            if (grill->getHighLightType() != H::kSteakContainer) tapIn(grill, grill->getItemPosition(H::kSteakContainer));
-            tapIn(grill, grill->getGrillPlacePosition(place));
-            advanceUntil([grill] { return grill->getIsActionDown(); }, 1);
-        }
-        tapIn(grill, grill->getSausageContainerPosition());
-        if (!grill->isGrillPlaceTaken(H::kUpperSteak) || !grill->isGrillPlaceTaken(H::kLowerSteak))
-            return fail(why, "the grill places are not taken");
-        if (grill->getSausageCount() == 0 || grill->getIsSausageCooked())
-            return fail(why, "no sausage batch is cooking");
-
-        // The fries on show, their smoke rising.
-        tapButton(kFriesButton);
-        frames(30);
-        if (floor_->getCurrentStation() != kFriesButton) return fail(why, "the fries station is not shown");
-        for (int pan : {1, 2})
-            if (!fries->getSmoke(pan) || !fries->getSmoke(pan)->isActive() || fries->getSmoke(pan)->particleCount() == 0)
-                return fail(why, "the pans give no smoke");
-        if (seatedCount() != RQGameViewLayer::kTableCount) return fail(why, "a customer left");
-        gv::Audio::instance().takeJournal();
-        return true;
-    }
-
-    static bool fail(std::string& why, const char* reason) {
-        why = reason;
-        return false;
-    }
-    void frames(unsigned n) {
-        for (unsigned i = 0; i < n; ++i) gv::Director::instance().tick();
-    }
-    bool advanceUntil(const std::function<bool()>& done, double seconds) {
-        for (unsigned i = 0; i < static_cast<unsigned>(seconds * 60); ++i) {
-            if (done()) return true;
-            frames(1);
-        }
-        return done();
-    }
-    void tap(gv::Vec2 p) {
-        gv::Director::instance().touchBegan(0, p);
-        gv::Director::instance().touchEnded(0, p);
-    }
-    void tapIn(gv::Node* station, gv::Vec2 stationPoint) { tap(station->convertToWorldSpace(stationPoint)); }
-    void tapButton(int tag) {
-        const gv::Rect area = floor_->buttonHitArea(tag);
-        tap({area.midX(), area.midY()});
-    }
-
-    long nextSeed_ = kFirstSeed;
-    RQGameViewLayer* floor_ = nullptr;
-};
-
 // --- the benchmark ----------------------------------------------------------------------------
 
 struct Figures {
@@ -415,6 +285,13 @@ struct Figures {
     bool ok = false;
 };
 Figures gFigures;
+// The same frames by the GLES2 renderer through EGL (llvmpipe where there is no GPU).
+struct GlFigures {
+    double frameMedian = 0, frameP99 = 0, callsMedian = 0;
+    std::string driver;
+    bool ok = false;
+};
+GlFigures gGlFigures;
 std::string gPicturePath;  // --floor-png: where the first busy frame is written
 
 std::vector<Uint32> pixelsOf(const SDL_Surface* s) {
@@ -434,7 +311,7 @@ void BM_BusiestFloorFrame(benchmark::State& state) {
         return;
     }
     RecordingRenderer recorder(target);
-    BusiestFloor floor;
+    gvtest::BusiestFloor floor;
     gv::Director& director = gv::Director::instance();
     std::vector<double> frameMs, drawMs, plainMs, calls;
     frameMs.reserve(kFrames), drawMs.reserve(kFrames), plainMs.reserve(kFrames), calls.reserve(kFrames);
@@ -496,6 +373,50 @@ void BM_BusiestFloorFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestFloorFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A frame is a tick, the draw and the wait for the GPU to finish it (glFinish), so the figure
+// is what the frame costs, not what was queued.
+void BM_BusiestFloorFrameGles2(benchmark::State& state) {
+    Store store;
+    std::string why;
+    std::unique_ptr<gv::EglOffscreen> gl = gv::EglOffscreen::open(kWidth, kHeight, why);
+    if (!gl) {
+        state.SkipWithError(("no GL ES 2 context through EGL: " + why).c_str());
+        return;
+    }
+    gvtest::BusiestFloor floor;
+    gv::Director& director = gv::Director::instance();
+    std::vector<double> frameMs, calls;
+    frameMs.reserve(kFrames), calls.reserve(kFrames);
+    int left = 0;
+    for (auto _ : state) {
+        if (left == 0 || floor.shiftOver()) {
+            if (!floor.start(why)) {
+                state.SkipWithError(("the busiest floor could not be set up: " + why).c_str());
+                break;
+            }
+            director.drawScene(gl->renderer());  // first uploads of this shift's labels
+            gl->finish();
+            left = kFramesPerWindow;
+        }
+        --left;
+        const Clock::time_point t0 = Clock::now();
+        director.tick();
+        director.drawScene(gl->renderer());
+        gl->finish();
+        const Clock::time_point t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        frameMs.push_back(msBetween(t0, t1));
+        calls.push_back(gl->renderer().drawCallsLastFrame());
+        gv::Audio::instance().takeJournal();
+    }
+    if (frameMs.empty()) return;
+    gGlFigures = {percentile(frameMs, 50), percentile(frameMs, 99), percentile(calls, 50), gl->glRenderer(), true};
+    state.counters["median_ms"] = gGlFigures.frameMedian;
+    state.counters["p99_ms"] = gGlFigures.frameP99;
+    state.counters["gl_calls"] = gGlFigures.callsMedian;
+}
+BENCHMARK(BM_BusiestFloorFrameGles2)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -519,5 +440,12 @@ int main(int argc, char** argv) {
         kFrames, gFigures.windows, gFigures.callsMedian, gFigures.frameMedian, gFigures.frameP99,
         gFigures.drawMedian, gFigures.plainMedian, gFigures.plainP99,
         gFigures.plainMedian > 0 ? gFigures.frameMedian / gFigures.plainMedian : 0, gFigures.differingPixels);
+    if (gGlFigures.ok)
+        std::printf("the same floor by the GLES2 renderer on %s: frame (tick + draw + glFinish) median %.2f ms, "
+                    "p99 %.2f ms, %.0f GL draw calls a frame (%.2fx the software frame)\n",
+                    gGlFigures.driver.c_str(), gGlFigures.frameMedian, gGlFigures.frameP99, gGlFigures.callsMedian,
+                    gFigures.frameMedian > 0 ? gGlFigures.frameMedian / gFigures.frameMedian : 0);
+    else
+        std::printf("the GLES2 renderer was not measured (no GL ES 2 context through EGL)\n");
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "backends/headless/RecordingAudio.h"
+#include "gv/RecordingAudio.h"
 
 #include "gv/Files.h"
 #include "gv/Log.h"

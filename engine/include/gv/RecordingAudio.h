@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "gv/Audio.h"
+#include "gv/AudioBackend.h"
 
 namespace gv {
 
