@@ -4,7 +4,7 @@
 # Usage: jni_host_test.sh JAVAC JAVA SOURCE_DIR BUILD_DIR
 set -eu
 javac=$1 java=$2 src=$3 build=$4
-work=$(mktemp -d /tmp/gv-jni-XXXXXX)
+work=$(mktemp -d -t gv-jni-XXXXXX)  # under TMPDIR
 trap 'rm -rf "$work"' EXIT
 "$javac" -d "$work/classes" \
     "$src/host/android/java/com/Corvellum/Grillvane/Grillvane.java" \

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -59,13 +60,12 @@ protected:
         xvfb_ = findProgram("Xvfb");
         xdotool_ = findProgram("xdotool");
         if (xvfb_.empty() || xdotool_.empty()) GTEST_SKIP() << "Xvfb or xdotool not installed";
-        char pattern[] = "/tmp/gvwindow-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
+        dir_ = gvtest::makeTempFolder("gvwindow").string();
         // Xvfb picks a free display itself and names it on stdout once it accepts clients.
         server_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{xvfb_, "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
         auto number = server_->readLine(10000ms);
-        if (!number || number->empty()) GTEST_SKIP() << "Xvfb did not start: " << server_->err();
+        ASSERT_TRUE(number && !number->empty()) << "Xvfb did not start: " << server_->err();
         display_ = ":" + *number;
         ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("SDL_RENDER_DRIVER", "software", 1);
