@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <SDL.h>
 
+#include "FrameRecording.h"
 #include "app/AppEntry.h"
+#include "backends/headless/OffscreenRenderer.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
 #include "gv/Engine.h"
@@ -17,22 +20,33 @@ constexpr const char* kTitle = "Grillvane";
 // the rest of the lost time is dropped rather than fast-forwarded.
 constexpr int kMaxCatchUpFrames = 5;
 constexpr Uint32 kBackgroundSleepMs = 50;
+// The game is drawn at its design size, whatever the window's, and scaled once onto it.
+constexpr int kDesignWidth = 800, kDesignHeight = 480;
+// With GV_WINDOW_STATS set, the log gets the frame rate of every stretch of this many frames.
+constexpr unsigned long kStatsFrames = 600;
 
 }  // namespace
 
 int runWindow(const WindowOptions& options) {
     gv::Audio::instance().setBackend(gv::SdlAudio::open());
-    std::unique_ptr<gv::SdlWindow> window = gv::SdlWindow::open(kTitle, options.width, options.height);
+    const gv::Size design{static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)};
+    std::unique_ptr<gv::SdlWindow> window = gv::SdlWindow::open(kTitle, options.width, options.height, design);
+    std::unique_ptr<gv::OffscreenRenderer> picture;
+    if (window) {
+        picture = std::make_unique<gv::OffscreenRenderer>(kDesignWidth, kDesignHeight);
+        if (!picture->ok()) window.reset();
+    }
     if (!window) {
+        picture.reset();
         gv::Audio::instance().setBackend(nullptr);
         SDL_Quit();
         return 1;
     }
-    gv::log("Window: %s renderer%s", window->rendererName().c_str(), window->hasVsync() ? " with vsync" : "");
+    gv::log("Window: software renderer at %d x %d, scaled to the window", kDesignWidth, kDesignHeight);
 
     gv::Director& director = gv::Director::instance();
-    const gv::Size frame = window->windowSize();
-    app::rendererStartup(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    const gv::SdlWindowLetterbox::PixelRect place = window->letterbox().game();
+    app::rendererStartup(place.w, place.h);
     if (options.onLaunched) options.onLaunched();
 
     bool running = true;
@@ -53,8 +67,14 @@ int runWindow(const WindowOptions& options) {
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double pending = 0;  // seconds of real time not yet turned into frames
-    unsigned long framesRun = 0;
+    unsigned long framesRun = 0, framesDrawn = 0, framesRepainted = 0;
+    const bool stats = std::getenv("GV_WINDOW_STATS") != nullptr;
+    unsigned long statsFrom = 0, statsDrawn = 0;
+    Uint64 statsSince = last;
     bool firstFrameDrawn = false;
+    // The frame on show and the one just walked: equal lists draw equal pictures, so a frame
+    // that changed nothing costs its walk and no pixels.
+    FrameRecording shown(design), next(design);
     while (running) {
         window->pollEvents(handlers);
         if (!running) break;
@@ -77,13 +97,36 @@ int runWindow(const WindowOptions& options) {
             ticked = true;
             ++framesRun;
         }
+        const bool repaint = window->takeNeedsRepaint();
         if (ticked || !firstFrameDrawn) {
-            director.drawScene(window->renderer());
-            window->renderer().present();
-            if (!firstFrameDrawn) {
-                gv::log("Window: first frame drawn");
-                firstFrameDrawn = true;
+            next.restart();
+            director.drawScene(next);
+            if (!firstFrameDrawn || !(next == shown)) {
+                next.replay(*picture);
+                std::swap(shown, next);
+                window->present(picture->surface());
+                ++framesDrawn;
+                if (!firstFrameDrawn) {
+                    gv::log("Window: first frame drawn");
+                    firstFrameDrawn = true;
+                }
+            } else if (repaint) {
+                window->present(picture->surface());
+                ++framesRepainted;
             }
+        } else if (repaint && firstFrameDrawn) {
+            window->present(picture->surface());
+            ++framesRepainted;
+        }
+        if (stats && ticked && framesRun >= statsFrom + kStatsFrames) {
+            const Uint64 at = SDL_GetPerformanceCounter();
+            const double seconds = static_cast<double>(at - statsSince) / static_cast<double>(ticksPerSecond);
+            gv::log("Window: %lu frames in %.2f s (%.1f a second), %lu drawn (%.1f a second)", framesRun - statsFrom,
+                    seconds, static_cast<double>(framesRun - statsFrom) / seconds, framesDrawn - statsDrawn,
+                    static_cast<double>(framesDrawn - statsDrawn) / seconds);
+            statsFrom = framesRun;
+            statsDrawn = framesDrawn;
+            statsSince = at;
         }
         if (options.maxFrames && framesRun >= options.maxFrames) break;
         // Sleep off the rest of the frame; with vsync the present above already waited.
@@ -91,9 +134,13 @@ int runWindow(const WindowOptions& options) {
         if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
 
+    gv::log("Window: %lu frames run, %lu drawn, %lu shown again", framesRun, framesDrawn, framesRepainted);
     if (options.onQuit) options.onQuit();
+    shown.restart();
+    next.restart();
     gv::Director::reset();
     gv::TextureCache::instance().removeAllTextures();
+    picture.reset();
     window.reset();
     gv::Audio::instance().setBackend(nullptr);
     SDL_Quit();
