@@ -11,6 +11,7 @@ class FrameRecording : public gv::Renderer {
 public:
     explicit FrameRecording(gv::Size target) : target_(target) {}
 
+    const char* name() const override { return "recording"; }
     gv::Size targetSize() const override { return target_; }
     void clear(gv::Color3B color) override;
     void drawTexture(gv::Texture* texture, const gv::Rect& source, gv::Size quad, const gv::Affine& world,

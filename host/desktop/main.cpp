@@ -18,8 +18,9 @@
 #include "LedgerAudit.h"
 #include "Monkey.h"
 #include "ScriptRecorder.h"
-#include "WindowHost.h"
+#include "WindowModule.h"
 #include "app/AppEntry.h"
+#include "backends/sdl/SdlMedia.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -90,7 +91,9 @@ int runHeadless(const CommandLine& options, const Automation& automation) {
     if (!dumps || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return fail(1, "cannot set up the dump output");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    HeadlessRunner runner(options.demo ? GameEntry::demo() : GameEntry::game(), dumps);
+    gv::RendererChoice::Mode renderer = gv::RendererChoice::Mode::Software;
+    if (!options.renderer.empty()) gv::RendererChoice::parse(options.renderer, renderer);
+    HeadlessRunner runner(options.demo ? GameEntry::demo() : GameEntry::game(), dumps, renderer);
     int code = 0;
     if (automation.any() && !automation.scriptGiven) {
         // The bot and the monkey need no script.
@@ -146,7 +149,7 @@ int runInWindow(const CommandLine& options) {
         }
         app::shutdown();
     };
-    return runWindow(window);
+    return WindowModule::run(window);
 }
 
 }  // namespace
@@ -187,5 +190,6 @@ int main(int argc, char** argv) {
     files.setResourceDir(resources);
     files.setOverrideDir(options.overrideDir);
     files.setWritableDir(data);
+    gv::SdlMedia::install();
     return options.headless ? runHeadless(options, automation) : runInWindow(options);
 }
