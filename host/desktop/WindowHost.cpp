@@ -8,6 +8,8 @@
 
 #include "FrameRecording.h"
 #include "app/AppEntry.h"
+#include "backends/gles2/Gles2Renderer.h"
+#include "backends/gles2/RendererChoice.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
@@ -30,11 +32,31 @@ constexpr unsigned long kStatsFrames = 600;
 int runWindow(const WindowOptions& options) {
     gv::Audio::instance().setBackend(gv::SdlAudio::open());
     const gv::Size design{static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)};
-    std::unique_ptr<gv::SdlWindow> window = gv::SdlWindow::open(kTitle, options.width, options.height, design);
+    gv::RendererChoice::Mode mode = gv::RendererChoice::Mode::Auto;
+    if (!options.renderer.empty()) gv::RendererChoice::parse(options.renderer, mode);
+    std::string glRenderer, why;
+    if (mode != gv::RendererChoice::Mode::Software) glRenderer = gv::SdlWindow::probeGl(why);
+    gv::RendererChoice choice = gv::RendererChoice::decide(mode, glRenderer, why);
+
+    // The game is drawn at its design size by one of these, then shown scaled by the window.
+    std::unique_ptr<gv::SdlWindow> window;
+    std::unique_ptr<gv::Gles2Renderer> glPicture;
     std::unique_ptr<gv::OffscreenRenderer> picture;
-    if (window) {
-        picture = std::make_unique<gv::OffscreenRenderer>(kDesignWidth, kDesignHeight);
-        if (!picture->ok()) window.reset();
+    if (choice.gl) {
+        window = gv::SdlWindow::open(kTitle, options.width, options.height, design, true);
+        if (window) glPicture = std::make_unique<gv::Gles2Renderer>(kDesignWidth, kDesignHeight);
+        if (!window || !glPicture->ready()) {
+            glPicture.reset();
+            window.reset();
+            choice = gv::RendererChoice::decide(gv::RendererChoice::Mode::Gl, {}, "the window's GL ES 2 context does not draw");
+        }
+    }
+    if (!window) {
+        window = gv::SdlWindow::open(kTitle, options.width, options.height, design);
+        if (window) {
+            picture = std::make_unique<gv::OffscreenRenderer>(kDesignWidth, kDesignHeight);
+            if (!picture->ok()) window.reset();
+        }
     }
     if (!window) {
         picture.reset();
@@ -42,7 +64,8 @@ int runWindow(const WindowOptions& options) {
         SDL_Quit();
         return 1;
     }
-    gv::log("Window: software renderer at %d x %d, scaled to the window", kDesignWidth, kDesignHeight);
+    gv::log("%s", choice.reason.c_str());
+    gv::log("Window: the game drawn at %d x %d, scaled to the window", kDesignWidth, kDesignHeight);
 
     gv::Director& director = gv::Director::instance();
     const gv::SdlWindowLetterbox::PixelRect place = window->letterbox().game();
@@ -75,6 +98,20 @@ int runWindow(const WindowOptions& options) {
     // The frame on show and the one just walked: equal lists draw equal pictures, so a frame
     // that changed nothing costs its walk and no pixels.
     FrameRecording shown(design), next(design);
+    // Shows the frame on show; with `redraw` draws it first (else the picture still holds it).
+    auto show = [&](bool redraw) {
+        if (glPicture) {
+            if (redraw) {
+                window->bindGamePicture();
+                shown.replay(*glPicture);
+                glPicture->present();
+            }
+            window->presentGl();
+        } else {
+            if (redraw) shown.replay(*picture);
+            window->present(picture->surface());
+        }
+    };
     while (running) {
         window->pollEvents(handlers);
         if (!running) break;
@@ -102,20 +139,19 @@ int runWindow(const WindowOptions& options) {
             next.restart();
             director.drawScene(next);
             if (!firstFrameDrawn || !(next == shown)) {
-                next.replay(*picture);
                 std::swap(shown, next);
-                window->present(picture->surface());
+                show(true);
                 ++framesDrawn;
                 if (!firstFrameDrawn) {
                     gv::log("Window: first frame drawn");
                     firstFrameDrawn = true;
                 }
             } else if (repaint) {
-                window->present(picture->surface());
+                show(false);
                 ++framesRepainted;
             }
         } else if (repaint && firstFrameDrawn) {
-            window->present(picture->surface());
+            show(false);
             ++framesRepainted;
         }
         if (stats && ticked && framesRun >= statsFrom + kStatsFrames) {
@@ -141,6 +177,7 @@ int runWindow(const WindowOptions& options) {
     gv::Director::reset();
     gv::TextureCache::instance().removeAllTextures();
     picture.reset();
+    glPicture.reset();
     window.reset();
     gv::Audio::instance().setBackend(nullptr);
     SDL_Quit();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <GLES2/gl2.h>
+
 #include "gv/Director.h"
 #include "gv/Log.h"
 
@@ -16,9 +18,38 @@ bool sameLayoutAsArgb(Uint32 format) {
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
+void askForGles2() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, Size design) {
+std::string SdlWindow::probeGl(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("no display: ") + SDL_GetError();
+        return {};
+    }
+    askForGles2();
+    std::string name;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = probe ? SDL_GL_CreateContext(probe) : nullptr;
+    if (context) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (text) name = text;
+        else why = "the context names no renderer";
+        SDL_GL_DeleteContext(context);
+    } else {
+        why = SDL_GetError();
+    }
+    if (probe) SDL_DestroyWindow(probe);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return name;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, Size design, bool gl) {
     // The window's own surface is handed to the window system directly: routing it through a
     // GL texture costs more than it saves without a GPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -26,23 +57,44 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         log("Window: no display (%s)", SDL_GetError());
         return nullptr;
     }
+    if (gl) askForGles2();
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_RESIZABLE);
+                                          height, SDL_WINDOW_RESIZABLE | (gl ? SDL_WINDOW_OPENGL : 0));
     if (!window) {
         log("Window: cannot open (%s)", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window, design));
+    SDL_GLContext context = nullptr;
+    if (gl) {
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            log("Window: no GL ES 2 context (%s)", SDL_GetError());
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
+        // Swaps wait for the display where it can; the frame loop paces itself either way.
+        if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    }
+    std::unique_ptr<SdlWindow> made(new SdlWindow(window, design, context));
+    if (gl && !made->glPresenter_->ok()) return nullptr;
+    return made;
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, Size design) : window_(window), design_(design) {
+SdlWindow::SdlWindow(SDL_Window* window, Size design, SDL_GLContext gl) : window_(window), design_(design), gl_(gl) {
+    if (gl_) {
+        glPresenter_ = std::make_unique<SdlWindowGlPresenter>(static_cast<int>(design.width),
+                                                              static_cast<int>(design.height));
+    }
     const SdlWindowLetterbox box = letterbox();
     Director::instance().setFrameSize({static_cast<float>(box.game().w), static_cast<float>(box.game().h)});
 }
 
 SdlWindow::~SdlWindow() {
     if (alias_) SDL_FreeSurface(alias_);
+    glPresenter_.reset();
+    if (gl_) SDL_GL_DeleteContext(gl_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -115,6 +167,19 @@ bool SdlWindow::present(SDL_Surface* frame) {
         presentFailed_ = true;
         return false;
     }
+    return true;
+}
+
+void SdlWindow::bindGamePicture() {
+    if (glPresenter_) glPresenter_->bindGamePicture();
+}
+
+bool SdlWindow::presentGl() {
+    if (!glPresenter_) return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    glPresenter_->drawToWindow(SdlWindowLetterbox(design_, w, h), w, h);
+    SDL_GL_SwapWindow(window_);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "backends/sdl/SdlWindowGlPresenter.h"
 #include "backends/sdl/SdlWindowLetterbox.h"
 #include "gv/Geometry.h"
 
@@ -25,8 +26,14 @@ public:
         std::function<void()> quit;
     };
 
-    // nullptr and one log line when no window can be made. `design` is the game's size.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, Size design);
+    // nullptr and one log line when no window can be made. `design` is the game's size. With
+    // `gl` the window has a GL ES 2 context, current on this thread, and shows the game's
+    // picture through presentGl(); without, through present().
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, Size design,
+                                           bool gl = false);
+    // GL_RENDERER of a GL ES 2 context of this display (made in a hidden window and thrown
+    // away), or empty with `why` saying why there is none.
+    static std::string probeGl(std::string& why);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -34,6 +41,10 @@ public:
     // Shows one picture of the game (32-bit pixels, any multiple of the design size) in the
     // game's place; false and one log line the first time it cannot.
     bool present(SDL_Surface* frame);
+    // GL: binds the game's picture as the target of the next drawing, and shows it.
+    void bindGamePicture();
+    bool presentGl();
+    bool isGl() const { return gl_ != nullptr; }
     // True once after the window was resized, exposed or restored: what it showed is gone and
     // the last picture has to be shown again.
     bool takeNeedsRepaint();
@@ -43,7 +54,7 @@ public:
     void pollEvents(const Handlers& handlers);
 
 private:
-    SdlWindow(SDL_Window* window, Size design);
+    SdlWindow(SDL_Window* window, Size design, SDL_GLContext gl);
     void handle(const SDL_Event& e, const Handlers& handlers);
     void touch(const char* phase, int id, Vec2 windowPoint, const Handlers& handlers);
     void updateLifecycle(const Handlers& handlers);
@@ -54,6 +65,8 @@ private:
 
     SDL_Window* window_;
     Size design_;
+    SDL_GLContext gl_ = nullptr;
+    std::unique_ptr<SdlWindowGlPresenter> glPresenter_;
     bool needsRepaint_ = true;
     bool presentFailed_ = false;
     // The game's picture seen through the screen's pixel format (same pixels, no copy), so

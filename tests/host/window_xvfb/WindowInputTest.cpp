@@ -4,6 +4,7 @@
 // above the game reaches nothing, and Escape is the back key. What reached the game is read
 // back from the window's --record script.
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -85,12 +86,29 @@ Picture readPng(const std::string& path) {
     return p;
 }
 
-// Pixels whose colour differs at all between two pictures of one size.
-long differingPixels(const Picture& a, const Picture& b) {
-    long differing = 0;
-    for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
-        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ++differing;
-    return differing;
+// How far two pictures of one size are apart, in colour only.
+struct Difference {
+    long differing = 0;  // pixels whose colour differs at all
+    long far = 0;        // pixels with a channel off by more than 20 %
+    double psnr = 0;     // dB; infinite when equal
+};
+Difference compare(const Picture& a, const Picture& b) {
+    Difference d;
+    double squares = 0;
+    long channels = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int off = std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+            worst = std::max(worst, off);
+            squares += double(off) * off;
+            ++channels;
+        }
+        if (worst > 0) ++d.differing;
+        if (worst > 51) ++d.far;
+    }
+    d.psnr = squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / (squares / double(channels)));
+    return d;
 }
 
 class WindowTest : public ::testing::Test {
@@ -121,9 +139,11 @@ protected:
         return runToEnd(args);
     }
     // Starts the game in a window of that size, recording into `record`; the window's id.
-    std::string openWindow(int width, int height, const std::string& name, const std::string& record = "") {
+    std::string openWindow(int width, int height, const std::string& name, const std::string& record = "",
+                           const std::string& renderer = "software") {
         std::vector<std::string> argv{GV_GRILLVANE, "--data-dir", dir_ + "/" + name, "--res-dir", GV_RES_DIR,
-                                      "--width", std::to_string(width), "--height", std::to_string(height)};
+                                      "--width", std::to_string(width), "--height", std::to_string(height),
+                                      "--renderer", renderer};
         if (!record.empty()) {
             argv.push_back("--record");
             argv.push_back(record);
@@ -153,10 +173,15 @@ protected:
     std::unique_ptr<ChildProcess> server_, game_;
 };
 
-TEST_F(WindowTest, AtDesignSizeTheWindowShowsTheHeadlessScreenshot) {
+class WindowPicture : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+// The software renderer draws the window's picture exactly as the screenshot's; GL ES 2 (here
+// Mesa's llvmpipe, asked for) within the bounds the GL renderer keeps to the software one.
+TEST_P(WindowPicture, AtDesignSizeTheWindowShowsTheHeadlessScreenshot) {
+    const std::string renderer = GetParam();
     if (import_.empty()) GTEST_SKIP() << "ImageMagick's import not installed";
     // The opening view holds still: the same screen in both, taken once nothing moves.
-    const std::string window = openWindow(800, 480, "window");
+    const std::string window = openWindow(800, 480, "window", "", renderer);
     ASSERT_FALSE(window.empty()) << game_->err();
     std::this_thread::sleep_for(1000ms);  // the window mapped and focused
     click(window, 400, 240);              // the intro: any touch
@@ -184,8 +209,19 @@ TEST_F(WindowTest, AtDesignSizeTheWindowShowsTheHeadlessScreenshot) {
     ASSERT_EQ(a.height, 480);
     ASSERT_EQ(b.width, 800);
     ASSERT_EQ(b.height, 480);
-    EXPECT_EQ(differingPixels(a, b), 0) << "compare " << shown << " with " << shot;
+    const Difference d = compare(a, b);
+    if (renderer == "software") {
+        EXPECT_EQ(d.differing, 0) << "compare " << shown << " with " << shot;
+    } else {
+        EXPECT_GE(d.psnr, 35) << "compare " << shown << " with " << shot;
+        EXPECT_LE(d.far, 800 * 480 / 1000) << "compare " << shown << " with " << shot;
+    }
+    EXPECT_NE(game_->err().find("Renderer: " + std::string(renderer == "gl" ? "gles2" : "software")), std::string::npos)
+        << game_->err();
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowPicture, ::testing::Values("software", "gl"),
+                         [](const auto& info) { return std::string(info.param); });
 
 struct ClickCase {
     const char* name;
