@@ -58,7 +58,7 @@ run_case() {
     click 400 101   # "Hard"
     sleep 5         # customers walk in
   else
-    sleep 1
+    sleep 8         # the measurement below then covers only the still opening view
   fi
   [ -n "${WINDOW_FIGURES_SHOTS:-}" ] && import -window "$window" "$WINDOW_FIGURES_SHOTS/window-$w-$what.png"
   local cpu
