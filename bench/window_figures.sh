@@ -68,7 +68,7 @@ run_case() {
   game=""
   # The last stretch of 600 frames (10 s), which lies within the CPU measurement.
   local rate
-  rate=$(sed -n 's/^Window: 600 frames in .* s (\(.*\) a second), \([0-9]*\) drawn (\(.*\) a second)/\1 frames a second run, \3 drawn/p' "$log" | tail -1)
+  rate=$(sed -n 's/^Window: 600 frames in .* s (\(.*\) a second), \([0-9]*\) looked at, \([0-9]*\) drawn (\(.*\) a second)/\1 frames a second run, \2 of 600 looked at, \4 a second drawn/p' "$log" | tail -1)
   printf "%4d x %-4d %-4s  CPU %5.1f %% of one core, %s (first frame %d ms)\n" "$w" "$h" "$what" "$cpu" "$rate" \
          $(( (first_ns - start_ns) / 1000000 ))
 }

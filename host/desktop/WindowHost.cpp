@@ -92,7 +92,7 @@ int runWindow(const WindowOptions& options) {
     double pending = 0;  // seconds of real time not yet turned into frames
     unsigned long framesRun = 0, framesDrawn = 0, framesRepainted = 0;
     const bool stats = std::getenv("GV_WINDOW_STATS") != nullptr;
-    unsigned long statsFrom = 0, statsDrawn = 0;
+    unsigned long statsFrom = 0, statsDrawn = 0, walked = 0, statsWalked = 0;
     Uint64 statsSince = last;
     bool firstFrameDrawn = false;
     // The frame on show and the one just walked: equal lists draw equal pictures, so a frame
@@ -136,6 +136,7 @@ int runWindow(const WindowOptions& options) {
         }
         const bool repaint = window->takeNeedsRepaint();
         if (ticked || !firstFrameDrawn) {
+            ++walked;
             next.restart();
             director.drawScene(next);
             if (!firstFrameDrawn || !(next == shown)) {
@@ -157,9 +158,11 @@ int runWindow(const WindowOptions& options) {
         if (stats && ticked && framesRun >= statsFrom + kStatsFrames) {
             const Uint64 at = SDL_GetPerformanceCounter();
             const double seconds = static_cast<double>(at - statsSince) / static_cast<double>(ticksPerSecond);
-            gv::log("Window: %lu frames in %.2f s (%.1f a second), %lu drawn (%.1f a second)", framesRun - statsFrom,
-                    seconds, static_cast<double>(framesRun - statsFrom) / seconds, framesDrawn - statsDrawn,
-                    static_cast<double>(framesDrawn - statsDrawn) / seconds);
+            // Frames looked at: the last of the frames ticked in one go, compared with the one on show.
+            gv::log("Window: %lu frames in %.2f s (%.1f a second), %lu looked at, %lu drawn (%.1f a second)",
+                    framesRun - statsFrom, seconds, static_cast<double>(framesRun - statsFrom) / seconds,
+                    walked - statsWalked, framesDrawn - statsDrawn, static_cast<double>(framesDrawn - statsDrawn) / seconds);
+            statsWalked = walked;
             statsFrom = framesRun;
             statsDrawn = framesDrawn;
             statsSince = at;
