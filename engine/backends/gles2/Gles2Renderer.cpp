@@ -124,6 +124,11 @@ Gles2Renderer::~Gles2Renderer() {
     }
 }
 
+std::string Gles2Renderer::currentDriver() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
 bool Gles2Renderer::ready() {
     if (built_) return true;
     if (failed_) return false;

@@ -74,8 +74,7 @@ std::unique_ptr<EglOffscreen> EglOffscreen::open(int width, int height, std::str
         error = eglError("eglMakeCurrent");
         return nullptr;
     }
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    out->glRenderer_ = name ? name : "";
+    out->glRenderer_ = Gles2Renderer::currentDriver();
     out->renderer_ = std::make_unique<Gles2Renderer>(width, height);
     if (!out->renderer_->ready()) {
         error = "the GL ES 2 shader does not build on " + out->glRenderer_;
@@ -91,7 +90,8 @@ EglOffscreen::~EglOffscreen() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_) eglDestroySurface(display_, surface_);
     if (context_) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display stays initialised for the process: another offscreen target takes the same
+    // one again, and the driver stays loaded (its leak-checker reports keep their names).
 }
 
 bool EglOffscreen::replaceContext(std::string& error) {
@@ -114,6 +114,11 @@ bool EglOffscreen::replaceContext(std::string& error) {
 
 bool EglOffscreen::makeCurrent() {
     return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
+}
+
+void EglOffscreen::finish() {
+    renderer_->present();
+    glFinish();
 }
 
 Image EglOffscreen::capture() {

@@ -24,6 +24,8 @@ public:
     // Throws the context away and makes a new one, as a phone does when it gives the game a
     // new surface: the renderer is told (Gles2Renderer::contextLost) and uploads again.
     bool replaceContext(std::string& error);
+    // Sends the frame and waits until the GPU has drawn it (for measurements).
+    void finish();
     // The last frame drawn (RGBA, top row first); waits for the GPU.
     Image capture();
     // GL_RENDERER of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
