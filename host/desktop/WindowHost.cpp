@@ -10,6 +10,7 @@
 #include "app/AppEntry.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/gles2/RendererChoice.h"
+#include "backends/headless/EglOffscreen.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
@@ -35,7 +36,12 @@ int runWindow(const WindowOptions& options) {
     gv::RendererChoice::Mode mode = gv::RendererChoice::Mode::Auto;
     if (!options.renderer.empty()) gv::RendererChoice::parse(options.renderer, mode);
     std::string glRenderer, why;
-    if (mode != gv::RendererChoice::Mode::Software) glRenderer = gv::SdlWindow::probeGl(why);
+    if (mode != gv::RendererChoice::Mode::Software) {
+        // Which GL driver this machine has, asked of a small offscreen GL ES context: the
+        // window's own context would come from the same driver.
+        if (std::unique_ptr<gv::EglOffscreen> probe = gv::EglOffscreen::open(16, 16, why))
+            glRenderer = probe->glRenderer();
+    }
     gv::RendererChoice choice = gv::RendererChoice::decide(mode, glRenderer, why);
 
     // The game is drawn at its design size by one of these, then shown scaled by the window.

@@ -27,28 +27,6 @@ void askForGles2() {
 
 }  // namespace
 
-std::string SdlWindow::probeGl(std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = std::string("no display: ") + SDL_GetError();
-        return {};
-    }
-    askForGles2();
-    std::string name;
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = probe ? SDL_GL_CreateContext(probe) : nullptr;
-    if (context) {
-        const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        if (text) name = text;
-        else why = "the context names no renderer";
-        SDL_GL_DeleteContext(context);
-    } else {
-        why = SDL_GetError();
-    }
-    if (probe) SDL_DestroyWindow(probe);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return name;
-}
-
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, Size design, bool gl) {
     // The window's own surface is handed to the window system directly: routing it through a
     // GL texture costs more than it saves without a GPU.

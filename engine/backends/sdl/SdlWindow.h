@@ -31,9 +31,6 @@ public:
     // picture through presentGl(); without, through present().
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, Size design,
                                            bool gl = false);
-    // GL_RENDERER of a GL ES 2 context of this display (made in a hidden window and thrown
-    // away), or empty with `why` saying why there is none.
-    static std::string probeGl(std::string& why);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
