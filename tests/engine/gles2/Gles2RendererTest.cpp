@@ -141,14 +141,17 @@ TEST_F(Gles2RendererTest, EachKindOfDrawLooksAsTheSoftwareRendererDrawsIt) {
     }
 }
 
-TEST_F(Gles2RendererTest, DrawsOfOnePictureInARowGoAsOneCall) {
+TEST_F(Gles2RendererTest, DrawsOnOneGlTextureInARowGoAsOneCall) {
     ASSERT_NE(gl_, nullptr);
     gv::Node* root = gv::Node::create();
     for (float x : {100.0f, 200.0f, 300.0f}) root->addChild(sprite("quarters.png", x, 100));
-    root->addChild(sprite("white.png", 400, 100));  // another picture: a second call
-    root->addChild(gv::ColorLayer::create({0, 0, 255}, 255, 10, 10));  // the fill: a third
-    root->addChild(gv::ColorLayer::create({0, 255, 0}, 255, 10, 10));  // same fill: no new call
-    root->addChild(sprite("quarters.png", 500, 100));  // back to the first: a fourth
+    root->addChild(sprite("white.png", 400, 100));  // pictures from files share a texture: the same call
+    root->addChild(gv::ColorLayer::create({0, 0, 255}, 255, 10, 10));  // the fill: a second call
+    root->addChild(gv::ColorLayer::create({0, 255, 0}, 255, 10, 10));  // the same fill: no new call
+    gv::Label* label = gv::Label::create("12", "Arial", 20);  // text has a texture of its own: a third
+    label->setPosition(500, 300);
+    root->addChild(label);
+    root->addChild(sprite("quarters.png", 500, 100));  // back to the pictures: a fourth
     show(root);
     drawGl();
     EXPECT_EQ(gl_->renderer().drawCallsLastFrame(), 4);
@@ -168,6 +171,13 @@ TEST_F(Gles2RendererTest, PicturesAreUploadedAgainAfterTheContextIsLost) {
     const gv::Image after = drawGl();
     EXPECT_EQ(PictureDiff::between(before, after).offPixels, 0);
     EXPECT_EQ(before.pixels, after.pixels);
+
+    // A host that hears of the new surface late: the game lets go of every upload (as a new
+    // surface's start-up does) while the new context is current, before the renderer is told.
+    ASSERT_TRUE(gl_->replaceContext(why, false)) << why;
+    gv::TextureCache::instance().reloadAllTextures();
+    gl_->renderer().contextLost();
+    EXPECT_EQ(drawGl().pixels, before.pixels);
 }
 
 }  // namespace
