@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include "FrameRecording.h"
 #include "app/AppEntry.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/gles2/RendererChoice.h"
@@ -14,6 +13,7 @@
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
+#include "gv/DrawList.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -103,7 +103,7 @@ int runWindow(const WindowOptions& options) {
     bool firstFrameDrawn = false;
     // The frame on show and the one just walked: equal lists draw equal pictures, so a frame
     // that changed nothing costs its walk and no pixels.
-    FrameRecording shown(design), next(design);
+    gv::DrawList shown(design), next(design);
     // Shows the frame on show; with `redraw` draws it first (else the picture still holds it).
     auto show = [&](bool redraw) {
         if (glPicture) {
@@ -143,8 +143,7 @@ int runWindow(const WindowOptions& options) {
         const bool repaint = window->takeNeedsRepaint();
         if (ticked || !firstFrameDrawn) {
             ++walked;
-            next.restart();
-            director.drawScene(next);
+            director.drawScene(next);  // the scene's clear starts the list afresh
             if (!firstFrameDrawn || !(next == shown)) {
                 std::swap(shown, next);
                 show(true);
@@ -181,8 +180,8 @@ int runWindow(const WindowOptions& options) {
 
     gv::log("Window: %lu frames run, %lu drawn, %lu shown again", framesRun, framesDrawn, framesRepainted);
     if (options.onQuit) options.onQuit();
-    shown.restart();
-    next.restart();
+    shown = gv::DrawList(design);  // lets go of the pictures before the texture cache goes
+    next = gv::DrawList(design);
     gv::Director::reset();
     gv::TextureCache::instance().removeAllTextures();
     picture.reset();
