@@ -132,7 +132,9 @@ TEST_F(Gles2RendererTest, EachKindOfDrawLooksAsTheSoftwareRendererDrawsIt) {
         const gv::Image soft = drawSoftware(), gles = drawGl();
         const PictureDiff d = PictureDiff::between(soft, gles);
         if (std::getenv("GV_KEEP_PICTURES")) {
-            std::string error, base = (std::filesystem::temp_directory_path() / "gv-case-").string() + std::to_string(&c - cases.data());
+            std::string error;
+            const std::string base =
+                (std::filesystem::temp_directory_path() / ("gv-gles2-case-" + std::to_string(&c - cases.data()))).string();
             gv::PngFile::write(soft, base + "-software.png", error);
             gv::PngFile::write(gles, base + "-gles2.png", error);
         }
