@@ -59,12 +59,20 @@ void Log::write(const std::string& line) {
         std::fputs(kept.c_str(), stderr);
         std::fputc('\n', stderr);
     }
+    if (lines_.size() == kKeptLines) {
+        lines_.pop_front();
+        ++dropped_;
+    }
     lines_.push_back(std::move(kept));
 }
 
 std::vector<std::string> Log::take() {
     std::vector<std::string> out;
-    out.swap(lines_);
+    out.reserve(lines_.size() + 1);
+    if (dropped_ > 0) out.push_back("log: " + std::to_string(dropped_) + " earlier lines dropped");
+    for (std::string& line : lines_) out.push_back(std::move(line));
+    lines_.clear();
+    dropped_ = 0;
     return out;
 }
 

@@ -1,5 +1,8 @@
-// The native entries the Android host calls, compiled against the JDK's jni.h. On a desktop
-// JVM the library runs on the headless backend (no window, silent audio).
+// The native entries the Android host calls, compiled against the JDK's jni.h. Frames are
+// drawn by the GL ES 2 renderer into the context the host made current (GLSurfaceView's);
+// where none is current (a desktop JVM) they are drawn offscreen by the software renderer.
+// Sound goes through the host's Java class GrillvaneSound.
+#include <EGL/egl.h>
 #include <dlfcn.h>
 #include <jni.h>
 
@@ -7,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "JavaSound.h"
 #include "app/AppEntry.h"
+#include "backends/gles2/Gles2Renderer.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/sdl/SdlMedia.h"
 #include "gv/Engine.h"
@@ -15,8 +20,11 @@
 namespace {
 
 JavaVM* gVm = nullptr;
-// Frames are drawn off screen: the desktop JVM has no surface of its own to draw on.
-std::unique_ptr<gv::OffscreenRenderer> gRenderer;
+// One of the two draws: GL ES 2 into the host's context, or the software renderer offscreen.
+std::unique_ptr<gv::Gles2Renderer> gGl;
+EGLContext gGlContext = EGL_NO_CONTEXT;  // the context gGl's textures live in
+std::unique_ptr<gv::OffscreenRenderer> gSoftware;
+bool gToldOffscreen = false;
 
 constexpr const char* kDataDirProperty = "grillvane.dataDir";
 constexpr const char* kResDirProperty = "grillvane.resDir";
@@ -93,11 +101,36 @@ void prepareHost(JNIEnv* env) {
     if (!resDir.empty()) gv::Files::instance().setResourceDir(resDir);
     gv::PreferenceStore::instance().load();
     gv::SdlMedia::install();
-    gv::Audio::instance().setBackend(nullptr);
+    gv::Audio::instance().setBackend(JavaSound::open(env, gVm));
     gv::HostBridge::instance().setStaticIntCall(callStaticIntMethod);
 }
 
 gv::Vec2 designPoint(jfloat x, jfloat y) { return gv::Director::instance().convertToGL({x, y}); }
+
+// A new surface: draw with GL ES 2 where the host made a context current, else offscreen.
+void prepareRenderer(int width, int height) {
+    const EGLContext current = eglGetCurrentContext();
+    if (current != EGL_NO_CONTEXT) {
+        gSoftware.reset();
+        if (gGl && current != gGlContext) gGl->contextLost();  // textures are uploaded again
+        if (!gGl) gGl = std::make_unique<gv::Gles2Renderer>(width, height);
+        gGl->setTargetSize(width, height);
+        gGlContext = current;
+        if (gGl->ready()) return;
+        gv::log("Renderer: the host's GL ES 2 context does not draw; drawing offscreen instead");
+        gGl.reset();
+        gGlContext = EGL_NO_CONTEXT;
+    }
+    gGl.reset();
+    if (!gSoftware || gSoftware->targetSize() != gv::Size{static_cast<float>(width), static_cast<float>(height)}) {
+        gSoftware = std::make_unique<gv::OffscreenRenderer>(width, height);
+        if (!gSoftware->ok()) gSoftware.reset();
+    }
+    if (!gToldOffscreen) {
+        gv::log("Renderer: software, offscreen (no GL context is current: nothing is shown)");
+        gToldOffscreen = true;
+    }
+}
 
 }  // namespace
 
@@ -110,17 +143,21 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeInit(JNIEnv* env, jobject, jint width,
                                                                                  jint height) {
-    if (!gv::Director::instance().hasView()) {
-        prepareHost(env);
-        gRenderer = std::make_unique<gv::OffscreenRenderer>(width, height);
-        if (!gRenderer->ok()) gRenderer.reset();
-    }
+    const bool first = !gv::Director::instance().hasView();
+    if (first) prepareHost(env);
+    prepareRenderer(width, height);
+    if (!first) gv::Director::instance().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
     app::rendererStartup(width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRender(JNIEnv*, jobject) {
     gv::Director::instance().tick();
-    if (gRenderer) gv::Director::instance().drawScene(*gRenderer);
+    if (gGl) {
+        gv::Director::instance().drawScene(*gGl);
+        gGl->present();
+    } else if (gSoftware) {
+        gv::Director::instance().drawScene(*gSoftware);
+    }
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesBegin(JNIEnv*, jobject, jint id,

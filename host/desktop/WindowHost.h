@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 // Hooks the desktop program passes to the window (the script recorder listens here). Each is
 // optional and called after the input or lifecycle change has reached the Director.
@@ -16,6 +17,8 @@ struct WindowOptions {
     // Window size in pixels at start (the design space fills it whatever the size).
     int width = 800;
     int height = 480;
+    // "auto", "gl" or "software" (empty: auto): GL ES 2 where the driver is a graphics device.
+    std::string renderer;
     // Stop after this many frames (0 = run until closed); used by measurements.
     unsigned long maxFrames = 0;
 };

@@ -120,6 +120,7 @@ int runInWindow(const CommandLine& options) {
     window.width = options.width;
     window.height = options.height;
     window.maxFrames = options.maxFrames;
+    window.renderer = options.renderer;
 
     ScriptRecorder recorder;
     const bool recording = !options.record.empty();

@@ -3,6 +3,8 @@
 // length the game's timings expect.
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <SDL_image.h>
 
 #include <cstdio>
@@ -335,8 +337,7 @@ TEST(GameResources, MusicLengthsMatchTheShiftTimings) {
 TEST(GameResources, GeneratorIsDeterministic) {
     const fs::path gen = fs::path(GV_BUILD_DIR) / "gv_art_gen";
     if (!fs::exists(gen)) GTEST_SKIP() << "no generator at " << gen;
-    char tmpl[] = "/tmp/gvart-XXXXXX";
-    const fs::path out = mkdtemp(tmpl);
+    const fs::path out = gvtest::makeTempFolder("gvart");
     const std::string cmd = "timeout 120 '" + gen.string() + "' render '" + kArt + "/pictures.txt' '" + kArt +
                             "/sounds.txt' '" + out.string() + "' > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;

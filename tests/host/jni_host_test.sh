@@ -1,16 +1,20 @@
 #!/bin/sh
 # Compiles the host's Java classes and the driver, then runs the driver on a real JVM that
-# loads libgrillvane.so from the build folder. The JVM gets at most 120 s.
+# loads libgrillvane.so from the build folder: once as a plain JVM (no GL context: the game
+# draws offscreen and says so once), once with an EGL pbuffer context current, where the
+# picture read back must be the headless runner's screenshot of the same screen. Each JVM
+# gets at most 120 s.
 # Usage: jni_host_test.sh JAVAC JAVA SOURCE_DIR BUILD_DIR
 set -eu
 javac=$1 java=$2 src=$3 build=$4
-work=$(mktemp -d /tmp/gv-jni-XXXXXX)
+work=$(mktemp -d -t gv-jni-XXXXXX)  # under TMPDIR
 trap 'rm -rf "$work"' EXIT
 "$javac" -d "$work/classes" \
     "$src/host/android/java/com/Corvellum/Grillvane/Grillvane.java" \
     "$src/host/android/java/com/Corvellum/Grillvane/GrillvaneRenderer.java" \
+    "$src/host/android/java/com/Corvellum/Grillvane/GrillvaneSound.java" \
+    "$src/tests/host/jni_driver/EglPbuffer.java" \
     "$src/tests/host/jni_driver/JniHostDriver.java"
-mkdir -p "$work/data"
 
 # A sanitizer build of the library needs its runtimes loaded before anything else in the JVM.
 # The JVM uses SIGSEGV itself (null checks, safepoints) and its threads defeat the leak
@@ -30,7 +34,30 @@ if [ -n "$runtimes" ]; then
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:handle_segv=0"
 fi
 
-timeout -k 5 120 "$java" -Djava.library.path="$build" \
-    -Dgrillvane.dataDir="$work/data" -Dgrillvane.resDir="$build/res" \
-    -cp "$work/classes" JniHostDriver
-test -f "$work/data/User.db"
+# The software renderer's picture of the opening view, as the driver reaches it.
+printf 'frames 5\ntap 400 240\nframes 90\nscreenshot %s\n' "$work/opening.png" >"$work/opening.gvs"
+"$build/grillvane" --headless --data-dir "$work/reference" --res-dir "$build/res" --script "$work/opening.gvs" >/dev/null
+
+run_driver() {  # data folder, then the driver's arguments
+    data=$1
+    shift
+    mkdir -p "$data"
+    timeout -k 5 120 "$java" -Djava.library.path="$build" \
+        -Dgrillvane.dataDir="$data" -Dgrillvane.resDir="$build/res" -Dgrillvane.reference="$work/opening.png" \
+        -cp "$work/classes" JniHostDriver "$@" 2>"$data.log" || { cat "$data.log" >&2; return 1; }
+    test -f "$data/User.db"
+}
+
+run_driver "$work/plain"
+offscreen=$(grep -c "Renderer: software, offscreen" "$work/plain.log" || true)
+if [ "$offscreen" != 1 ]; then
+    echo "jni_host: a plain JVM should be told once that the game draws offscreen; told $offscreen times" >&2
+    cat "$work/plain.log" >&2
+    exit 1
+fi
+run_driver "$work/gl" gl
+if grep -q "Renderer: software" "$work/gl.log"; then
+    echo "jni_host: with a GL context current the game drew in software" >&2
+    cat "$work/gl.log" >&2
+    exit 1
+fi

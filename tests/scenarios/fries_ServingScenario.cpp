@@ -29,7 +29,7 @@ TEST(FriesServing, FriesAndACoffeeWithMilkAreMadeServedCollectedAndBooked) {
         ASSERT_GE(seed, 0);
         TempDir dir;
         Session s(dir / "data");
-        if (!startShift(s, seed)) GTEST_SKIP() << "the screens before a shift cannot be tapped through yet";
+        ASSERT_TRUE(startShift(s, seed)) << "the screens before a shift could not be tapped through to the floor";
         s.send("wait 3");
         json d = s.dump();
         const int friesTable = tableWanting(d, kFries);

@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include "TempFolder.h"
 #include "backends/sdl/SdlMedia.h"
 #include "gv/Engine.h"
 
@@ -30,8 +31,7 @@ public:
     explicit TestEnv(std::time_t now = localTimeOf(2026, 3, 10)) {
         gv::Director::reset();
         gv::NotificationCenter::instance().clear();
-        char tmpl[] = "/tmp/gvtest-XXXXXX";
-        dataDir = mkdtemp(tmpl);
+        dataDir = makeTempFolder("gvtest").string();
         gv::SdlMedia::install();
         gv::Files::instance().setResourceDir(GV_RES_DIR);
         gv::Files::instance().setOverrideDir("");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <GLES2/gl2.h>
+
 #include "gv/Director.h"
 #include "gv/Log.h"
 
@@ -10,58 +12,153 @@ namespace gv {
 namespace {
 
 constexpr int kMouseTouchId = 0;  // fingers count from 1
+constexpr Uint8 kBand = 0;        // the bands beside the game are black
+
+bool sameLayoutAsArgb(Uint32 format) {
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+void askForGles2() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height) {
-    // When the software renderer draws into the window, hand its pixels to the window system
-    // directly: routing them through a GL texture costs more than it saves without a GPU.
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, Size design, bool gl) {
+    // The window's own surface is handed to the window system directly: routing it through a
+    // GL texture costs more than it saves without a GPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("Window: no display (%s)", SDL_GetError());
         return nullptr;
     }
+    if (gl) askForGles2();
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_RESIZABLE);
+                                          height, SDL_WINDOW_RESIZABLE | (gl ? SDL_WINDOW_OPENGL : 0));
     if (!window) {
         log("Window: cannot open (%s)", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) {
-        log("Window: no renderer (%s)", SDL_GetError());
-        SDL_DestroyWindow(window);
-        return nullptr;
+    SDL_GLContext context = nullptr;
+    if (gl) {
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            log("Window: no GL ES 2 context (%s)", SDL_GetError());
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
+        // Swaps wait for the display where it can; the frame loop paces itself either way.
+        if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window, std::make_unique<SdlRenderer>(r), vsync));
+    std::unique_ptr<SdlWindow> made(new SdlWindow(window, design, context));
+    if (gl && !made->glPresenter_->ok()) return nullptr;
+    return made;
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer, bool vsync)
-    : window_(window), renderer_(std::move(renderer)), vsync_(vsync) {
-    Director::instance().setFrameSize(windowSize());
+SdlWindow::SdlWindow(SDL_Window* window, Size design, SDL_GLContext gl) : window_(window), design_(design), gl_(gl) {
+    if (gl_) {
+        glPresenter_ = std::make_unique<SdlWindowGlPresenter>(static_cast<int>(design.width),
+                                                              static_cast<int>(design.height));
+    }
+    const SdlWindowLetterbox box = letterbox();
+    Director::instance().setFrameSize({static_cast<float>(box.game().w), static_cast<float>(box.game().h)});
 }
 
 SdlWindow::~SdlWindow() {
-    renderer_.reset();
+    if (alias_) SDL_FreeSurface(alias_);
+    glPresenter_.reset();
+    if (gl_) SDL_GL_DeleteContext(gl_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Size SdlWindow::windowSize() const {
+SdlWindowLetterbox SdlWindow::letterbox() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    return SdlWindowLetterbox(design_, w, h);
 }
 
-std::string SdlWindow::rendererName() const {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_->sdlRenderer(), &info) != 0 || !info.name) return {};
-    return info.name;
+bool SdlWindow::takeNeedsRepaint() { return std::exchange(needsRepaint_, false); }
+
+Vec2 SdlWindow::toPixels(Vec2 p) const {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    if (w <= 0 || h <= 0) return p;
+    return {p.x * static_cast<float>(pw) / static_cast<float>(w), p.y * static_cast<float>(ph) / static_cast<float>(h)};
+}
+
+SDL_Surface* SdlWindow::inScreenFormat(SDL_Surface* frame, const SDL_PixelFormat* screen) {
+    if (frame->format->format == screen->format) return frame;
+    if (!sameLayoutAsArgb(frame->format->format) || !sameLayoutAsArgb(screen->format)) return frame;
+    if (!alias_ || alias_->pixels != frame->pixels || alias_->w != frame->w || alias_->h != frame->h ||
+        alias_->format->format != screen->format) {
+        if (alias_) SDL_FreeSurface(alias_);
+        alias_ = SDL_CreateRGBSurfaceWithFormatFrom(frame->pixels, frame->w, frame->h, 32, frame->pitch,
+                                                    screen->format);
+        if (!alias_) return frame;
+        SDL_SetSurfaceBlendMode(alias_, SDL_BLENDMODE_NONE);
+    }
+    return alias_;
+}
+
+bool SdlWindow::present(SDL_Surface* frame) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen || !frame) {
+        if (!presentFailed_) log("Window: cannot show the picture (%s)", SDL_GetError());
+        presentFailed_ = true;
+        return false;
+    }
+    const SdlWindowLetterbox box(design_, screen->w, screen->h);
+    const auto& g = box.game();
+    const Uint32 band = SDL_MapRGB(screen->format, kBand, kBand, kBand);
+    // The bands: at most two strips, left and right or above and below.
+    const SDL_Rect strips[4] = {{0, 0, g.x, screen->h},
+                                {g.x + g.w, 0, screen->w - g.x - g.w, screen->h},
+                                {0, 0, screen->w, g.y},
+                                {0, g.y + g.h, screen->w, screen->h - g.y - g.h}};
+    for (const SDL_Rect& strip : strips)
+        if (strip.w > 0 && strip.h > 0) SDL_FillRect(screen, &strip, band);
+
+    SDL_Surface* source = inScreenFormat(frame, screen->format);
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_Rect to{g.x, g.y, g.w, g.h};
+    int result = 0;
+    if (frame->w == g.w && frame->h == g.h) {
+        result = SDL_BlitSurface(source, nullptr, screen, &to);
+    } else if (box.wholeScale() > 0 && g.w % frame->w == 0 && g.h % frame->h == 0) {
+        // A whole multiple: every picture pixel becomes a square of screen pixels, as sharp as drawn.
+        result = SDL_BlitScaled(source, nullptr, screen, &to);
+    } else if (source->format->format == screen->format->format) {
+        result = SDL_SoftStretchLinear(source, nullptr, screen, &to);
+    } else {
+        result = SDL_BlitScaled(source, nullptr, screen, &to);
+    }
+    if (result == 0) result = SDL_UpdateWindowSurface(window_);
+    if (result != 0) {
+        if (!presentFailed_) log("Window: cannot show the picture (%s)", SDL_GetError());
+        presentFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void SdlWindow::bindGamePicture() {
+    if (glPresenter_) glPresenter_->bindGamePicture();
+}
+
+bool SdlWindow::presentGl() {
+    if (!glPresenter_) return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    glPresenter_->drawToWindow(SdlWindowLetterbox(design_, w, h), w, h);
+    SDL_GL_SwapWindow(window_);
+    return true;
 }
 
 void SdlWindow::pollEvents(const Handlers& handlers) {
@@ -79,9 +176,22 @@ int SdlWindow::fingerId(SDL_FingerID finger) {
 }
 
 void SdlWindow::touch(const char* phase, int id, Vec2 windowPoint, const Handlers& handlers) {
-    Director& director = Director::instance();
-    const Vec2 p = director.convertToGL(windowPoint);
+    const SdlWindowLetterbox box = letterbox();
+    const Vec2 pixel = toPixels(windowPoint);
     const std::string_view ph(phase);
+    Vec2 p;
+    if (ph == "down") {
+        const std::optional<Vec2> onGame = box.toDesign(pixel);
+        if (!onGame) return;  // a band: not the game's
+        onGame_[id] = true;
+        p = *onGame;
+    } else {
+        // Only a touch that started on the game goes on; dragged onto a band it stays at the edge.
+        if (!onGame_.count(id)) return;
+        p = box.toDesignClamped(pixel);
+        if (ph == "up") onGame_.erase(id);
+    }
+    Director& director = Director::instance();
     if (ph == "down") director.touchBegan(id, p);
     else if (ph == "move") director.touchMoved(id, p);
     else director.touchEnded(id, p);
@@ -92,6 +202,7 @@ void SdlWindow::updateLifecycle(const Handlers& handlers) {
     const bool background = minimised_ || !focused_;
     if (background == background_) return;
     background_ = background;
+    if (!background) needsRepaint_ = true;
     if (handlers.lifecycle) handlers.lifecycle(background);
 }
 
@@ -105,12 +216,16 @@ void SdlWindow::handle(const SDL_Event& e, const Handlers& handlers) {
         case SDL_WINDOWEVENT_CLOSE:
             if (handlers.quit) handlers.quit();
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            Director::instance().setFrameSize(windowSize());
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const SdlWindowLetterbox box = letterbox();
+            Director::instance().setFrameSize({static_cast<float>(box.game().w), static_cast<float>(box.game().h)});
+            needsRepaint_ = true;
             break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED: needsRepaint_ = true; break;
         case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; updateLifecycle(handlers); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; updateLifecycle(handlers); break;
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; needsRepaint_ = true; updateLifecycle(handlers); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; updateLifecycle(handlers); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; updateLifecycle(handlers); break;
         default: break;
@@ -134,8 +249,9 @@ void SdlWindow::handle(const SDL_Event& e, const Handlers& handlers) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const Size size = windowSize();
-        const Vec2 at{e.tfinger.x * size.width, e.tfinger.y * size.height};
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const Vec2 at{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
         if (e.type == SDL_FINGERMOTION && !fingers_.count(e.tfinger.fingerId)) break;
         const int id = fingerId(e.tfinger.fingerId);
         if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);

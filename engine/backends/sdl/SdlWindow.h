@@ -6,13 +6,17 @@
 
 #include <SDL.h>
 
-#include "backends/sdl/SdlRenderer.h"
+#include "backends/sdl/SdlWindowGlPresenter.h"
+#include "backends/sdl/SdlWindowLetterbox.h"
+#include "gv/Geometry.h"
 
 namespace gv {
 
-// A resizable desktop window with its renderer (accelerated where available, else software;
-// vsync where offered). Input goes straight to the Director in design points; the handlers
-// hear about it afterwards, and about what only the host can act on (lifecycle, quit).
+// A resizable desktop window that shows the game's picture, drawn elsewhere at its design size
+// (or a whole multiple of it), scaled once onto the window's own surface: the game keeps its
+// shape with plain bands beside or above it. Input goes straight to the Director in design
+// points (touches that start on a band are ignored); the handlers hear about it afterwards,
+// and about what only the host can act on (lifecycle, quit).
 class SdlWindow {
 public:
     struct Handlers {
@@ -22,30 +26,51 @@ public:
         std::function<void()> quit;
     };
 
-    // nullptr and one log line when no window or renderer can be made.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height);
+    // nullptr and one log line when no window can be made. `design` is the game's size. With
+    // `gl` the window has a GL ES 2 context, current on this thread, and shows the game's
+    // picture through presentGl(); without, through present().
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, Size design,
+                                           bool gl = false);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    SdlRenderer& renderer() { return *renderer_; }
-    // Window size in the units of mouse events; the Director's frame size follows it.
-    Size windowSize() const;
-    bool hasVsync() const { return vsync_; }
-    std::string rendererName() const;
+    // Shows one picture of the game (32-bit pixels, any multiple of the design size) in the
+    // game's place; false and one log line the first time it cannot.
+    bool present(SDL_Surface* frame);
+    // GL: binds the game's picture as the target of the next drawing, and shows it.
+    void bindGamePicture();
+    bool presentGl();
+    bool isGl() const { return gl_ != nullptr; }
+    // True once after the window was resized, exposed or restored: what it showed is gone and
+    // the last picture has to be shown again.
+    bool takeNeedsRepaint();
+    // Where the game sits in the window's pixels now.
+    SdlWindowLetterbox letterbox() const;
     // Handles every pending event.
     void pollEvents(const Handlers& handlers);
 
 private:
-    SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer, bool vsync);
+    SdlWindow(SDL_Window* window, Size design, SDL_GLContext gl);
     void handle(const SDL_Event& e, const Handlers& handlers);
     void touch(const char* phase, int id, Vec2 windowPoint, const Handlers& handlers);
     void updateLifecycle(const Handlers& handlers);
     int fingerId(SDL_FingerID finger);
+    // Window (event) units to the surface's pixels; equal except on scaled displays.
+    Vec2 toPixels(Vec2 windowPoint) const;
+    SDL_Surface* inScreenFormat(SDL_Surface* frame, const SDL_PixelFormat* screen);
 
     SDL_Window* window_;
-    std::unique_ptr<SdlRenderer> renderer_;
-    bool vsync_;
+    Size design_;
+    SDL_GLContext gl_ = nullptr;
+    std::unique_ptr<SdlWindowGlPresenter> glPresenter_;
+    bool needsRepaint_ = true;
+    bool presentFailed_ = false;
+    // The game's picture seen through the screen's pixel format (same pixels, no copy), so
+    // that the scaled blit takes SDL's plain stretch path.
+    SDL_Surface* alias_ = nullptr;
+    // Touches that started on the game, by touch id; the others are ignored until they end.
+    std::map<int, bool> onGame_;
     bool mouseDown_ = false;
     bool minimised_ = false, focused_ = true, background_ = false;
     std::map<SDL_FingerID, int> fingers_;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -12,13 +14,20 @@ void logOnce(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 class Log {
 public:
+    // Hosts that never dump (the window, the phone) would otherwise keep every line for ever:
+    // between two takes only the newest lines are kept, and the take says how many went.
+    static constexpr std::size_t kKeptLines = 1000;
+
     static Log& instance();
     void write(const std::string& line);
-    std::vector<std::string> take();  // lines since the last take
+    // Lines since the last take, oldest first; when some were dropped the first line says
+    // "log: N earlier lines dropped".
+    std::vector<std::string> take();
     void setEcho(bool toStderr) { echo_ = toStderr; }
 
 private:
-    std::vector<std::string> lines_;
+    std::deque<std::string> lines_;
+    std::size_t dropped_ = 0;
     bool echo_ = true;
 };
 

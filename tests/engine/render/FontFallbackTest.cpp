@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "TempFolder.h"
 #include "host/support/ChildProcess.h"
 
 #include "backends/sdl/FontResolver.h"
@@ -65,8 +66,7 @@ TEST_F(FontFallbackTest, DISABLED_ProbeDrawsArialUnderTheFontsOfThisProcess) {
 class BrokenFontFolder {
 public:
     BrokenFontFolder() {
-        char tmpl[] = "/tmp/gvfonts-XXXXXX";
-        root_ = mkdtemp(tmpl);
+        root_ = gvtest::makeTempFolder("gvfonts");
         fs::create_directories(fonts());
         fs::create_directories(root_ / "cache");
         std::ofstream(config()) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"

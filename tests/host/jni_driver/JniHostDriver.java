@@ -1,44 +1,141 @@
 import com.Corvellum.Grillvane.Grillvane;
 import com.Corvellum.Grillvane.GrillvaneRenderer;
+import com.Corvellum.Grillvane.GrillvaneSound;
 
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import javax.imageio.ImageIO;
 
 /**
  * Plays the Android host against libgrillvane.so on a desktop JVM: the first surface, frames,
- * a touch through the intro, pause and resume, a recreated surface and the back key. Exits 0
- * when the game told the host exactly the expected screen codes.
+ * a touch through the intro, pause and resume, a recreated surface, the back key, then a shift
+ * begun for its sounds. With an EGL pbuffer current (the argument "gl") the game draws with GL
+ * ES 2 into it, and the picture read back must be the software renderer's (the headless
+ * screenshot named by -Dgrillvane.reference); without, it draws offscreen. Exits 0 when the host
+ * heard the expected screen codes and sound calls and saw the expected pictures.
  */
 public class JniHostDriver {
-    private static void frames(GrillvaneRenderer renderer, int n) {
+    static final int WIDTH = 800, HEIGHT = 480;
+    static final List<String> failures = new ArrayList<>();
+
+    /** Writes down every call the game makes of the host's sound, as a host's player would get them. */
+    static class RecordingPlayer implements GrillvaneSound.Player {
+        final List<String> calls = new ArrayList<>();
+        int nextId = 100;
+
+        static String name(String path) {
+            return new File(path).getName() + (new File(path).isFile() ? "" : " (no such file)");
+        }
+        public void playMusic(String path, boolean loop) { calls.add("playMusic " + name(path) + (loop ? " loop" : " once")); }
+        public void stopMusic() { calls.add("stopMusic"); }
+        public void pauseMusic() { calls.add("pauseMusic"); }
+        public void resumeMusic() { calls.add("resumeMusic"); }
+        public int playEffect(String path) {
+            calls.add("playEffect " + name(path) + " -> " + nextId);
+            return nextId++;
+        }
+        public void stopEffect(int id) { calls.add("stopEffect " + id); }
+        public void stopAllEffects() { calls.add("stopAllEffects"); }
+        public void pauseAllEffects() { calls.add("pauseAllEffects"); }
+        public void resumeAllEffects() { calls.add("resumeAllEffects"); }
+    }
+
+    static void frames(GrillvaneRenderer renderer, int n) {
         for (int i = 0; i < n; i++) renderer.nativeRender();
     }
 
-    public static void main(String[] args) {
-        GrillvaneRenderer renderer = new GrillvaneRenderer();
-        renderer.nativeInit(800, 480);  // first launch: the intro waits for a touch
-        frames(renderer, 5);
+    static void tap(GrillvaneRenderer renderer, float x, float y) {  // window pixels, y down
+        renderer.nativeTouchesBegin(0, x, y);
+        renderer.nativeTouchesEnd(0, x, y);
+    }
 
-        renderer.nativeTouchesBegin(0, 400f, 240f);
-        renderer.nativeTouchesEnd(0, 400f, 240f);
+    static void expect(String what, Object heard, Object expected) {
+        if (!heard.equals(expected)) failures.add(what + ": heard " + heard + ", expected " + expected);
+    }
+
+    /** The picture in the pbuffer against the software renderer's, within the GL renderer's bounds. */
+    static void comparePicture(String when, BufferedImage reference) {
+        byte[] shown = EglPbuffer.readPixels(WIDTH, HEIGHT);
+        double squares = 0;
+        long far = 0;
+        for (int y = 0; y < HEIGHT; y++) {
+            for (int x = 0; x < WIDTH; x++) {
+                int rgb = reference.getRGB(x, y);
+                int at = (y * WIDTH + x) * 4;
+                int worst = 0;
+                for (int c = 0; c < 3; c++) {
+                    int want = (rgb >> (16 - 8 * c)) & 0xff;
+                    int got = shown[at + c] & 0xff;
+                    int off = Math.abs(want - got);
+                    worst = Math.max(worst, off);
+                    squares += (double) off * off;
+                }
+                if (worst > 51) far++;
+            }
+        }
+        double mse = squares / (WIDTH * HEIGHT * 3.0);
+        double psnr = mse == 0 ? Double.POSITIVE_INFINITY : 10 * Math.log10(255.0 * 255.0 / mse);
+        System.out.printf("%s: PSNR %.1f dB, %d pixels off by more than 20 %%%n", when, psnr, far);
+        if (psnr < 35 || far > WIDTH * HEIGHT / 1000)
+            failures.add(when + ": the GL picture is not the software renderer's (PSNR " + psnr + ", " + far + " pixels far off)");
+    }
+
+    public static void main(String[] args) throws Exception {
+        boolean gl = args.length > 0 && args[0].equals("gl");
+        BufferedImage reference = null;
+        if (gl) {
+            reference = ImageIO.read(new File(System.getProperty("grillvane.reference")));
+            if (!EglPbuffer.makeCurrent(WIDTH, HEIGHT)) {
+                System.out.println("FAIL: no EGL pbuffer context");
+                System.exit(1);
+            }
+        }
+        RecordingPlayer player = new RecordingPlayer();
+        GrillvaneSound.setPlayer(player);
+
+        GrillvaneRenderer renderer = new GrillvaneRenderer();
+        renderer.nativeInit(WIDTH, HEIGHT);  // first launch: the intro waits for a touch
+        frames(renderer, 5);
+        tap(renderer, 400f, 240f);
         frames(renderer, 90);  // the 1 s shrink-grow into the opening view
+        if (gl) comparePicture("opening view", reference);
 
         renderer.nativeOnPause();
         frames(renderer, 5);
         renderer.nativeOnResume();
-        renderer.nativeInit(800, 480);  // the surface was lost and set up again
+        if (gl && !EglPbuffer.replaceContext()) failures.add("no second EGL context");
+        renderer.nativeInit(WIDTH, HEIGHT);  // the surface was lost and set up again
         frames(renderer, 5);
+        if (gl) comparePicture("opening view on a new surface", reference);
 
         renderer.nativeKeyBack();
         frames(renderer, 2);
+        expect("screen codes", Grillvane.receivedStatusCodes(), Arrays.asList(1, 0));  // opening view, back key
+        expect("sound on the opening view", player.calls, Arrays.asList(
+                "playMusic bkMusic.mp3 loop", "pauseMusic", "pauseAllEffects", "resumeMusic", "resumeAllEffects"));
 
-        List<Integer> expected = Arrays.asList(1, 0);  // opening view entered, back key there
-        List<Integer> heard = Grillvane.receivedStatusCodes();
-        if (!heard.equals(expected)) {
-            System.out.println("FAIL: host heard " + heard + ", expected " + expected);
+        // A shift: its start, the first customer walking in, then the back key's pause menu.
+        player.calls.clear();
+        tap(renderer, 690f, 120f);  // start
+        frames(renderer, 40);
+        tap(renderer, 400f, 203f);  // continuous mode
+        frames(renderer, 40);
+        tap(renderer, 400f, 379f);  // hard
+        frames(renderer, 40);
+        renderer.nativeKeyBack();
+        frames(renderer, 2);
+        expect("sound of a shift", player.calls, Arrays.asList(
+                "playEffect customerComeIn.mp3 -> 100", "playMusic gameStart.mp3 once", "stopAllEffects"));
+
+        if (gl) EglPbuffer.release();
+        if (!failures.isEmpty()) {
+            for (String failure : failures) System.out.println("FAIL: " + failure);
             System.exit(1);
         }
-        System.out.println("OK: host heard " + heard);
+        System.out.println("OK: host heard " + Grillvane.receivedStatusCodes() + " and the sound calls it expected");
         System.exit(0);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
 
@@ -14,8 +15,7 @@
 class ServiceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gvservices-XXXXXX";
-        dir = mkdtemp(pattern);
+        dir = gvtest::makeTempFolder("gvservices").string();
         gv::Files::instance().setWritableDir(dir);
         gv::Log::instance().setEcho(false);
         gv::Log::instance().take();

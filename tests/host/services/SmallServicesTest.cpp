@@ -92,6 +92,23 @@ TEST(Log, KeepsOneLinePerCallUntilTaken) {
     EXPECT_TRUE(log.take().empty());
 }
 
+TEST(Log, KeepsTheNewestLinesBetweenTakesAndSaysHowManyWent) {
+    gv::Log& log = gv::Log::instance();
+    log.setEcho(false);
+    log.take();
+    const std::size_t written = gv::Log::kKeptLines + 25;
+    for (std::size_t i = 0; i < written; ++i) gv::log("line %zu", i);
+    Lines lines = log.take();
+    ASSERT_EQ(lines.size(), gv::Log::kKeptLines + 1);
+    EXPECT_EQ(lines.front(), "log: 25 earlier lines dropped");
+    EXPECT_EQ(lines[1], "line 25");
+    EXPECT_EQ(lines.back(), "line " + std::to_string(written - 1));
+
+    // The count starts again after a take.
+    gv::log("after");
+    EXPECT_EQ(log.take(), Lines{"after"});
+}
+
 TEST(Clock, SetTimeMovesWithWholeSecondsOfFrames) {
     gv::Clock& clock = gv::Clock::instance();
     std::tm evening{};

@@ -9,13 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ChildProcess.h"
+#include "TempFolder.h"
 
 // A folder of its own for one run, removed afterwards.
 class TempDir {
 public:
     TempDir() {
-        char pattern[] = "/tmp/gvrun-XXXXXX";
-        path_ = ::mkdtemp(pattern);
+        path_ = gvtest::makeTempFolder("gvrun").string();
     }
     ~TempDir() {
         std::error_code ec;

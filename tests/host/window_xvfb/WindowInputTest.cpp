@@ -1,17 +1,28 @@
-// The real window under a virtual X server: a click of the X server's own input lands in the
-// game at the design point under the pointer, whatever the window size, and Escape is the
-// back key. What reached the game is read back from the window's --record script.
+// The real window under a virtual X server: at 800 x 480 the window shows the very picture the
+// headless runner's screenshot does; at other sizes and shapes the game keeps its shape, a
+// click lands in the game at the design point under the pointer, a click on a band beside or
+// above the game reaches nothing, and Escape is the back key. What reached the game is read
+// back from the window's --record script.
 #include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <png.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -28,12 +39,12 @@ std::string findProgram(const char* name) {
 }
 
 // Runs a short helper to its end; its exit code and output.
-struct Finished { int code; std::string out; };
+struct Finished { int code; std::string out; std::string err; };
 Finished runToEnd(const std::vector<std::string>& argv) {
     ChildProcess p(argv);
-    if (!p.started()) return {-1, {}};
+    if (!p.started()) return {-1, {}, {}};
     const int code = p.wait(std::chrono::milliseconds(15000));
-    return {code, p.out()};
+    return {code, p.out(), p.err()};
 }
 
 // Reads stderr of a running child until `text` appears or the time is up.
@@ -53,22 +64,69 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-class WindowInputTest : public ::testing::Test {
+// Colour as stored, 4 bytes a pixel; the alpha the offscreen picture keeps is not shown on screen.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+Picture readPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture p;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+    image.format = PNG_FORMAT_RGBA;
+    p.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    p.width = static_cast<int>(image.width);
+    p.height = static_cast<int>(image.height);
+    return p;
+}
+
+// How far two pictures of one size are apart, in colour only.
+struct Difference {
+    long differing = 0;  // pixels whose colour differs at all
+    long far = 0;        // pixels with a channel off by more than 20 %
+    double psnr = 0;     // dB; infinite when equal
+};
+Difference compare(const Picture& a, const Picture& b) {
+    Difference d;
+    double squares = 0;
+    long channels = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int off = std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+            worst = std::max(worst, off);
+            squares += double(off) * off;
+            ++channels;
+        }
+        if (worst > 0) ++d.differing;
+        if (worst > 51) ++d.far;
+    }
+    d.psnr = squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / (squares / double(channels)));
+    return d;
+}
+
+class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         xvfb_ = findProgram("Xvfb");
         xdotool_ = findProgram("xdotool");
+        import_ = findProgram("import");
         if (xvfb_.empty() || xdotool_.empty()) GTEST_SKIP() << "Xvfb or xdotool not installed";
-        char pattern[] = "/tmp/gvwindow-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
+        dir_ = gvtest::makeTempFolder("gvwindow").string();
         // Xvfb picks a free display itself and names it on stdout once it accepts clients.
         server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{xvfb_, "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+            std::vector<std::string>{xvfb_, "-displayfd", "1", "-screen", "0", "2600x1600x24", "-nolisten", "tcp"});
         auto number = server_->readLine(10000ms);
-        if (!number || number->empty()) GTEST_SKIP() << "Xvfb did not start: " << server_->err();
+        ASSERT_TRUE(number && !number->empty()) << "Xvfb did not start: " << server_->err();
         display_ = ":" + *number;
         ::setenv("DISPLAY", display_.c_str(), 1);
-        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     void TearDown() override {
         game_.reset();    // killed and reaped if still running
@@ -80,45 +138,140 @@ protected:
         args.insert(args.begin(), xdotool_);
         return runToEnd(args);
     }
+    // Starts the game in a window of that size, recording into `record`; the window's id.
+    std::string openWindow(int width, int height, const std::string& name, const std::string& record = "",
+                           const std::string& renderer = "software") {
+        std::vector<std::string> argv{GV_GRILLVANE, "--data-dir", dir_ + "/" + name, "--res-dir", GV_RES_DIR,
+                                      "--width", std::to_string(width), "--height", std::to_string(height),
+                                      "--renderer", renderer};
+        if (!record.empty()) {
+            argv.push_back("--record");
+            argv.push_back(record);
+        }
+        game_ = std::make_unique<ChildProcess>(argv);
+        if (!game_->started() || !waitForText(*game_, "Window: first frame drawn", 20000ms)) return {};
+        const Finished found = xdotool({"search", "--sync", "--name", "^Grillvane$"});
+        if (found.code != 0) return {};
+        return found.out.substr(0, found.out.find('\n'));
+    }
+    void click(const std::string& window, int x, int y) {
+        // --sync waits for the pointer to move: start from a corner, as it may be there already.
+        ASSERT_EQ(xdotool({"mousemove", "0", "0"}).code, 0);
+        ASSERT_EQ(xdotool({"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y)}).code, 0);
+        ASSERT_EQ(xdotool({"click", "1"}).code, 0);
+    }
+    // SDL turns SIGTERM into a window close; the window names the game's own pid.
+    void closeWindow(const std::string& window) {
+        const Finished pid = xdotool({"getwindowpid", window});
+        ASSERT_EQ(pid.code, 0);
+        ASSERT_GT(std::atoi(pid.out.c_str()), 0);
+        ::kill(std::atoi(pid.out.c_str()), SIGTERM);
+        EXPECT_EQ(game_->wait(15000ms), 0) << game_->err();
+    }
 
-    std::string xvfb_, xdotool_, dir_, display_;
+    std::string xvfb_, xdotool_, import_, dir_, display_;
     std::unique_ptr<ChildProcess> server_, game_;
 };
 
-TEST_F(WindowInputTest, ClickInALargerWindowArrivesAtTheDesignPoint) {
-    const std::string record = dir_ + "/played.gvs";
-    game_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        GV_GRILLVANE, "--data-dir", dir_ + "/data", "--res-dir", GV_RES_DIR, "--width", "1200", "--height", "720",
-        "--record", record});
-    ASSERT_TRUE(game_->started());
-    ASSERT_TRUE(waitForText(*game_, "Window: first frame drawn", 20000ms)) << game_->err();
+class WindowPicture : public WindowTest, public ::testing::WithParamInterface<const char*> {};
 
-    const Finished found = xdotool({"search", "--sync", "--name", "^Grillvane$"});
-    ASSERT_EQ(found.code, 0) << found.out;
-    const std::string window = found.out.substr(0, found.out.find('\n'));
-    // Window pixel (300, 360) of 1200 x 720 is design point (200, 240) of 800 x 480.
-    ASSERT_EQ(xdotool({"mousemove", "--sync", "--window", window, "300", "360"}).code, 0);
-    ASSERT_EQ(xdotool({"click", "1"}).code, 0);
+// The software renderer draws the window's picture exactly as the screenshot's; GL ES 2 (here
+// Mesa's llvmpipe, asked for) within the bounds the GL renderer keeps to the software one.
+TEST_P(WindowPicture, AtDesignSizeTheWindowShowsTheHeadlessScreenshot) {
+    const std::string renderer = GetParam();
+    if (import_.empty()) GTEST_SKIP() << "ImageMagick's import not installed";
+    // The opening view holds still: the same screen in both, taken once nothing moves.
+    const std::string window = openWindow(800, 480, "window", "", renderer);
+    ASSERT_FALSE(window.empty()) << game_->err();
+    std::this_thread::sleep_for(1000ms);  // the window mapped and focused
+    click(window, 400, 240);              // the intro: any touch
+    std::this_thread::sleep_for(2500ms);
+    const std::string shown = dir_ + "/window.png";
+    const Finished grabbed = runToEnd({import_, "-window", window, shown});
+    ASSERT_EQ(grabbed.code, 0) << grabbed.err;
+    closeWindow(window);
+    // The opening view held still for seconds: those frames ran but were not drawn again.
+    unsigned long run = 0, drawn = 0;
+    const std::size_t at = game_->err().rfind("Window: ");
+    ASSERT_EQ(std::sscanf(game_->err().c_str() + at, "Window: %lu frames run, %lu drawn", &run, &drawn), 2)
+        << game_->err();
+    EXPECT_GT(run, 120u);
+    EXPECT_LT(drawn, run / 2);
+
+    const std::string script = dir_ + "/shot.gvs", shot = dir_ + "/headless.png";
+    std::ofstream(script) << "tap 400 240\nwait 2.5\nscreenshot " << shot << "\n";
+    const Finished headless = runToEnd({GV_GRILLVANE, "--headless", "--data-dir", dir_ + "/headless", "--res-dir",
+                                        GV_RES_DIR, "--script", script});
+    ASSERT_EQ(headless.code, 0) << headless.err;
+
+    const Picture a = readPng(shown), b = readPng(shot);
+    ASSERT_EQ(a.width, 800);
+    ASSERT_EQ(a.height, 480);
+    ASSERT_EQ(b.width, 800);
+    ASSERT_EQ(b.height, 480);
+    const Difference d = compare(a, b);
+    if (renderer == "software") {
+        EXPECT_EQ(d.differing, 0) << "compare " << shown << " with " << shot;
+    } else {
+        EXPECT_GE(d.psnr, 35) << "compare " << shown << " with " << shot;
+        EXPECT_LE(d.far, 800 * 480 / 1000) << "compare " << shown << " with " << shot;
+    }
+    EXPECT_NE(game_->err().find("Renderer: " + std::string(renderer == "gl" ? "gles2" : "software")), std::string::npos)
+        << game_->err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowPicture, ::testing::Values("software", "gl"),
+                         [](const auto& info) { return std::string(info.param); });
+
+struct ClickCase {
+    const char* name;
+    int width, height;
+    int gameX, gameY;  // window pixel of design point (200, 240)
+    int bandX, bandY;  // a window pixel on a band, or -1 where the game fills the window
+};
+
+// Design point (200, 240) is a third of the way across and halfway up the game.
+const ClickCase kClicks[] = {
+    {"larger, same shape", 1200, 720, 300, 360, -1, -1},
+    {"twice the size", 1600, 960, 400, 480, -1, -1},
+    {"three times the size", 2400, 1440, 600, 720, -1, -1},
+    {"wider: bands left and right", 1000, 480, 300, 240, 50, 240},
+    {"taller: bands above and below", 800, 700, 200, 350, 400, 50},
+    {"wide and large", 2000, 960, 600, 480, 1950, 100},
+};
+
+class WindowClicks : public WindowTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(WindowClicks, LandOnTheDesignPointAndNotOnTheBands) {
+    const ClickCase& c = GetParam();
+    const std::string record = dir_ + "/played.gvs";
+    const std::string window = openWindow(c.width, c.height, "data", record);
+    ASSERT_FALSE(window.empty()) << (game_ ? game_->err() : std::string());
+    if (c.bandX >= 0) click(window, c.bandX, c.bandY);
+    click(window, c.gameX, c.gameY);
     ASSERT_EQ(xdotool({"key", "Escape"}).code, 0);
 
-    // The recorder writes each event as it happens: wait for both to be in the file.
+    // The recorder writes each event as it happens: wait for the back key to be in the file.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     std::string played;
     while ((played = readFile(record)).find("back") == std::string::npos && std::chrono::steady_clock::now() < deadline)
         game_->readLine(100ms);
-    // SDL turns SIGTERM into a window close; the window names the game's own pid.
-    const Finished pid = xdotool({"getwindowpid", window});
-    ASSERT_EQ(pid.code, 0);
-    ASSERT_GT(std::atoi(pid.out.c_str()), 0);
-    ::kill(std::atoi(pid.out.c_str()), SIGTERM);
-    EXPECT_EQ(game_->wait(15000ms), 0) << game_->err();
+    closeWindow(window);
     played = readFile(record);
 
+    std::size_t downs = 0;
+    for (std::size_t at = played.find("\ndown "); at != std::string::npos; at = played.find("\ndown ", at + 1)) ++downs;
+    EXPECT_EQ(downs, 1u) << c.name << ": only the click on the game reaches it\n" << played;
     EXPECT_NE(played.find("\ndown 200 240\n"), std::string::npos) << played;
     EXPECT_NE(played.find("\nup 200 240\n"), std::string::npos) << played;
     EXPECT_NE(played.find("\nback\n"), std::string::npos) << played;
     // A clean close finishes the recording.
     EXPECT_NE(played.find("\ndump\n"), std::string::npos) << played;
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowClicks, ::testing::ValuesIn(kClicks), [](const auto& info) {
+    std::string name = std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    return name;
+});
 
 }  // namespace
