@@ -89,6 +89,7 @@ public:
 
     std::vector<DrawCall>& calls() { return calls_; }
 
+    const char* name() const override { return "recording"; }
     gv::Size targetSize() const override { return real_.targetSize(); }
     void clear(gv::Color3B color) override {
         calls_.clear();

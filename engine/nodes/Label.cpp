@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include <SDL_ttf.h>
-
-#include "backends/sdl/FontResolver.h"
+#include "gv/Backends.h"
 #include "gv/Renderer.h"
 
 namespace gv {
@@ -23,21 +21,22 @@ namespace {
 int pixelSizeOf(float size) { return std::max(1, static_cast<int>(size + 0.5f)); }
 
 // Size of the text as rendered: lines stacked at the font's line skip, the widest line wide.
-Size measure(TTF_Font* font, const std::string& text) {
-    if (!font) return {};
+Size measure(const std::string& fontName, int pixelSize, const std::string& text) {
+    FontRasterizer* fonts = Backends::fontRasterizer();
+    FontRasterizer::Metrics metrics;
+    if (!fonts || !fonts->metrics(fontName, pixelSize, metrics)) return {};
     int widest = 0, lines = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
         const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        int w = 0, h = 0;
-        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        if (!line.empty()) widest = std::max(widest, fonts->lineWidth(fontName, pixelSize, line));
         ++lines;
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    if (text.empty()) return {0, static_cast<float>(TTF_FontHeight(font))};
-    const int height = lines == 1 ? TTF_FontHeight(font) : lines * TTF_FontLineSkip(font);
+    if (text.empty()) return {0, static_cast<float>(metrics.height)};
+    const int height = lines == 1 ? metrics.height : lines * metrics.lineSkip;
     return {static_cast<float>(widest), static_cast<float>(height)};
 }
 
@@ -72,7 +71,7 @@ void Label::setFontSize(float size) {
 }
 
 void Label::refresh() {
-    setContentSize(measure(FontResolver::font(font_, pixelSizeOf(size_)), text_));
+    setContentSize(measure(font_, pixelSizeOf(size_), text_));
     if (cache_) cache_->stale = true;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backends/sdl/TextureBacking.h"
 #include "gv/Renderer.h"
 
 namespace gv {
@@ -11,7 +10,7 @@ namespace {
 
 // Look of the smoke, in design points and seconds.
 constexpr int kPuffPixels = 32;
-constexpr Uint8 kPuffGrey = 200;
+constexpr unsigned char kPuffGrey = 200;
 constexpr float kSpawnSpreadX = 10;
 constexpr float kRiseSpeed = 30, kRiseSpeedVariance = 10;
 constexpr float kDriftVariance = 8;
@@ -23,19 +22,19 @@ constexpr float kFadeInShare = 0.15f;  // part of a puff's life spent fading in
 
 // A soft grey disc with its alpha falling off to the rim.
 Texture* makePuff() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPuffPixels, kPuffPixels, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
+    Image puff(kPuffPixels, kPuffPixels);
     const float r = kPuffPixels / 2.0f;
     for (int y = 0; y < kPuffPixels; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        unsigned char* row = puff.row(y);
         for (int x = 0; x < kPuffPixels; ++x) {
             const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
             const float falloff = std::clamp(1 - d, 0.0f, 1.0f);
-            const auto alpha = static_cast<Uint32>(255 * falloff * falloff);
-            row[x] = (alpha << 24) | (Uint32(kPuffGrey) << 16) | (Uint32(kPuffGrey) << 8) | kPuffGrey;
+            unsigned char* px = row + x * 4;
+            px[0] = px[1] = px[2] = kPuffGrey;
+            px[3] = static_cast<unsigned char>(255 * falloff * falloff);
         }
     }
-    return Texture::createFromBacking(std::make_unique<Texture::Backing>(s), kPuffPixels, kPuffPixels, {});
+    return Texture::createWithImage(std::move(puff));
 }
 
 }  // namespace

@@ -2,12 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-#include <png.h>
-
-#include "backends/sdl/FontResolver.h"
-#include "backends/sdl/TextureBacking.h"
+#include "gv/Backends.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
 #include "gv/Renderer.h"
@@ -16,39 +11,40 @@ namespace gv {
 
 namespace {
 
-// Width and height from a PNG's header, without decoding it; false when the file is no PNG.
-bool pngSize(const std::string& path, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    png_image_free(&image);
-    return width > 0 && height > 0;
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 
-// Whether the file's chunks run whole from the header to the end marker. Only their lengths
-// are read, not their contents: a copy cut short is found when the picture is loaded, while
-// damage inside a chunk waits for the decoding at the first draw.
-bool pngChunksComplete(const std::string& path) {
+// Width and height from a PNG's header, and whether its chunks run whole from the header to
+// the end marker. Only the chunks' lengths are read, not their contents: a copy cut short is
+// found when the picture is loaded, while damage inside a chunk waits for the decoding at the
+// first draw. False when the file is no PNG or is cut short.
+bool soundPng(const std::string& path, int& width, int& height) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     constexpr long kSignatureBytes = 8, kChunkFrame = 12;  // length, type, ..., CRC
+    constexpr std::uint32_t kMaxSide = 1u << 15;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    unsigned char head[24];
     bool complete = false;
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    for (long at = kSignatureBytes; size > 0 && at + kChunkFrame <= size && std::fseek(f, at, SEEK_SET) == 0;) {
-        unsigned char head[8];
-        if (std::fread(head, 1, sizeof head, f) != sizeof head) break;
-        const std::uint32_t length = (std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16) |
-                                     (std::uint32_t{head[2]} << 8) | std::uint32_t{head[3]};
-        const long next = at + kChunkFrame + static_cast<long>(length);
-        if (next > size) break;
-        if (std::memcmp(head + 4, "IEND", 4) == 0) {
-            complete = true;
-            break;
+    if (std::fread(head, 1, sizeof head, f) == sizeof head && std::memcmp(head, kSignature, 8) == 0 &&
+        std::memcmp(head + 12, "IHDR", 4) == 0) {
+        const std::uint32_t w = bigEndian32(head + 16), h = bigEndian32(head + 20);
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        long size = -1;
+        if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+        for (long at = kSignatureBytes; size > 0 && at + kChunkFrame <= size && std::fseek(f, at, SEEK_SET) == 0;) {
+            unsigned char chunk[8];
+            if (std::fread(chunk, 1, sizeof chunk, f) != sizeof chunk) break;
+            const long next = at + kChunkFrame + static_cast<long>(bigEndian32(chunk));
+            if (next > size) break;
+            if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
+                complete = true;
+                break;
+            }
+            at = next;
         }
-        at = next;
     }
     std::fclose(f);
     return complete;
@@ -69,25 +65,20 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         return nullptr;
     }
     int w = 0, h = 0;
-    std::unique_ptr<Texture::Backing> backing;
-    if (pngSize(path, w, h) && pngChunksComplete(path)) {
-        backing = std::make_unique<Texture::Backing>(path, fileName);
+    Texture* texture = nullptr;
+    if (soundPng(path, w, h)) {
+        texture = Texture::createDeferred(path, fileName, w, h);
     } else {
-        // Not a PNG (or a damaged one): SDL_image decides now whether it is a picture at all.
-        SDL_Surface* pixels = IMG_Load(path.c_str());
-        if (!pixels) {
-            log("Picture not readable: %s (%s)", fileName.c_str(), IMG_GetError());
+        // Not a PNG (or a damaged one): the decoder decides now whether it is a picture at all.
+        Image pixels;
+        std::string error = "no picture decoder";
+        ImageDecoder* decoder = Backends::imageDecoder();
+        if (!decoder || !decoder->decode(path, pixels, error) || pixels.empty()) {
+            log("Picture not readable: %s (%s)", fileName.c_str(), error.c_str());
             return nullptr;
         }
-        w = pixels->w;
-        h = pixels->h;
-        backing = std::make_unique<Texture::Backing>(pixels);
-        if (!backing->pixels()) {
-            log("Picture not readable: %s (%s)", fileName.c_str(), SDL_GetError());
-            return nullptr;
-        }
+        texture = Texture::createWithImage(std::move(pixels), fileName);
     }
-    Texture* texture = Texture::createFromBacking(std::move(backing), w, h, fileName);
     texture->retain();
     textures_[fileName] = texture;
     return texture;
@@ -100,21 +91,12 @@ Texture* TextureCache::textureForKey(const std::string& fileName) const {
 
 Texture* TextureCache::textTexture(const std::string& text, const std::string& fontName, float size) {
     if (text.empty()) return nullptr;
-    TTF_Font* font = FontResolver::font(fontName, static_cast<int>(size + 0.5f));
-    if (!font) return nullptr;
-    const SDL_Color white{255, 255, 255, 255};
+    FontRasterizer* fonts = Backends::fontRasterizer();
+    Image pixels;
     // Rendered white; the label's colour is applied when drawn.
-    SDL_Surface* pixels = text.find('\n') == std::string::npos
-                              ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
-                              : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
-    if (!pixels) {
-        log("Text not rendered: %s", TTF_GetError());
+    if (!fonts || !fonts->render(fontName, static_cast<int>(size + 0.5f), text, pixels) || pixels.empty())
         return nullptr;
-    }
-    const int w = pixels->w, h = pixels->h;
-    auto backing = std::make_unique<Texture::Backing>(pixels);
-    if (!backing->pixels()) return nullptr;
-    return Texture::createFromBacking(std::move(backing), w, h, {});
+    return Texture::createWithImage(std::move(pixels));
 }
 
 void TextureCache::removeAllTextures() {
@@ -123,6 +105,6 @@ void TextureCache::removeAllTextures() {
     for (auto& [name, texture] : old) texture->release();
 }
 
-void TextureCache::reloadAllTextures() { Texture::Backing::dropAllTextures(); }
+void TextureCache::reloadAllTextures() { Texture::dropAllUploads(); }
 
 }  // namespace gv

@@ -1,6 +1,6 @@
 #include "gv/Audio.h"
 
-#include "backends/headless/RecordingAudio.h"
+#include "gv/RecordingAudio.h"
 
 namespace gv {
 

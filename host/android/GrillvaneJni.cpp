@@ -9,6 +9,7 @@
 
 #include "app/AppEntry.h"
 #include "backends/headless/OffscreenRenderer.h"
+#include "backends/sdl/SdlMedia.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -91,6 +92,7 @@ void prepareHost(JNIEnv* env) {
     gv::Files::instance().setWritableDir(dataDir.empty() ? "." : dataDir);
     if (!resDir.empty()) gv::Files::instance().setResourceDir(resDir);
     gv::PreferenceStore::instance().load();
+    gv::SdlMedia::install();
     gv::Audio::instance().setBackend(nullptr);
     gv::HostBridge::instance().setStaticIntCall(callStaticIntMethod);
 }

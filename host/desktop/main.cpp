@@ -20,6 +20,7 @@
 #include "ScriptRecorder.h"
 #include "WindowHost.h"
 #include "app/AppEntry.h"
+#include "backends/sdl/SdlMedia.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -187,5 +188,6 @@ int main(int argc, char** argv) {
     files.setResourceDir(resources);
     files.setOverrideDir(options.overrideDir);
     files.setWritableDir(data);
+    gv::SdlMedia::install();
     return options.headless ? runHeadless(options, automation) : runInWindow(options);
 }

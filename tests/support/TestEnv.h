@@ -8,6 +8,7 @@
 
 #include <stdlib.h>
 
+#include "backends/sdl/SdlMedia.h"
 #include "gv/Engine.h"
 
 namespace gvtest {
@@ -31,6 +32,7 @@ public:
         gv::NotificationCenter::instance().clear();
         char tmpl[] = "/tmp/gvtest-XXXXXX";
         dataDir = mkdtemp(tmpl);
+        gv::SdlMedia::install();
         gv::Files::instance().setResourceDir(GV_RES_DIR);
         gv::Files::instance().setOverrideDir("");
         gv::Files::instance().setWritableDir(dataDir);

@@ -1,7 +1,5 @@
 #include "backends/sdl/SdlAudio.h"
 
-#include "backends/sdl/MixerLibrary.h"
-
 #include <SDL.h>
 
 #include "gv/Files.h"
@@ -15,9 +13,9 @@ constexpr int kChannels = 2;
 constexpr int kChunkBytes = 1024;
 constexpr int kEffectChannels = 16;
 
-bool openDevice(const MixerLibrary& mix) {
+bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (mix.OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) == 0) return true;
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -31,41 +29,39 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
 }
 
 bool SdlAudio::start() {
-    mix_ = MixerLibrary::get();
-    if (!mix_) return false;  // said by the loader; the game plays silently
-    mp3_ = (mix_->Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
+    mp3_ = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
     if (!mp3_) log("Audio: no MP3 decoder (%s)", SDL_GetError());
-    if (openDevice(*mix_)) {
+    if (openDevice()) {
         open_ = true;
     } else {
         // Machines without a sound card: run the mixer on the dummy driver, silently.
         const std::string reason = SDL_GetError();
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        open_ = openDevice(*mix_);
+        open_ = openDevice();
         log("Audio: no sound device (%s), playing silently on the dummy driver", reason.c_str());
     }
     if (!open_) {
         log("Audio: mixer unavailable (%s)", SDL_GetError());
         return false;
     }
-    mix_->AllocateChannels(kEffectChannels);
+    Mix_AllocateChannels(kEffectChannels);
     return true;
 }
 
 SdlAudio::~SdlAudio() {
     if (open_) {
-        mix_->HaltChannel(-1);
-        mix_->HaltMusic();
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
     }
     for (auto& [name, chunk] : chunks_)
-        if (chunk) mix_->FreeChunk(chunk);
+        if (chunk) Mix_FreeChunk(chunk);
     for (auto& [name, m] : music_)
-        if (m) mix_->FreeMusic(m);
+        if (m) Mix_FreeMusic(m);
     if (open_) {
-        mix_->CloseAudio();
+        Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (mix_) mix_->Quit();
+    Mix_Quit();
 }
 
 std::string SdlAudio::driver() const {
@@ -79,7 +75,7 @@ Mix_Music* SdlAudio::music(const std::string& file) {
     Mix_Music* m = nullptr;
     const std::string path = Files::instance().fullPathForResource(file);
     if (path.empty()) log("Sound not found: %s (the game plays on without it)", file.c_str());
-    else if (!(m = mix_->LoadMUS(path.c_str())))
+    else if (!(m = Mix_LoadMUS(path.c_str())))
         log("Sound not readable: %s (%s; the game plays on without it)", file.c_str(), SDL_GetError());
     music_.emplace(file, m);
     return m;
@@ -91,7 +87,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file) {
     Mix_Chunk* c = nullptr;
     const std::string path = Files::instance().fullPathForResource(file);
     if (path.empty()) log("Sound not found: %s (the game plays on without it)", file.c_str());
-    else if (!(c = mix_->LoadWAV(path.c_str())))
+    else if (!(c = Mix_LoadWAV(path.c_str())))
         log("Sound not readable: %s (%s; the game plays on without it)", file.c_str(), SDL_GetError());
     chunks_.emplace(file, c);
     return c;
@@ -103,19 +99,19 @@ void SdlAudio::preloadBackgroundMusic(const std::string& file) {
 
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     if (!open_) return;
-    if (Mix_Music* m = music(file)) mix_->PlayMusic(m, loop ? -1 : 1);
+    if (Mix_Music* m = music(file)) Mix_PlayMusic(m, loop ? -1 : 1);
 }
 
 void SdlAudio::stopBackgroundMusic() {
-    if (open_) mix_->HaltMusic();
+    if (open_) Mix_HaltMusic();
 }
 
 void SdlAudio::pauseBackgroundMusic() {
-    if (open_) mix_->PauseMusic();
+    if (open_) Mix_PauseMusic();
 }
 
 void SdlAudio::resumeBackgroundMusic() {
-    if (open_) mix_->ResumeMusic();
+    if (open_) Mix_ResumeMusic();
 }
 
 unsigned SdlAudio::playEffect(const std::string& file) {
@@ -123,7 +119,7 @@ unsigned SdlAudio::playEffect(const std::string& file) {
     Mix_Chunk* c = chunk(file);
     if (!c) return 0;  // a sound missing or unreadable (said once in the log): nothing plays, nothing to stop
     const unsigned id = ++nextEffectId_;
-    const int channel = mix_->PlayChannel(-1, c, 0);
+    const int channel = Mix_PlayChannel(-1, c, 0);
     if (channel >= 0) {
         // A channel that finished is reused: forget the effect that had it before.
         auto previous = effectOnChannel_.find(channel);
@@ -137,23 +133,23 @@ unsigned SdlAudio::playEffect(const std::string& file) {
 void SdlAudio::stopEffect(unsigned id) {
     auto it = channelOfEffect_.find(id);
     if (it == channelOfEffect_.end()) return;
-    if (open_) mix_->HaltChannel(it->second);
+    if (open_) Mix_HaltChannel(it->second);
     effectOnChannel_.erase(it->second);
     channelOfEffect_.erase(it);
 }
 
 void SdlAudio::stopAllEffects() {
-    if (open_) mix_->HaltChannel(-1);
+    if (open_) Mix_HaltChannel(-1);
     channelOfEffect_.clear();
     effectOnChannel_.clear();
 }
 
 void SdlAudio::pauseAllEffects() {
-    if (open_) mix_->Pause(-1);
+    if (open_) Mix_Pause(-1);
 }
 
 void SdlAudio::resumeAllEffects() {
-    if (open_) mix_->Resume(-1);
+    if (open_) Mix_Resume(-1);
 }
 
 }  // namespace gv

@@ -9,8 +9,6 @@
 
 namespace gv {
 
-struct MixerLibrary;
-
 // Music and effects through SDL_mixer (MP3 decoded by mpg123). Sounds are loaded once and
 // kept. Where no sound device opens, SDL's dummy driver takes over and the game runs silently.
 class SdlAudio : public AudioBackend {
@@ -41,7 +39,6 @@ private:
     Mix_Music* music(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
 
-    const MixerLibrary* mix_ = nullptr;  // nullptr: no mixer library, silent
     bool open_ = false;
     bool mp3_ = false;
     std::map<std::string, Mix_Music*> music_;  // nullptr = known missing

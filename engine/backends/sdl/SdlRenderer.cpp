@@ -2,15 +2,31 @@
 
 #include <cmath>
 
-#include "backends/sdl/TextureBacking.h"
 #include "gv/Director.h"
 
 namespace gv {
 namespace {
 
-std::uint64_t nextRendererId() {
-    static std::uint64_t counter = 0;
-    return ++counter;
+// A picture as this renderer uploaded it.
+struct SdlUpload : Texture::Upload {
+    SDL_Texture* texture = nullptr;
+    ~SdlUpload() override {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+};
+
+SDL_Texture* uploadImage(SDL_Renderer* renderer, const Image& image) {
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!rgba) return nullptr;
+    // The target's own layout, so that drawing is a plain copy, not a conversion per pixel.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rgba);
+    if (!argb) return nullptr;
+    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
+    SDL_FreeSurface(argb);
+    return texture;
 }
 
 constexpr float kRadiansToDegrees = 57.29577951308232f;
@@ -27,14 +43,14 @@ SDL_FPoint toPoint(Vec2 p) { return {p.x, p.y}; }
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), id_(nextRendererId()) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), id_(Texture::newOwnerId()) {
     updateMapping();
 }
 
 SdlRenderer::~SdlRenderer() { releaseRenderer(); }
 
 void SdlRenderer::releaseRenderer() {
-    Texture::Backing::forgetRenderer(id_);
+    Texture::dropUploads(id_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
 }
@@ -64,8 +80,15 @@ void SdlRenderer::clear(Color3B color) {
 }
 
 SDL_Texture* SdlRenderer::sdlTexture(Texture* texture) {
-    if (!texture || !texture->backing()) return nullptr;
-    return texture->backing()->textureFor(renderer_, id_);
+    if (!texture || !renderer_) return nullptr;
+    if (auto* known = static_cast<SdlUpload*>(texture->upload(id_))) return known->texture;
+    const Image* image = texture->image();
+    auto upload = std::make_unique<SdlUpload>();
+    if (image) upload->texture = uploadImage(renderer_, *image);
+    SDL_Texture* made = upload->texture;
+    // An unreadable picture is remembered as such, so it is not tried again every frame.
+    texture->setUpload(id_, std::move(upload));
+    return made;
 }
 
 SDL_Texture* SdlRenderer::prepare(Texture* texture, Color3B color, unsigned char opacity) {
@@ -74,7 +97,7 @@ SDL_Texture* SdlRenderer::prepare(Texture* texture, Color3B color, unsigned char
     // Leaving the mods at white/255 keeps SDL's software blitter on its fast path.
     SDL_SetTextureColorMod(t, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t, opacity);
-    const bool blend = opacity < 255 || !texture->backing()->opaque();
+    const bool blend = opacity < 255 || !texture->opaque();
     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     return t;
 }
@@ -145,7 +168,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
     std::vector<SDL_Vertex> out;
     out.reserve(vertices.size());
     for (const Vertex& v : vertices) out.push_back({toPoint(m.apply(v.pos)), tint, {v.uv.x / tw, v.uv.y / th}});
-    const bool blend = opacity < 255 || !texture->backing()->opaque();
+    const bool blend = opacity < 255 || !texture->opaque();
     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, t, out.data(), static_cast<int>(out.size() / 3 * 3), nullptr, 0);
 }

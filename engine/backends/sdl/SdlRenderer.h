@@ -7,8 +7,8 @@
 
 namespace gv {
 
-// The one drawing path, on SDL's renderer API: the window's renderer and the headless
-// offscreen software renderer both draw through this class. The design space (origin
+// Drawing on SDL's renderer API: the window's SDL renderer and the headless offscreen
+// software renderer both draw through this class. The design space (origin
 // bottom-left, y up) is stretched onto the whole target (exact fit) with y flipped.
 class SdlRenderer : public Renderer {
 public:
@@ -17,6 +17,7 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    const char* name() const override { return "sdl"; }
     Size targetSize() const override;
     void clear(Color3B color) override;
     void drawTexture(Texture* texture, const Rect& source, Size quad, const Affine& world,

@@ -12,11 +12,15 @@
 
 namespace gv {
 
-// Draws into the current target (a window or an offscreen surface). One implementation, on
-// SDL's renderer API, serves both the window and the headless screenshots.
+// Draws into the current target (a window, a GL ES surface, an offscreen picture). The scene
+// draws itself through these calls in back-to-front order; a backend turns them into pixels
+// (SDL's renderer API, or GL ES 2 / WebGL, which batches them by texture). Textures are
+// uploaded by the renderer on first use and kept on the Texture under the renderer's owner id.
 class Renderer {
 public:
     virtual ~Renderer() = default;
+    // Short name for the log: "software", "gles2", ...
+    virtual const char* name() const = 0;
     // Target size in pixels; world (design) coordinates are mapped onto it with exact fit.
     virtual Size targetSize() const = 0;
     virtual void clear(Color3B color) = 0;

@@ -15,6 +15,7 @@ public:
         gv::Color3B color;
         unsigned char opacity;
     };
+    const char* name() const override { return "recording"; }
     gv::Size targetSize() const override { return {800, 480}; }
     void clear(gv::Color3B) override { ++clears; }
     void drawTexture(gv::Texture*, const gv::Rect&, gv::Size, const gv::Affine&, gv::Color3B, unsigned char, bool,

@@ -1,7 +1,7 @@
 // Audio front and its recorder, the host bridge, the log and the clock.
 #include <gtest/gtest.h>
 
-#include "backends/headless/RecordingAudio.h"
+#include "gv/RecordingAudio.h"
 #include "gv/Audio.h"
 #include "gv/Clock.h"
 #include "gv/HostBridge.h"

@@ -1,4 +1,4 @@
-#include "backends/headless/RecordingAudio.h"
+#include "gv/RecordingAudio.h"
 
 namespace gv {
 

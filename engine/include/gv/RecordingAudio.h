@@ -2,7 +2,7 @@
 #include <set>
 #include <string>
 
-#include "gv/Audio.h"
+#include "gv/AudioBackend.h"
 
 namespace gv {
 

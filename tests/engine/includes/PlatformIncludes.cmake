@@ -1,0 +1,26 @@
+# Fails when a file of the engine's core (engine/ outside engine/backends) or of the game
+# (src/) includes a platform or backend header: SDL, GL, GL ES, EGL, KHR, JNI, emscripten or
+# anything under backends/.  cmake -DROOT=<source folder> -P PlatformIncludes.cmake
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT is not set")
+endif()
+file(GLOB_RECURSE candidates ${ROOT}/engine/*.h ${ROOT}/engine/*.hpp ${ROOT}/engine/*.cpp ${ROOT}/engine/*.c
+                             ${ROOT}/src/*.h ${ROOT}/src/*.hpp ${ROOT}/src/*.cpp ${ROOT}/src/*.c)
+set(pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^/]*\\.h|SDL2/|GL/|GLES[0-9]*/|EGL/|KHR/|jni\\.h|emscripten|backends/)")
+set(offenders "")
+foreach(file ${candidates})
+  file(RELATIVE_PATH relative ${ROOT} ${file})
+  if(relative MATCHES "^engine/backends/")
+    continue()
+  endif()
+  file(STRINGS ${file} lines REGEX "${pattern}")
+  foreach(line ${lines})
+    string(STRIP "${line}" line)
+    list(APPEND offenders "${relative}: ${line}")
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " listed)
+  message(FATAL_ERROR "platform or backend headers outside the engine's backends:\n  ${listed}")
+endif()
+message(STATUS "no platform or backend header outside the engine's backends")
