@@ -17,9 +17,10 @@ bool parseCount(const std::string& text, unsigned long& out, unsigned long max) 
 
 const char* CommandLine::usage() {
     return "usage: grillvane [--data-dir DIR] [--res-dir DIR] [--override-dir DIR] [--record FILE]\n"
-           "                 [--width W] [--height H] [--frames N]\n"
+           "                 [--width W] [--height H] [--frames N] [--renderer auto|gl|software]\n"
            "       grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-] [--demo]\n"
            "                 [--autoplay S [--autoplay-mode M] [--autoplay-type T]] [--monkey N [--seed S]]\n"
+           "                 [--renderer auto|gl|software]\n"
            "Headless commands, one a line ('#' starts a comment): date YYYY-MM-DD [HH:MM:SS], seed N, launch,\n"
            "  wait S, frames N, tap X Y, down X Y, move X Y, up X Y, swipe X1 Y1 X2 Y2, back,\n"
            "  background, foreground, dump, screenshot FILE.png, quit\n";
@@ -58,6 +59,14 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             else if (flag == "--override-dir") options.overrideDir = *v;
             else if (flag == "--script") { options.script = *v; options.scriptGiven = true; }
             else options.record = *v;
+        } else if (flag == "--renderer") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (*v != "auto" && *v != "gl" && *v != "software") {
+                error = "--renderer is auto, gl or software, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            options.renderer = *v;
         } else if (flag == "--width" || flag == "--height" || flag == "--frames") {
             auto v = value();
             if (!v) return std::nullopt;

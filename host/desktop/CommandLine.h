@@ -7,6 +7,7 @@
 //             [--width W --height H] [--frames N]                      (the window)
 //   grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-]
 //             [--autoplay S [--autoplay-mode M] [--autoplay-type T]] [--monkey N [--seed S]]
+//   either: [--renderer auto|gl|software]
 // --demo runs the engine's demo scene instead of the game. Flags take their value as the
 // next word or after '=' (--data-dir=/tmp/x).
 struct CommandLine {
@@ -19,6 +20,9 @@ struct CommandLine {
     std::string script = "-";
     std::string record;       // window only
     int width = 800, height = 480;
+    // "auto", "gl" or "software"; empty: the default (the window auto, headless software, so
+    // screenshots stay the same wherever they are taken unless GL is asked for).
+    std::string renderer;
     unsigned long maxFrames = 0;
     bool scriptGiven = false;  // --script was named (the bot and the monkey need none)
     // The bot: seconds of play, and the mode (0, 1) and difficulty (0..2) it chooses.

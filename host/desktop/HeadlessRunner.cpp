@@ -11,10 +11,11 @@
 #include "Dump.h"
 #include "ScriptError.h"
 #include "ScriptParser.h"
-#include "backends/headless/OffscreenRenderer.h"
+#include "backends/headless/OffscreenTarget.h"
 #include "gv/Engine.h"
 
-HeadlessRunner::HeadlessRunner(GameEntry entry, std::FILE* dumps) : entry_(std::move(entry)), dumps_(dumps) {}
+HeadlessRunner::HeadlessRunner(GameEntry entry, std::FILE* dumps, gv::RendererChoice::Mode renderer)
+    : entry_(std::move(entry)), dumps_(dumps), rendererMode_(renderer) {}
 
 HeadlessRunner::~HeadlessRunner() { finish(); }
 
@@ -127,17 +128,21 @@ void HeadlessRunner::ticks(unsigned frames) {
 
 void HeadlessRunner::screenshot(const Command& command) {
     if (!renderer_) {
-        renderer_ = std::make_unique<gv::OffscreenRenderer>(kWidth, kHeight);
-        if (!renderer_->ok()) {
-            renderer_.reset();
-            throw ScriptError(command.line, "the offscreen renderer could not be created");
-        }
+        gv::RendererChoice choice;
+        renderer_ = gv::OffscreenTarget::open(rendererMode_, kWidth, kHeight, choice);
+        if (!renderer_) throw ScriptError(command.line, "the offscreen renderer could not be created");
+        if (rendererMode_ != gv::RendererChoice::Mode::Software) gv::log("%s", choice.reason.c_str());
     }
-    gv::Director::instance().drawScene(*renderer_);
-    renderer_->present();
     // Written beside the target and renamed over it, so a failed write leaves no half picture.
     const std::string temp = command.path + ".tmp-" + std::to_string(::getpid());
-    if (!renderer_->savePng(temp) || std::rename(temp.c_str(), command.path.c_str()) != 0) {
+    std::string error;
+    errno = 0;
+    if (!renderer_->saveScene(temp, error)) {
+        if (errno) error = std::strerror(errno);
+        ::unlink(temp.c_str());
+        throw ScriptError(command.line, "cannot write " + command.path + ": " + error);
+    }
+    if (std::rename(temp.c_str(), command.path.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
         throw ScriptError(command.line, "cannot write " + command.path + ": " + std::strerror(err));

@@ -9,8 +9,10 @@
 #include "Command.h"
 #include "GameEntry.h"
 
+#include "backends/gles2/RendererChoice.h"
+
 namespace gv {
-class OffscreenRenderer;
+class OffscreenTarget;
 }
 
 // The automation runner: runs script commands against the game on the headless backend.
@@ -30,7 +32,8 @@ public:
     static constexpr unsigned kSwipeSteps = 6;  // moves of a swipe, one frame apart
     static constexpr unsigned kLaunchFrames = 1;  // frames `launch` runs
 
-    HeadlessRunner(GameEntry entry, std::FILE* dumps);
+    HeadlessRunner(GameEntry entry, std::FILE* dumps,
+                   gv::RendererChoice::Mode renderer = gv::RendererChoice::Mode::Software);
     ~HeadlessRunner();
 
     // Runs a script. A whole file (checkFirst) is checked before its first line runs, so a
@@ -53,7 +56,8 @@ private:
 
     GameEntry entry_;
     std::FILE* dumps_;
-    std::unique_ptr<gv::OffscreenRenderer> renderer_;
+    gv::RendererChoice::Mode rendererMode_;
+    std::unique_ptr<gv::OffscreenTarget> renderer_;  // made at the first screenshot
     std::optional<long> pendingSeed_;
     bool launched_ = false;
     bool quit_ = false;

@@ -91,7 +91,9 @@ int runHeadless(const CommandLine& options, const Automation& automation) {
     if (!dumps || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return fail(1, "cannot set up the dump output");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    HeadlessRunner runner(options.demo ? GameEntry::demo() : GameEntry::game(), dumps);
+    gv::RendererChoice::Mode renderer = gv::RendererChoice::Mode::Software;
+    if (!options.renderer.empty()) gv::RendererChoice::parse(options.renderer, renderer);
+    HeadlessRunner runner(options.demo ? GameEntry::demo() : GameEntry::game(), dumps, renderer);
     int code = 0;
     if (automation.any() && !automation.scriptGiven) {
         // The bot and the monkey need no script.

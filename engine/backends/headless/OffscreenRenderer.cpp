@@ -44,6 +44,19 @@ OffscreenRenderer::Pixel OffscreenRenderer::pixelAtDesign(float x, float y) cons
     return pixelAt(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)));
 }
 
+Image OffscreenRenderer::capture() const {
+    if (!surface_) return {};
+    Image out(surface_->w, surface_->h);
+    for (int y = 0; y < surface_->h; ++y) {
+        std::uint8_t* to = out.row(y);
+        for (int x = 0; x < surface_->w; ++x, to += 4) {
+            const Pixel p = pixelAt(x, y);
+            to[0] = p.r, to[1] = p.g, to[2] = p.b, to[3] = p.a;
+        }
+    }
+    return out;
+}
+
 bool OffscreenRenderer::savePng(const std::string& path) const {
     if (!surface_) {
         log("Screenshot %s not written: no offscreen surface", path.c_str());

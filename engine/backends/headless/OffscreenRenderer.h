@@ -2,6 +2,7 @@
 #include <string>
 
 #include "backends/sdl/SdlRenderer.h"
+#include "gv/Image.h"
 
 namespace gv {
 
@@ -24,6 +25,8 @@ public:
     Pixel pixelAt(int x, int y) const;
     // The pixel under a design point (origin bottom-left, y up).
     Pixel pixelAtDesign(float x, float y) const;
+    // The target's pixels (RGBA, top row first).
+    Image capture() const;
     // Writes the target as a PNG; false (and one log line) when it cannot.
     bool savePng(const std::string& path) const;
     SDL_Surface* surface() const { return surface_; }

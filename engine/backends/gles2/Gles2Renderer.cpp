@@ -1,0 +1,344 @@
+#include "backends/gles2/Gles2Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "gv/Director.h"
+#include "gv/Log.h"
+
+namespace gv {
+namespace {
+
+
+const char* const kVertexShader = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aColour;
+uniform vec2 uTarget;
+varying vec2 vUv;
+varying vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = vec4(aPos.x * 2.0 / uTarget.x - 1.0, 1.0 - aPos.y * 2.0 / uTarget.y, 0.0, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uTexture;
+varying vec2 vUv;
+varying vec4 vColour;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUv) * vColour;
+}
+)";
+
+// A picture as this renderer uploaded it. The name is deleted only while the context that
+// made it lives; after a loss it is simply forgotten.
+struct GlUpload : Texture::Upload {
+    GLuint name = 0;
+    std::shared_ptr<bool> alive;
+    ~GlUpload() override {
+        if (name && alive && *alive) glDeleteTextures(1, &name);
+    }
+};
+
+GLuint makeTexture(int width, int height, const void* rgba) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Unfiltered and clamped: what GL ES 2 allows for any size, and the software renderer's
+    // sampling.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return name;
+}
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char text[512] = {};
+        glGetShaderInfoLog(shader, sizeof text - 1, nullptr, text);
+        log("GL ES: shader does not compile: %s", text);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+Affine compose(const Affine& inner, const Affine& outer) {
+    return {outer.a * inner.a + outer.c * inner.b, outer.b * inner.a + outer.d * inner.b,
+            outer.a * inner.c + outer.c * inner.d, outer.b * inner.c + outer.d * inner.d,
+            outer.a * inner.tx + outer.c * inner.ty + outer.tx,
+            outer.b * inner.tx + outer.d * inner.ty + outer.ty};
+}
+
+std::uint32_t packColour(Color3B c, unsigned char opacity) {
+    // Bytes in memory r, g, b, a, as the vertex attribute reads them.
+    return std::uint32_t{c.r} | (std::uint32_t{c.g} << 8) | (std::uint32_t{c.b} << 16) | (std::uint32_t{opacity} << 24);
+}
+
+// An upright rectangle on whole pixels, as the software renderer places it.
+struct PixelRect {
+    float x0, y0, x1, y1;
+};
+PixelRect snapped(float x, float y, float w, float h) {
+    const float left = std::trunc(x), top = std::trunc(y);
+    return {left, top, left + std::trunc(w), top + std::trunc(h)};
+}
+
+}  // namespace
+
+Gles2Renderer::Gles2Renderer(int width, int height)
+    : alive_(std::make_shared<bool>(true)), owner_(Texture::newOwnerId()), width_(width), height_(height) {
+    vertices_.reserve(6 * 256);
+    ready();
+}
+
+Gles2Renderer::~Gles2Renderer() {
+    Texture::dropUploads(owner_);
+    if (*alive_ && built_) {
+        glDeleteProgram(program_);
+        glDeleteTextures(1, &white_);
+        glDeleteBuffers(1, &buffer_);
+    }
+}
+
+bool Gles2Renderer::ready() {
+    if (built_) return true;
+    if (failed_) return false;
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) {
+        failed_ = true;
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        log("GL ES: shader program does not link");
+        glDeleteProgram(program_);
+        failed_ = true;
+        return false;
+    }
+    posAttr_ = glGetAttribLocation(program_, "aPos");
+    uvAttr_ = glGetAttribLocation(program_, "aUv");
+    colourAttr_ = glGetAttribLocation(program_, "aColour");
+    targetUniform_ = glGetUniformLocation(program_, "uTarget");
+    samplerUniform_ = glGetUniformLocation(program_, "uTexture");
+    const std::uint32_t white = 0xffffffffu;
+    white_ = makeTexture(1, 1, &white);
+    glGenBuffers(1, &buffer_);
+    built_ = true;
+    return true;
+}
+
+void Gles2Renderer::contextLost() {
+    *alive_ = false;
+    Texture::dropUploads(owner_);
+    alive_ = std::make_shared<bool>(true);
+    owner_ = Texture::newOwnerId();
+    built_ = failed_ = false;
+    program_ = white_ = buffer_ = current_ = 0;
+    vertices_.clear();
+}
+
+void Gles2Renderer::setTargetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+Size Gles2Renderer::targetSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+
+void Gles2Renderer::clear(Color3B color) {
+    frameCalls_ = 0;
+    vertices_.clear();
+    current_ = 0;
+    const Size design = Director::instance().getWinSize();
+    scaleX_ = design.width > 0 ? static_cast<float>(width_) / design.width : 1.0f;
+    scaleY_ = design.height > 0 ? static_cast<float>(height_) / design.height : 1.0f;
+    if (!ready()) return;
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Straight alpha, as the software renderer blends: colour by the source's alpha, and the
+    // target's alpha kept opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program_);
+    glUniform2f(targetUniform_, static_cast<float>(width_), static_cast<float>(height_));
+    glUniform1i(samplerUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+unsigned Gles2Renderer::textureName(Texture* texture) {
+    if (!texture) return 0;
+    if (auto* known = static_cast<GlUpload*>(texture->upload(owner_))) return known->name;
+    auto upload = std::make_unique<GlUpload>();
+    upload->alive = alive_;
+    if (const Image* image = texture->image())
+        upload->name = makeTexture(image->width, image->height, image->pixels.data());
+    const unsigned name = upload->name;
+    // An unreadable picture is remembered as such, so it is not tried again every frame.
+    texture->setUpload(owner_, std::move(upload));
+    return name;
+}
+
+void Gles2Renderer::use(unsigned texture) {
+    if (texture != current_) {
+        flush();
+        current_ = texture;
+    }
+}
+
+void Gles2Renderer::push(float x, float y, float u, float v, std::uint32_t rgba) { vertices_.push_back({x, y, u, v, rgba}); }
+
+void Gles2Renderer::flush() {
+    if (vertices_.empty() || !built_) {
+        vertices_.clear();
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, current_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
+    glEnableVertexAttribArray(static_cast<GLuint>(posAttr_));
+    glEnableVertexAttribArray(static_cast<GLuint>(uvAttr_));
+    glEnableVertexAttribArray(static_cast<GLuint>(colourAttr_));
+    glVertexAttribPointer(static_cast<GLuint>(posAttr_), 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GlVertex, x)));
+    glVertexAttribPointer(static_cast<GLuint>(uvAttr_), 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GlVertex, u)));
+    glVertexAttribPointer(static_cast<GLuint>(colourAttr_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(GlVertex, rgba)));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++frameCalls_;
+    vertices_.clear();
+}
+
+void Gles2Renderer::drawTexture(Texture* texture, const Rect& source, Size quad, const Affine& world, Color3B color,
+                                unsigned char opacity, bool flipX, bool flipY) {
+    if (opacity == 0 || quad.width <= 0 || quad.height <= 0 || !built_) return;
+    if (source.size.width <= 0 || source.size.height <= 0) return;
+    const Affine toTarget{scaleX_, 0, 0, -scaleY_, 0, static_cast<float>(height_)};
+    const Affine m = compose(world, toTarget);
+    float ux = m.a, uy = m.b;
+    const float vx = m.c, vy = m.d;
+    const float lenU = std::hypot(ux, uy), lenV = std::hypot(vx, vy);
+    if (lenU <= 0 || lenV <= 0) return;
+    const unsigned name = textureName(texture);
+    if (!name) return;
+    use(name);
+    const std::uint32_t rgba = packColour(color, opacity);
+    const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+
+    const bool mirrored = ux * vy - uy * vx > 0;
+    const bool perpendicular = std::fabs(ux * vx + uy * vy) <= 1e-3f * lenU * lenV;
+    if (!perpendicular) {
+        // Skewed (the orbit-camera flip): the quad's corners where the transform puts them.
+        float u0 = source.minX() / tw, u1 = source.maxX() / tw;
+        float v0 = source.minY() / th, v1 = source.maxY() / th;  // v0 = top row
+        if (flipX) std::swap(u0, u1);
+        if (flipY) std::swap(v0, v1);
+        const Vec2 p0 = m.apply({0, 0}), p1 = m.apply({quad.width, 0}), p2 = m.apply({quad.width, quad.height}),
+                   p3 = m.apply({0, quad.height});
+        push(p0.x, p0.y, u0, v1, rgba), push(p1.x, p1.y, u1, v1, rgba), push(p2.x, p2.y, u1, v0, rgba);
+        push(p2.x, p2.y, u1, v0, rgba), push(p3.x, p3.y, u0, v0, rgba), push(p0.x, p0.y, u0, v1, rgba);
+        return;
+    }
+
+    bool flipH = flipX, flipV = flipY;
+    if (mirrored) {
+        ux = -ux;
+        uy = -uy;
+        flipH = !flipH;
+    }
+    // Whole source pixels, as the software renderer copies them.
+    const float sx = std::round(source.minX()), sy = std::round(source.minY());
+    float u0 = sx / tw, u1 = (sx + std::round(source.size.width)) / tw;
+    float v0 = sy / th, v1 = (sy + std::round(source.size.height)) / th;
+    if (flipH) std::swap(u0, u1);
+    if (flipV) std::swap(v0, v1);
+    const Vec2 centre = m.apply({quad.width / 2, quad.height / 2});
+    const float w = lenU * quad.width, h = lenV * quad.height;
+    const bool upright = std::fabs(uy) <= 1e-4f * lenU && ux > 0;
+    if (upright) {
+        const PixelRect r = snapped(centre.x - w / 2, centre.y - h / 2, w, h);
+        push(r.x0, r.y0, u0, v0, rgba), push(r.x1, r.y0, u1, v0, rgba), push(r.x1, r.y1, u1, v1, rgba);
+        push(r.x1, r.y1, u1, v1, rgba), push(r.x0, r.y1, u0, v1, rgba), push(r.x0, r.y0, u0, v0, rgba);
+        return;
+    }
+    // Turned: the upright rectangle rotated about its centre (clockwise on the y-down target).
+    const float angle = std::atan2(uy, ux), c = std::cos(angle), s = std::sin(angle);
+    auto corner = [&](float dx, float dy) { return Vec2{centre.x + c * dx - s * dy, centre.y + s * dx + c * dy}; };
+    const Vec2 tl = corner(-w / 2, -h / 2), tr = corner(w / 2, -h / 2), br = corner(w / 2, h / 2), bl = corner(-w / 2, h / 2);
+    push(tl.x, tl.y, u0, v0, rgba), push(tr.x, tr.y, u1, v0, rgba), push(br.x, br.y, u1, v1, rgba);
+    push(br.x, br.y, u1, v1, rgba), push(bl.x, bl.y, u0, v1, rgba), push(tl.x, tl.y, u0, v0, rgba);
+}
+
+void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Color3B color,
+                                  unsigned char opacity) {
+    if (opacity == 0 || vertices.size() < 3 || !built_) return;
+    const unsigned name = textureName(texture);
+    if (!name) return;
+    use(name);
+    const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+    const std::uint32_t rgba = packColour(color, opacity);
+    const std::size_t whole = vertices.size() / 3 * 3;
+    for (std::size_t i = 0; i < whole; ++i) {
+        const Vertex& v = vertices[i];
+        push(v.pos.x * scaleX_, static_cast<float>(height_) - v.pos.y * scaleY_, v.uv.x / tw, v.uv.y / th, rgba);
+    }
+}
+
+void Gles2Renderer::fillRect(const Rect& worldRect, const Affine& world, Color3B color, unsigned char opacity) {
+    if (opacity == 0 || worldRect.size.width <= 0 || worldRect.size.height <= 0 || !built_) return;
+    use(white_);
+    const Affine toTarget{scaleX_, 0, 0, -scaleY_, 0, static_cast<float>(height_)};
+    const Affine m = compose(world, toTarget);
+    const std::uint32_t rgba = packColour(color, opacity);
+    if (m.b == 0 && m.c == 0) {
+        const Vec2 p0 = m.apply(worldRect.origin), p1 = m.apply({worldRect.maxX(), worldRect.maxY()});
+        const PixelRect r =
+            snapped(std::fmin(p0.x, p1.x), std::fmin(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y));
+        push(r.x0, r.y0, 0, 0, rgba), push(r.x1, r.y0, 1, 0, rgba), push(r.x1, r.y1, 1, 1, rgba);
+        push(r.x1, r.y1, 1, 1, rgba), push(r.x0, r.y1, 0, 1, rgba), push(r.x0, r.y0, 0, 0, rgba);
+        return;
+    }
+    const Vec2 p0 = m.apply(worldRect.origin), p1 = m.apply({worldRect.maxX(), worldRect.minY()}),
+               p2 = m.apply({worldRect.maxX(), worldRect.maxY()}), p3 = m.apply({worldRect.minX(), worldRect.maxY()});
+    push(p0.x, p0.y, 0, 0, rgba), push(p1.x, p1.y, 1, 0, rgba), push(p2.x, p2.y, 1, 1, rgba);
+    push(p2.x, p2.y, 1, 1, rgba), push(p3.x, p3.y, 0, 1, rgba), push(p0.x, p0.y, 0, 0, rgba);
+}
+
+void Gles2Renderer::present() {
+    flush();
+    lastFrameCalls_ = frameCalls_;
+}
+
+}  // namespace gv

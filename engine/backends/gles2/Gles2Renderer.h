@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gv/Renderer.h"
+
+namespace gv {
+
+// The GL ES 2.0 / WebGL 1 renderer: only what both offer (GLSL ES 1.00, 16-bit indices or
+// none, NPOT textures clamped and unfiltered), so one file serves a desktop GL ES context,
+// Android's GLSurfaceView and a browser. It draws into whatever framebuffer is bound when a
+// frame starts, in the context current then.
+//
+// Every draw becomes triangles in one vertex array; consecutive draws of the same texture go
+// to the GPU as one call (tint and opacity travel in the vertices, applied in the shader). A
+// colour layer is a quad of a 1x1 white texture, so it batches like any picture. Geometry is
+// placed as the software renderer places it (upright pictures on whole pixels, skewed and
+// radial ones as triangles), so the two draw the same picture.
+class Gles2Renderer : public Renderer {
+public:
+    // Needs a current context; `width` x `height` is the framebuffer in pixels.
+    Gles2Renderer(int width, int height);
+    ~Gles2Renderer() override;
+    Gles2Renderer(const Gles2Renderer&) = delete;
+    Gles2Renderer& operator=(const Gles2Renderer&) = delete;
+
+    const char* name() const override { return "gles2"; }
+    Size targetSize() const override;
+    void clear(Color3B color) override;
+    void drawTexture(Texture* texture, const Rect& source, Size quad, const Affine& world, Color3B color,
+                     unsigned char opacity, bool flipX = false, bool flipY = false) override;
+    void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Color3B color,
+                       unsigned char opacity) override;
+    void fillRect(const Rect& worldRect, const Affine& world, Color3B color, unsigned char opacity) override;
+    // Sends what is batched; the host swaps buffers (or reads the pixels) afterwards.
+    void present() override;
+
+    // The framebuffer changed size (a resized surface).
+    void setTargetSize(int width, int height);
+    // The context went away (a new Android surface, a lost WebGL context): GL names made so
+    // far mean nothing now. Pictures are uploaded again from their kept pixels, and the
+    // shader rebuilt, at the next draw in the new context.
+    void contextLost();
+    // Draw calls sent to GL in the last frame (after batching).
+    int drawCallsLastFrame() const { return lastFrameCalls_; }
+    // Whether the shader compiled and linked in the current context.
+    bool ready();
+
+private:
+    void flush();
+    unsigned textureName(Texture* texture);
+    void use(unsigned texture);
+    void push(float x, float y, float u, float v, std::uint32_t rgba);
+
+    std::shared_ptr<bool> alive_;  // shared with uploads: false once the context is lost
+    std::uint64_t owner_;
+    int width_, height_;
+    float scaleX_ = 1, scaleY_ = 1;
+    unsigned program_ = 0, white_ = 0, buffer_ = 0;
+    int posAttr_ = -1, uvAttr_ = -1, colourAttr_ = -1, targetUniform_ = -1, samplerUniform_ = -1;
+    bool built_ = false, failed_ = false;
+    unsigned current_ = 0;  // texture of the batch being gathered
+    struct GlVertex {
+        float x, y, u, v;
+        std::uint32_t rgba;
+    };
+    std::vector<GlVertex> vertices_;
+    int frameCalls_ = 0, lastFrameCalls_ = 0;
+};
+
+}  // namespace gv

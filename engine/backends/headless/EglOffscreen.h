@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "backends/gles2/Gles2Renderer.h"
+#include "gv/Image.h"
+
+namespace gv {
+
+// GL ES 2 with no display: an EGL pbuffer on Mesa's surfaceless platform (llvmpipe where there
+// is no graphics device), with the GLES2 renderer drawing into it. For screenshots and for
+// checking the GL path where no window can open, CI included.
+class EglOffscreen {
+public:
+    // nullptr, with `error` saying why, when no such context can be made.
+    static std::unique_ptr<EglOffscreen> open(int width, int height, std::string& error);
+    ~EglOffscreen();
+    EglOffscreen(const EglOffscreen&) = delete;
+    EglOffscreen& operator=(const EglOffscreen&) = delete;
+
+    Gles2Renderer& renderer() { return *renderer_; }
+    // Makes this context current again (after another one was).
+    bool makeCurrent();
+    // The last frame drawn (RGBA, top row first); waits for the GPU.
+    Image capture();
+    // GL_RENDERER of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    const std::string& glRenderer() const { return glRenderer_; }
+
+private:
+    EglOffscreen() = default;
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    void* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::string glRenderer_;
+    std::unique_ptr<Gles2Renderer> renderer_;
+};
+
+}  // namespace gv
