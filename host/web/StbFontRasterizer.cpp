@@ -57,7 +57,6 @@ struct StbFontRasterizer::Face {
 
     float scale(int pixelSize) const { return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize)); }
     int ascentPixels(int pixelSize) const { return static_cast<int>(std::ceil(ascent * scale(pixelSize))); }
-    int descentPixels(int pixelSize) const { return static_cast<int>(std::ceil(-descent * scale(pixelSize))); }
 
     // Pen positions (in pixels, unrounded) of each glyph of a line, and the line's advance.
     float layout(int pixelSize, const std::vector<int>& text, std::vector<float>* pens) const {
@@ -66,11 +65,12 @@ struct StbFontRasterizer::Face {
         int previous = 0;
         for (int cp : text) {
             const int glyph = stbtt_FindGlyphIndex(&info, cp);
-            if (previous) pen += s * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+            if (previous) pen += std::round(s * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph)));
             if (pens) pens->push_back(pen);
             int advance = 0, bearing = 0;
             stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
-            pen += s * static_cast<float>(advance);
+            // Whole-pixel advances, as a hinted face gives them: glyphs start on whole pixels.
+            pen += std::round(s * static_cast<float>(advance));
             previous = glyph;
         }
         return pen;
@@ -103,7 +103,7 @@ StbFontRasterizer::Face* StbFontRasterizer::face(const std::string& fontName) {
 bool StbFontRasterizer::metrics(const std::string& fontName, int pixelSize, Metrics& out) {
     Face* f = face(fontName);
     if (!f || pixelSize <= 0) return false;
-    out.height = f->ascentPixels(pixelSize) + f->descentPixels(pixelSize);
+    out.height = static_cast<int>(std::ceil((f->ascent - f->descent) * f->scale(pixelSize)));
     out.lineSkip = static_cast<int>(std::ceil((f->ascent - f->descent + f->lineGap) * f->scale(pixelSize)));
     return true;
 }

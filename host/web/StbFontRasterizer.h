@@ -10,8 +10,8 @@ namespace web {
 // Text drawn by stb_truetype from the Liberation faces shipped with the page, so the page
 // needs no font service of the browser's. "Arial" and any unknown name are Liberation Sans,
 // "TimesNewRomanPS-BoldItalicMT" Liberation Serif Bold Italic. Metrics follow the faces'
-// horizontal header: a line is ceil(ascent) + ceil(descent) high, lines are ceil(ascent -
-// descent + line gap) apart.
+// horizontal header: a line is ceil(ascent - descent) high with its baseline ceil(ascent)
+// down, lines are ceil(ascent - descent + line gap) apart. Advances are whole pixels.
 class StbFontRasterizer : public gv::FontRasterizer {
 public:
     explicit StbFontRasterizer(std::string fontDir);  // ends with '/'

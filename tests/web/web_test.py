@@ -1,0 +1,292 @@
+"""The page in a real headless Chromium: a first launch, a served and collected customer whose
+money is booked, a reload that keeps the books and the settings, the page's pictures against
+the headless runner's, and a browser that keeps no storage.
+
+    python3 tests/web/web_test.py DIST_DIR GRILLVANE_BINARY
+
+Every case also checks that the page wrote no error to its console."""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, PageError, Server, chromium_path  # noqa: E402
+
+DIST = None
+RUNNER = None
+MIN_PSNR_DB = 30.0
+
+FIRST_DESSERT, LAST_DESSERT = 9, 11  # OrderNo
+DESSERT_PRICE = 10
+DESSERT_PICTURES = ["RQHamburgLayerDessert1.png", "RQHamburgLayerDessert2.png", "RQHamburgLayerDessert3.png"]
+
+
+class Rand48:
+    """The game's generator (srand48 / lrand48), to find a seed whose first customer wants a dessert."""
+
+    def __init__(self, seed):
+        self.x = ((seed & 0xFFFFFFFF) << 16) | 0x330E
+
+    def lrand48(self):
+        self.x = (0x5DEECE66D * self.x + 0xB) & ((1 << 48) - 1)
+        return self.x >> 17
+
+
+def seeds_for_dessert(start=1):
+    seed = start
+    while True:
+        r = Rand48(seed)
+        r.lrand48()  # the portrait
+        if FIRST_DESSERT <= r.lrand48() % 14 + 1 <= LAST_DESSERT:
+            yield seed
+        seed += 1
+
+
+def node_showing(d, image_or_text, parent_class=None):
+    parents = {n["id"] for n in d["nodes"] if n["class"] == parent_class} if parent_class else None
+    for n in d["nodes"]:
+        if (n["image"] == image_or_text or n["text"] == image_or_text) and n["visible"]:
+            if parents is None or n["parent"] in parents:
+                return n
+    return None
+
+
+def tap_on(node):
+    return "tap %r %r" % (node["wx"], node["wy"])
+
+
+def game(d, cls):
+    instances = d.get("game", {}).get(cls)
+    return instances[0] if instances else None
+
+
+def cloth(d, table):
+    floor = next((n for n in d["nodes"] if n["class"] == "RQGameViewLayer"), None)
+    return next((n for n in d["nodes"] if floor and n["parent"] == floor["id"] and n["tag"] == 6 + table), None)
+
+
+class Play:
+    """Script lines sent to the page and kept, so the runner can be given the same ones."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.lines = []
+
+    def send(self, *lines):
+        for line in lines:
+            self.lines.append(line)
+            self.browser.command(line)
+
+    def dump(self):
+        return self.browser.dump()
+
+    def tap(self, d, image_or_text, parent_class=None, after="frames 2"):
+        node = node_showing(d, image_or_text, parent_class)
+        if node is None:
+            raise AssertionError("nothing shows %r on %s" % (image_or_text, d["scene"]))
+        self.send(tap_on(node), after)
+
+    def to_opening_view(self):
+        self.send("date 2026-03-10 12:00:00", "launch")
+        if self.dump()["scene"] == "HelloWorld":
+            self.send("tap 400 240", "wait 1.5")
+
+    def to_floor(self, seed):
+        self.to_opening_view()
+        self.tap(self.dump(), "RQOpeningViewMenuStart.png")
+        self.tap(self.dump(), "Continuous Mode")
+        d = self.dump()
+        self.send("seed %d" % seed)
+        self.tap(d, "Easy")
+        self.send("wait 3")
+        return self.dump()
+
+
+def psnr(a, b):
+    """PSNR in dB of two pictures, by ImageMagick's compare."""
+    run = subprocess.run(["compare", "-metric", "PSNR", a, b, "null:"], capture_output=True, text=True, timeout=60)
+    text = run.stderr.strip().split()[0] if run.stderr.strip() else ""
+    if text == "inf":
+        return float("inf")
+    try:
+        return float(text)
+    except ValueError:
+        raise AssertionError("compare gave no PSNR: %s" % run.stderr)
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.server = Server(DIST)
+        self.browser = Browser()
+        self.console_before = []
+        self.url = self.server.url + "?automation"
+
+    def fresh_browser(self):
+        """A new Chromium with an empty profile (no books kept), the old one's console kept."""
+        self.console_before += self.browser.console
+        self.browser.stop()
+        self.browser = Browser()
+        self.open()
+
+    def tearDown(self):
+        try:
+            problems = [(level, text) for level, text in self.console_before + self.browser.console
+                        if level in ("error", "exception")]
+            self.assertEqual(problems, [], "the page's console")
+        finally:
+            self.browser.stop()
+            self.server.stop()
+
+    def open(self):
+        self.browser.open(self.url)
+        self.browser.evaluate("grillvane.ready")
+
+
+class FirstLaunch(PageTest):
+    def test_fresh_page_starts_the_game_with_empty_books(self):
+        self.open()
+        self.assertTrue(self.browser.evaluate("grillvane.storageKept()"))
+        first = self.browser.dump()
+        self.assertEqual(first["frame"], 1, "dump launches the game and runs its first frame")
+        self.assertEqual(first["scene"], "HelloWorld")
+        self.assertEqual(self.browser.evaluate("document.getElementById('notice').hidden"), True)
+        play = Play(self.browser)
+        play.send("tap 400 240", "wait 1.5")
+        self.assertEqual(play.dump()["scene"], "RQOpeningView")
+
+    def test_commands_take_the_runners_language_and_throw_its_errors(self):
+        self.open()
+        cases = [
+            ("jump", 'line 1: unknown command "jump"'),
+            ("tap 1", "line 2: wrong number of arguments, expected: tap X Y"),
+            ("wait abc", 'line 3: "abc" is not a number of seconds'),
+            ("date 2026-02-30", "line 4: no such date: 2026-02-30"),
+            ("screenshot /nowhere/x.png", "line 5: no folder /nowhere for the screenshot"),
+        ]
+        for line, error in cases:
+            with self.subTest(line=line):
+                with self.assertRaises(PageError) as raised:
+                    self.browser.command(line)
+                self.assertEqual(str(raised.exception), error)
+        self.assertIsNone(self.browser.command("# a comment"))
+        self.assertEqual(self.browser.dump()["frame"], 1, "no failing line launched or ran anything")
+        self.assertEqual(json.loads(self.browser.command("dump"))["scene"], "HelloWorld")
+        with self.assertRaises(PageError) as raised:
+            self.browser.command("launch")
+        self.assertIn("already launched", str(raised.exception))
+
+
+class Shift(PageTest):
+    def serve_dessert(self, play):
+        """Serves and collects one dessert; returns the dump before serving and after collecting."""
+        for seed in seeds_for_dessert():
+            d = play.to_floor(seed)
+            self.assertEqual(d["scene"], "RQGameViewLayer")
+            floor = game(d, "RQGameViewLayer")
+            table = next((t for t in range(4) for o in floor["tableOrders"][t]
+                          if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT), -1)
+            if table >= 0:
+                break
+            self.browser.reload()  # the portrait draw was taken again: a new seed
+            self.browser.evaluate("grillvane.ready")
+            play.lines = []
+        dessert = next(o for o in floor["tableOrders"][table] if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT)
+        before = d
+        play.tap(d, "RQGameViewMenuDrink.png")
+        play.tap(play.dump(), DESSERT_PICTURES[dessert - FIRST_DESSERT], "RQGameViewDrinkLayer", after="frames 1")
+        d = play.dump()
+        play.send(tap_on(cloth(d, table)), "wait 2")
+        d = play.dump()
+        self.assertEqual(game(d, "RQGameViewLayer")["tableMoney"][table], DESSERT_PRICE)
+        play.send(tap_on(cloth(d, table)), "frames 1")
+        return before, play.dump()
+
+    def test_served_customer_pays_and_the_money_is_booked_and_kept_over_a_reload(self):
+        self.open()
+        play = Play(self.browser)
+        before, after = self.serve_dessert(play)
+        self.assertEqual(game(after, "RQGameViewLayer")["money"], DESSERT_PRICE)
+        ledger_before = before["db"]["gameInfo"][-1][3]
+        self.assertEqual(after["db"]["gameInfo"][-1][3], ledger_before + DESSERT_PRICE, "the day's ledger")
+        self.assertEqual(after["prefs"]["totalMoney"], before["prefs"]["totalMoney"] + DESSERT_PRICE)
+
+        self.browser.evaluate("grillvane.saved()")
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.browser.command("date 2026-03-10 12:00:00")  # the same day, so the game starts no new one
+        again = self.browser.dump()
+        self.assertEqual(again["db"], after["db"], "the books after a reload")
+        self.assertEqual(again["prefs"]["totalMoney"], after["prefs"]["totalMoney"])
+        for key, value in after["prefs"].items():
+            with self.subTest(setting=key):
+                self.assertEqual(again["prefs"].get(key), value)
+
+
+class Pictures(PageTest):
+    def runner_screenshot(self, lines, folder, name):
+        path = os.path.join(folder, name)
+        script = "\n".join(lines + ["screenshot " + path, "quit"]) + "\n"
+        data = os.path.join(folder, "runner-data-" + name)
+        run = subprocess.run([RUNNER, "--headless", "--data-dir", data, "--script", "-"], input=script,
+                             capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return path
+
+    def page_screenshot(self, play, folder, name):
+        play.browser.command("screenshot /tmp/" + name)
+        path = os.path.join(folder, "page-" + name)
+        with open(path, "wb") as f:
+            f.write(play.browser.file("/tmp/" + name))
+        return path
+
+    def test_opening_view_and_busy_floor_look_as_the_runner_draws_them(self):
+        folder = os.environ.get("GV_WEB_PICTURES") or tempfile.mkdtemp(prefix="grillvane-web-pictures-")
+        os.makedirs(folder, exist_ok=True)
+        self.open()
+        play = Play(self.browser)
+        play.to_opening_view()
+        opening_lines = list(play.lines)
+        page_opening = self.page_screenshot(play, folder, "opening.png")
+
+        self.fresh_browser()  # the floor from a first launch too, as the runner starts
+        play = Play(self.browser)
+        play.to_floor(next(seeds_for_dessert()))
+        play.send("wait 6")  # customers walk in and sit down at the tables
+        page_floor = self.page_screenshot(play, folder, "floor.png")
+        floor_lines = list(play.lines)
+
+        for name, page, lines in (("opening.png", page_opening, opening_lines), ("floor.png", page_floor, floor_lines)):
+            with self.subTest(picture=name):
+                runner = self.runner_screenshot(lines, folder, name)
+                self.assertGreaterEqual(psnr(page, runner), MIN_PSNR_DB, "%s against %s" % (page, runner))
+
+
+class NoStorage(PageTest):
+    def test_a_browser_that_keeps_nothing_plays_on_and_says_so_once(self):
+        self.browser.before_each_document(
+            "IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };")
+        self.open()
+        self.assertFalse(self.browser.evaluate("grillvane.storageKept()"))
+        notice = self.browser.evaluate("document.getElementById('notice').textContent")
+        self.assertIn("keep", notice)
+        play = Play(self.browser)
+        play.to_opening_view()
+        d = play.dump()
+        self.assertEqual(d["scene"], "RQOpeningView")
+        log = [line for line in self.browser.dump()["log"] + d["log"] if "keeps no storage" in line]
+        self.assertLessEqual(len(log), 1)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        print("usage: web_test.py DIST_DIR GRILLVANE_BINARY [unittest args]", file=sys.stderr)
+        sys.exit(2)
+    DIST, RUNNER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if not chromium_path():
+        print("web_test: no chromium installed", file=sys.stderr)
+        sys.exit(1)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
