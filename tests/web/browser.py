@@ -58,6 +58,7 @@ class Browser:
     TIMEOUT = 60.0
 
     def __init__(self, width=800, height=480):
+        self.width, self.height = width, height
         self.profile = tempfile.mkdtemp(prefix="grillvane-chromium-")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
@@ -183,6 +184,9 @@ class Browser:
                                  session=False)["sessionId"]
         for domain in ("Page", "Runtime", "Log"):
             self.send(domain + ".enable")
+        # Headless windows keep room for a window frame: the page gets exactly the size asked.
+        self.send("Emulation.setDeviceMetricsOverride", {"width": self.width, "height": self.height,
+                                                         "deviceScaleFactor": 1, "mobile": False})
 
     # ---- the page ---------------------------------------------------------------------------
     def before_each_document(self, source):
