@@ -13,6 +13,27 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Server  # noqa: E402
+from web_test import Play  # noqa: E402
+
+# One frame of the game per requestAnimationFrame, through the runner's language, timed.
+FRAME_LOOP = """new Promise(resolve => {
+  const raf = [], wasm = []; let last = null, n = 0;
+  function step(now) {
+    if (last !== null) raf.push(now - last);
+    last = now;
+    const t0 = performance.now();
+    grillvane.command('frames 1');
+    wasm.push(performance.now() - t0);
+    if (++n < %d) requestAnimationFrame(step); else resolve({raf, wasm});
+  }
+  requestAnimationFrame(step);
+})"""
+
+
+def spread(values):
+    ordered = sorted(values)
+    return "median %.2f ms, p95 %.2f, worst %.2f" % (
+        statistics.median(ordered), ordered[int(len(ordered) * 0.95)], ordered[-1])
 
 DESIGN_H = 480
 
@@ -71,6 +92,15 @@ def main(dist, runner):
                   "wasm tick+draw median %.2f ms (p95 %.2f)" % (
                       len(raf), statistics.median(raf), sorted(raf)[int(len(raf) * 0.95)],
                       1000 / statistics.mean(raf), statistics.median(wasm), sorted(wasm)[int(len(wasm) * 0.95)]))
+        with Browser() as browser:
+            browser.open(server.url + "?automation")
+            browser.evaluate("grillvane.ready")
+            d = Play(browser).to_busy_floor()
+            times = browser.evaluate(FRAME_LOOP % 600)
+            raf, wasm = times["raf"], times["wasm"]
+            print("busiest floor (%d customers, every station at work), %d frames: rAF to rAF %s (%.1f fps); "
+                  "wasm tick+draw %s" % (len(d.get("game", {}).get("RQCustomer", [])), len(raf) + 1, spread(raf),
+                                         1000 / statistics.mean(raf), spread(wasm)))
             problems = [c for c in browser.console if c[0] in ("error", "exception")]
             if problems:
                 print("console:", problems)

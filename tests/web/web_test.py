@@ -95,14 +95,38 @@ class Play:
         if self.dump()["scene"] == "HelloWorld":
             self.send("tap 400 240", "wait 1.5")
 
-    def to_floor(self, seed):
+    def to_floor(self, seed, level="Easy"):
         self.to_opening_view()
         self.tap(self.dump(), "RQOpeningViewMenuStart.png")
         self.tap(self.dump(), "Continuous Mode")
         d = self.dump()
         self.send("seed %d" % seed)
-        self.tap(d, "Easy")
+        self.tap(d, level)
         self.send("wait 3")
+        return self.dump()
+
+    def tap_all(self, *shown, after="frames 2"):
+        for image in shown:
+            self.tap(self.dump(), image, after=after)
+
+    def to_busy_floor(self, seed=1):
+        """A hard shift with every station at work: steaks on both grill places and sausages
+        cooking, fries in both pans, three cups filling, the fries station on show with its
+        smoke, customers at the tables."""
+        self.to_floor(seed, "Hard")
+        self.send("wait 3")
+        steaks = "RQHamburgLayerSteakContainer.png"
+        stove = node_showing(self.dump(), "RQHamburgLayerStove.png")
+        for dy in (45, -45):  # the upper and the lower grill place
+            self.tap(self.dump(), steaks)
+            self.send("tap %r %r" % (stove["wx"], stove["wy"] + dy), "frames 20")
+        self.tap_all("RQHamburgLayerSausageContainer.png")
+        self.tap_all("RQGameViewMenuChips.png", after="frames 40")
+        self.tap_all("RQChipsContainer.png", "RQChipsLayerPan1.png", "RQChipsContainer.png", "RQChipsLayerPan2.png")
+        self.tap_all("RQGameViewMenuDrink.png", after="frames 40")
+        self.tap_all("RQCups.png", "RQJuiceContainer.png", "RQCups.png", "RQSodaContainer.png",
+                     "RQCups.png", "RQCoffeeContainer.png")
+        self.tap_all("RQGameViewMenuChips.png", after="frames 40")
         return self.dump()
 
 
@@ -254,8 +278,7 @@ class Pictures(PageTest):
 
         self.fresh_browser()  # the floor from a first launch too, as the runner starts
         play = Play(self.browser)
-        play.to_floor(next(seeds_for_dessert()))
-        play.send("wait 6")  # customers walk in and sit down at the tables
+        play.to_busy_floor()
         page_floor = self.page_screenshot(play, folder, "floor.png")
         floor_lines = list(play.lines)
 
