@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@
 #include <stdlib.h>
 
 #include "BusiestFloor.h"
+#include "backends/headless/EglOffscreen.h"
 #include "backends/headless/OffscreenRenderer.h"
+#include "backends/sdl/SdlMedia.h"
 #include "data/DBHandler.h"
 #include "data/DailyLedger.h"
 #include "floor/RQCustomer.h"
@@ -243,6 +246,7 @@ public:
             std::exit(1);
         }
         dir_ = tmpl;
+        gv::SdlMedia::install();
         gv::Files::instance().setResourceDir(GV_RES_DIR);
         gv::Files::instance().setOverrideDir("");
         gv::Files::instance().setWritableDir(dir_);
@@ -285,6 +289,13 @@ struct Figures {
     bool ok = false;
 };
 Figures gFigures;
+// The same frames by the GLES2 renderer through EGL (llvmpipe where there is no GPU).
+struct GlFigures {
+    double frameMedian = 0, frameP99 = 0, callsMedian = 0;
+    std::string driver;
+    bool ok = false;
+};
+GlFigures gGlFigures;
 std::string gPicturePath;  // --floor-png: where the first busy frame is written
 
 std::vector<Uint32> pixelsOf(const SDL_Surface* s) {
@@ -366,6 +377,50 @@ void BM_BusiestFloorFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestFloorFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A frame is a tick, the draw and the wait for the GPU to finish it (glFinish), so the figure
+// is what the frame costs, not what was queued.
+void BM_BusiestFloorFrameGles2(benchmark::State& state) {
+    Store store;
+    std::string why;
+    std::unique_ptr<gv::EglOffscreen> gl = gv::EglOffscreen::open(kWidth, kHeight, why);
+    if (!gl) {
+        state.SkipWithError(("no GL ES 2 context through EGL: " + why).c_str());
+        return;
+    }
+    gvtest::BusiestFloor floor;
+    gv::Director& director = gv::Director::instance();
+    std::vector<double> frameMs, calls;
+    frameMs.reserve(kFrames), calls.reserve(kFrames);
+    int left = 0;
+    for (auto _ : state) {
+        if (left == 0 || floor.shiftOver()) {
+            if (!floor.start(why)) {
+                state.SkipWithError(("the busiest floor could not be set up: " + why).c_str());
+                break;
+            }
+            director.drawScene(gl->renderer());  // first uploads of this shift's labels
+            gl->finish();
+            left = kFramesPerWindow;
+        }
+        --left;
+        const Clock::time_point t0 = Clock::now();
+        director.tick();
+        director.drawScene(gl->renderer());
+        gl->finish();
+        const Clock::time_point t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        frameMs.push_back(msBetween(t0, t1));
+        calls.push_back(gl->renderer().drawCallsLastFrame());
+        gv::Audio::instance().takeJournal();
+    }
+    if (frameMs.empty()) return;
+    gGlFigures = {percentile(frameMs, 50), percentile(frameMs, 99), percentile(calls, 50), gl->glRenderer(), true};
+    state.counters["median_ms"] = gGlFigures.frameMedian;
+    state.counters["p99_ms"] = gGlFigures.frameP99;
+    state.counters["gl_calls"] = gGlFigures.callsMedian;
+}
+BENCHMARK(BM_BusiestFloorFrameGles2)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -389,5 +444,12 @@ int main(int argc, char** argv) {
         kFrames, gFigures.windows, gFigures.callsMedian, gFigures.frameMedian, gFigures.frameP99,
         gFigures.drawMedian, gFigures.plainMedian, gFigures.plainP99,
         gFigures.plainMedian > 0 ? gFigures.frameMedian / gFigures.plainMedian : 0, gFigures.differingPixels);
+    if (gGlFigures.ok)
+        std::printf("the same floor by the GLES2 renderer on %s: frame (tick + draw + glFinish) median %.2f ms, "
+                    "p99 %.2f ms, %.0f GL draw calls a frame (%.2fx the software frame)\n",
+                    gGlFigures.driver.c_str(), gGlFigures.frameMedian, gGlFigures.frameP99, gGlFigures.callsMedian,
+                    gFigures.frameMedian > 0 ? gGlFigures.frameMedian / gFigures.frameMedian : 0);
+    else
+        std::printf("the GLES2 renderer was not measured (no GL ES 2 context through EGL)\n");
     return 0;
 }

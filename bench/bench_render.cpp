@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "backends/headless/OffscreenRenderer.h"
+#include "backends/sdl/SdlMedia.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     gv::Log::instance().setEcho(false);
     const std::string dir = writePicture();
     gv::Files::instance().setResourceDir(dir);
+    gv::SdlMedia::install();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

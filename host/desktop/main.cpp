@@ -18,7 +18,7 @@
 #include "LedgerAudit.h"
 #include "Monkey.h"
 #include "ScriptRecorder.h"
-#include "WindowHost.h"
+#include "WindowModule.h"
 #include "app/AppEntry.h"
 #include "backends/sdl/SdlMedia.h"
 #include "gv/Engine.h"
@@ -149,7 +149,7 @@ int runInWindow(const CommandLine& options) {
         }
         app::shutdown();
     };
-    return runWindow(window);
+    return WindowModule::run(window);
 }
 
 }  // namespace

@@ -98,6 +98,10 @@ std::uint32_t packColour(Color3B c, unsigned char opacity) {
 struct PixelRect {
     float x0, y0, x1, y1;
 };
+// Textured triangles: the software renderer spreads a texture coordinate of 0..1 over the
+// texels 0..n-1 (the last texel only at the very edge); so does this.
+float texelSpan(float coordinate, float texels) { return texels > 1 ? coordinate * (texels - 1) / texels : coordinate; }
+
 PixelRect snapped(float x, float y, float w, float h) {
     const float left = std::trunc(x), top = std::trunc(y);
     return {left, top, left + std::trunc(w), top + std::trunc(h)};
@@ -118,6 +122,11 @@ Gles2Renderer::~Gles2Renderer() {
         glDeleteTextures(1, &white_);
         glDeleteBuffers(1, &buffer_);
     }
+}
+
+std::string Gles2Renderer::currentDriver() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
 }
 
 bool Gles2Renderer::ready() {
@@ -267,6 +276,7 @@ void Gles2Renderer::drawTexture(Texture* texture, const Rect& source, Size quad,
         if (flipY) std::swap(v0, v1);
         const Vec2 p0 = m.apply({0, 0}), p1 = m.apply({quad.width, 0}), p2 = m.apply({quad.width, quad.height}),
                    p3 = m.apply({0, quad.height});
+        u0 = texelSpan(u0, tw), u1 = texelSpan(u1, tw), v0 = texelSpan(v0, th), v1 = texelSpan(v1, th);
         push(p0.x, p0.y, u0, v1, rgba), push(p1.x, p1.y, u1, v1, rgba), push(p2.x, p2.y, u1, v0, rgba);
         push(p2.x, p2.y, u1, v0, rgba), push(p3.x, p3.y, u0, v0, rgba), push(p0.x, p0.y, u0, v1, rgba);
         return;
@@ -312,7 +322,8 @@ void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& v
     const std::size_t whole = vertices.size() / 3 * 3;
     for (std::size_t i = 0; i < whole; ++i) {
         const Vertex& v = vertices[i];
-        push(v.pos.x * scaleX_, static_cast<float>(height_) - v.pos.y * scaleY_, v.uv.x / tw, v.uv.y / th, rgba);
+        push(v.pos.x * scaleX_, static_cast<float>(height_) - v.pos.y * scaleY_, texelSpan(v.uv.x / tw, tw),
+             texelSpan(v.uv.y / th, th), rgba);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gv/Renderer.h"
@@ -44,6 +45,9 @@ public:
     void contextLost();
     // Draw calls sent to GL in the last frame (after batching).
     int drawCallsLastFrame() const { return lastFrameCalls_; }
+    // GL_RENDERER of the context current now ("llvmpipe (LLVM 15.0.6, 256 bits)", "Adreno (TM)
+    // 640"), empty when there is none.
+    static std::string currentDriver();
     // Whether the shader compiled and linked in the current context.
     bool ready();
 

@@ -19,6 +19,10 @@ public:
     // line for the log, e.g. "Renderer: software (auto: GL is llvmpipe (LLVM 15.0.6, 256 bits),
     // which draws on the CPU)".
     static RendererChoice decide(Mode mode, const std::string& glRenderer, const std::string& why = {});
+    // The same for the GL ES context current now (a window host makes its context, asks,
+    // and keeps it or falls back to the software renderer). With no context current: as
+    // decide() with no GL.
+    static RendererChoice forCurrentContext(Mode mode);
 
     bool gl = false;
     std::string reason;

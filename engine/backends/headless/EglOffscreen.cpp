@@ -49,6 +49,7 @@ std::unique_ptr<EglOffscreen> EglOffscreen::open(int width, int height, std::str
         error = "no EGL pbuffer configuration for GL ES 2";
         return nullptr;
     }
+    out->config_ = config;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) {
         error = eglError("eglBindAPI");
         return nullptr;
@@ -73,8 +74,7 @@ std::unique_ptr<EglOffscreen> EglOffscreen::open(int width, int height, std::str
         error = eglError("eglMakeCurrent");
         return nullptr;
     }
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    out->glRenderer_ = name ? name : "";
+    out->glRenderer_ = Gles2Renderer::currentDriver();
     out->renderer_ = std::make_unique<Gles2Renderer>(width, height);
     if (!out->renderer_->ready()) {
         error = "the GL ES 2 shader does not build on " + out->glRenderer_;
@@ -85,7 +85,7 @@ std::unique_ptr<EglOffscreen> EglOffscreen::open(int width, int height, std::str
 
 EglOffscreen::~EglOffscreen() {
     if (!display_) return;
-    if (context_ && surface_) makeCurrent();
+    if (renderer_ && (!context_ || !surface_ || !makeCurrent())) renderer_->contextLost();  // nothing left to delete
     renderer_.reset();  // its textures go while their context is current
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_) eglDestroySurface(display_, surface_);
@@ -93,8 +93,31 @@ EglOffscreen::~EglOffscreen() {
     eglTerminate(display_);
 }
 
+bool EglOffscreen::replaceContext(std::string& error) {
+    renderer_->contextLost();
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, contextAttributes);
+    if (context_ == EGL_NO_CONTEXT) {
+        context_ = nullptr;
+        error = eglError("eglCreateContext");
+        return false;
+    }
+    if (!makeCurrent()) {
+        error = eglError("eglMakeCurrent");
+        return false;
+    }
+    return true;
+}
+
 bool EglOffscreen::makeCurrent() {
     return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
+}
+
+void EglOffscreen::finish() {
+    renderer_->present();
+    glFinish();
 }
 
 Image EglOffscreen::capture() {

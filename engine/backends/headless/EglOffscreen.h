@@ -21,6 +21,11 @@ public:
     Gles2Renderer& renderer() { return *renderer_; }
     // Makes this context current again (after another one was).
     bool makeCurrent();
+    // Throws the context away and makes a new one, as a phone does when it gives the game a
+    // new surface: the renderer is told (Gles2Renderer::contextLost) and uploads again.
+    bool replaceContext(std::string& error);
+    // Sends the frame and waits until the GPU has drawn it (for measurements).
+    void finish();
     // The last frame drawn (RGBA, top row first); waits for the GPU.
     Image capture();
     // GL_RENDERER of the context, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
@@ -29,6 +34,7 @@ public:
 private:
     EglOffscreen() = default;
     void* display_ = nullptr;
+    void* config_ = nullptr;
     void* context_ = nullptr;
     void* surface_ = nullptr;
     int width_ = 0, height_ = 0;

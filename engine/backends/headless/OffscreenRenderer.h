@@ -20,6 +20,7 @@ public:
     OffscreenRenderer(int width = kDefaultWidth, int height = kDefaultHeight);
     ~OffscreenRenderer() override;
 
+    const char* name() const override { return "software"; }
     bool ok() const { return surface_ != nullptr && sdlRenderer() != nullptr; }
     // Pixel of the target, (0, 0) = top-left pixel. Outside the target: all zero.
     Pixel pixelAt(int x, int y) const;

@@ -1,0 +1,172 @@
+// The GL ES 2 renderer on its own: what each kind of draw looks like against the software
+// renderer, how draws are batched, and pictures surviving a lost context.
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PictureDiff.h"
+#include "backends/headless/EglOffscreen.h"
+#include "backends/headless/PngFile.h"
+#include "engine/render/RenderFixture.h"
+
+namespace {
+
+using gles2test::PictureDiff;
+
+class Gles2RendererTest : public gvtest::RenderTest {
+protected:
+    Gles2RendererTest() {
+        std::string why;
+        gl_ = gv::EglOffscreen::open(800, 480, why);
+        EXPECT_NE(gl_, nullptr) << "no GL ES 2 context through EGL: " << why;
+        // A picture with a different colour in each quarter and a see-through rim, so that
+        // flips, turns and part-pictures show.
+        writePicture("quarters.png", 64, 48, [](int x, int y) -> Uint32 {
+            if (x < 2 || y < 2 || x >= 62 || y >= 46) return 0x80ffffffu;
+            if (y < 24) return x < 32 ? 0xffff0000u : 0xff00ff00u;
+            return x < 32 ? 0xff0000ffu : 0xffffff00u;
+        });
+        writeSolid("white.png", 40, 40, 0xffffffffu);
+    }
+    ~Gles2RendererTest() override { gl_.reset(); }
+
+    gv::Image drawGl() {
+        gl_->makeCurrent();
+        gv::Director::instance().drawScene(gl_->renderer());
+        return gl_->capture();
+    }
+    gv::Image drawSoftware() {
+        draw();
+        return target_->capture();
+    }
+public:
+    gv::Sprite* sprite(const char* file, float x, float y) {
+        gv::Sprite* s = gv::Sprite::create(file);
+        EXPECT_NE(s, nullptr) << file;
+        s->setPosition(x, y);
+        return s;
+    }
+
+protected:
+    std::unique_ptr<gv::EglOffscreen> gl_;
+};
+
+struct DrawCase {
+    const char* name;
+    std::function<gv::Node*(Gles2RendererTest&)> build;
+};
+
+TEST_F(Gles2RendererTest, EachKindOfDrawLooksAsTheSoftwareRendererDrawsIt) {
+    ASSERT_NE(gl_, nullptr);
+    const std::vector<DrawCase> cases = {
+        {"plain at a whole point", [](Gles2RendererTest& t) { return t.sprite("quarters.png", 100, 100); }},
+        {"plain at a fraction of a point", [](Gles2RendererTest& t) { return t.sprite("quarters.png", 100.6f, 99.3f); }},
+        {"tinted and half see-through", [](Gles2RendererTest& t) {
+             gv::Sprite* s = t.sprite("white.png", 200, 200);
+             s->setColor({255, 128, 0});
+             s->setOpacity(128);
+             return s;
+         }},
+        {"flipped both ways", [](Gles2RendererTest& t) {
+             gv::Sprite* s = t.sprite("quarters.png", 300, 240);
+             s->setFlipX(true);
+             s->setFlipY(true);
+             return s;
+         }},
+        {"mirrored by a negative scale", [](Gles2RendererTest& t) {
+             gv::Sprite* s = t.sprite("quarters.png", 300, 240);
+             s->setScaleX(-2);
+             return s;
+         }},
+        {"scaled up three times", [](Gles2RendererTest& t) {
+             gv::Sprite* s = t.sprite("quarters.png", 400, 240);
+             s->setScale(3);
+             return s;
+         }},
+        {"turned a quarter", [](Gles2RendererTest& t) {
+             gv::Sprite* s = t.sprite("quarters.png", 400, 240);
+             s->setRotation(90);
+             return s;
+         }},
+        {"skewed mid-flip by the orbit camera", [](Gles2RendererTest& t) {
+             gv::Sprite* s = t.sprite("quarters.png", 400, 240);
+             s->runAction(gv::OrbitCamera::create(1, 1, 0, 0, 180, 0, 45));
+             return s;
+         }},
+        {"radial timer at 62 %", [](Gles2RendererTest& t) {
+             gv::ProgressTimer* p = gv::ProgressTimer::create(gv::Sprite::create("quarters.png"));
+             p->setType(gv::ProgressTimer::Type::Radial);
+             p->setPercentage(62);
+             p->setPosition(400, 240);
+             return p;
+         }},
+        {"bar from the left at 40 %", [](Gles2RendererTest& t) {
+             gv::ProgressTimer* p = gv::ProgressTimer::create(gv::Sprite::create("quarters.png"));
+             p->setType(gv::ProgressTimer::Type::Bar);
+             p->setMidpoint({0, 0});
+             p->setBarChangeRate({1, 0});
+             p->setPercentage(40);
+             p->setScale(2);
+             p->setPosition(400, 240);
+             return p;
+         }},
+        {"colour layer over a picture", [](Gles2RendererTest& t) {
+             gv::Node* n = gv::Node::create();
+             n->addChild(t.sprite("quarters.png", 400, 240));
+             n->addChild(gv::ColorLayer::create({0, 0, 0}, 150, 300, 200));
+             return n;
+         }},
+        {"label", [](Gles2RendererTest& t) {
+             gv::Label* l = gv::Label::create("Today 1234", "Arial", 28);
+             l->setColor({255, 220, 0});
+             l->setPosition(400.5f, 240.5f);
+             return l;
+         }},
+    };
+    for (const DrawCase& c : cases) {
+        show(c.build(*this));
+        env_.frames(20);  // an action under way
+        const gv::Image soft = drawSoftware(), gles = drawGl();
+        const PictureDiff d = PictureDiff::between(soft, gles);
+        if (std::getenv("GV_KEEP_PICTURES")) {
+            std::string error, base = std::string("/tmp/gv-case-") + std::to_string(&c - cases.data());
+            gv::PngFile::write(soft, base + "-software.png", error);
+            gv::PngFile::write(gles, base + "-gles2.png", error);
+        }
+        EXPECT_GE(d.psnr, 35) << c.name;
+        EXPECT_LE(d.offShare, 0.001) << c.name << ": " << d.offPixels << " pixels off, PSNR " << d.psnr;
+    }
+}
+
+TEST_F(Gles2RendererTest, DrawsOfOnePictureInARowGoAsOneCall) {
+    ASSERT_NE(gl_, nullptr);
+    gv::Node* root = gv::Node::create();
+    for (float x : {100.0f, 200.0f, 300.0f}) root->addChild(sprite("quarters.png", x, 100));
+    root->addChild(sprite("white.png", 400, 100));  // another picture: a second call
+    root->addChild(gv::ColorLayer::create({0, 0, 255}, 255, 10, 10));  // the fill: a third
+    root->addChild(gv::ColorLayer::create({0, 255, 0}, 255, 10, 10));  // same fill: no new call
+    root->addChild(sprite("quarters.png", 500, 100));  // back to the first: a fourth
+    show(root);
+    drawGl();
+    EXPECT_EQ(gl_->renderer().drawCallsLastFrame(), 4);
+}
+
+TEST_F(Gles2RendererTest, PicturesAreUploadedAgainAfterTheContextIsLost) {
+    ASSERT_NE(gl_, nullptr);
+    gv::Node* root = gv::Node::create();
+    root->addChild(sprite("quarters.png", 300, 200));
+    gv::Label* label = gv::Label::create("Shift Over!", "Arial", 30);
+    label->setPosition(400, 300);
+    root->addChild(label);
+    show(root);
+    const gv::Image before = drawGl();
+    std::string why;
+    ASSERT_TRUE(gl_->replaceContext(why)) << why;
+    const gv::Image after = drawGl();
+    EXPECT_EQ(PictureDiff::between(before, after).offPixels, 0);
+    EXPECT_EQ(before.pixels, after.pixels);
+}
+
+}  // namespace
