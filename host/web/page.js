@@ -261,7 +261,9 @@
       });
     },
   };
+  var effectsStarted = 0;
   function playEffectFrom(id, e, b, offset) {
+    if (offset === 0) effectsStarted++;
     if (offset >= b.duration) { audio.effects.delete(id); return; }
     var source = audio.ctx.createBufferSource();
     source.buffer = b;
@@ -343,6 +345,13 @@
       var bytes = FS.readFile(path), text = '';
       for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
       return btoa(text);
+    },
+    // What is heard: the audio context's state ('none' before the first touch), the music
+    // playing, and how many effects have started since the page opened.
+    sound: function () {
+      var m = audio.music;
+      return { context: audio.ctx ? audio.ctx.state : 'none', music: m ? m.path : null,
+               musicPlaying: !!(m && m.source), effectsStarted: effectsStarted };
     },
     // Frame times of the last 600 frames: requestAnimationFrame to requestAnimationFrame,
     // and the wasm's own tick and draw, in milliseconds.

@@ -211,6 +211,21 @@ class Browser:
             raise PageError(text.split("\n")[0].replace("Error: ", "", 1))
         return result["result"].get("value")
 
+    def click(self, x, y):
+        """A left click at a point of the page (CSS pixels from the top left)."""
+        point = {"x": x, "y": y, "button": "left", "clickCount": 1}
+        self.send("Input.dispatchMouseEvent", dict(point, type="mousePressed", buttons=1))
+        self.send("Input.dispatchMouseEvent", dict(point, type="mouseReleased", buttons=0))
+
+    def wait_until(self, expression, timeout=10.0):
+        """Polls a page expression until it is truthy; returns its last value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value or time.monotonic() > deadline:
+                return value
+            time.sleep(0.05)
+
     def command(self, line):
         """One line of the runner's language on the page; returns the dump line for `dump`."""
         return self.evaluate("grillvane.command(%s)" % json.dumps(line))

@@ -53,9 +53,7 @@ def runner_points(runner):
 
 
 def click(browser, x, y):
-    css = {"x": x, "y": DESIGN_H - y, "button": "left", "clickCount": 1}
-    browser.send("Input.dispatchMouseEvent", dict(css, type="mousePressed"))
-    browser.send("Input.dispatchMouseEvent", dict(css, type="mouseReleased"))
+    browser.click(x, DESIGN_H - y)  # the page is 800 x 480: CSS pixels are design points, y down
 
 
 def main(dist, runner):

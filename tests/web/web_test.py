@@ -11,6 +11,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -19,6 +20,7 @@ from browser import Browser, PageError, Server, chromium_path  # noqa: E402
 DIST = None
 RUNNER = None
 MIN_PSNR_DB = 30.0
+DESIGN_H = 480  # the page is 800 x 480 here: CSS pixels are design points, y down
 
 FIRST_DESSERT, LAST_DESSERT = 9, 11  # OrderNo
 DESSERT_PRICE = 10
@@ -286,6 +288,65 @@ class Pictures(PageTest):
             with self.subTest(picture=name):
                 runner = self.runner_screenshot(lines, folder, name)
                 self.assertGreaterEqual(psnr(page, runner), MIN_PSNR_DB, "%s against %s" % (page, runner))
+
+
+class SoundInPlay(PageTest):
+    """The page in play (no automation): real clicks, the real-time loop, Web Audio."""
+
+    def click_on(self, image):
+        d = self.browser.dump()
+        node = node_showing(d, image)
+        self.assertIsNotNone(node, "nothing shows %s on %s" % (image, d["scene"]))
+        self.browser.click(node["wx"], DESIGN_H - node["wy"])
+
+    def sound(self):
+        return self.browser.evaluate("grillvane.sound()")
+
+    def scene_is(self, scene):
+        return self.browser.wait_until("JSON.parse(grillvane.dump()).scene === %s" % json.dumps(scene), timeout=5)
+
+    def start_shift(self):
+        for shown in ("RQOpeningViewMenuStart.png", "Continuous Mode", "Easy"):
+            time.sleep(0.2)
+            self.click_on(shown)
+        self.assertTrue(self.scene_is("RQGameViewLayer"))
+
+    def test_sound_starts_at_the_first_touch_and_both_switches_work(self):
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(self.sound()["context"], "none", "nothing may sound before a touch")
+        self.browser.click(400, 240)
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"), self.sound())
+        self.assertEqual(self.sound()["context"], "running")
+        self.assertTrue(self.sound()["music"].endswith("/bkMusic.mp3"))
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.start_shift()
+        self.assertTrue(self.browser.wait_until("grillvane.sound().effectsStarted > 0", timeout=10),
+                        "a customer walking in is heard")
+
+        # The switches, in a new page (the settings are kept): music off and on, effects off.
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(400, 240)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.click_on("RQOpeningViewMenuSetting.png")
+        self.assertTrue(self.scene_is("RQGameSettingView"))
+        self.click_on("RQGameMenuMusic.png")
+        self.assertTrue(self.browser.wait_until("!grillvane.sound().musicPlaying"), "music switched off")
+        self.click_on("RQGameMenuNoMusic.png")
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"), "music switched on again")
+        self.click_on("RQGameMenuEffect.png")
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})
+        self.assertTrue(self.scene_is("RQOpeningView"), "Escape is the back key")
+        self.start_shift()
+        self.assertTrue(self.browser.wait_until("(JSON.parse(grillvane.dump()).game || {}).RQCustomer", timeout=10))
+        time.sleep(1)
+        self.assertEqual(self.sound()["effectsStarted"], 0, "effects switched off")
+        prefs = self.browser.dump()["prefs"]
+        self.assertEqual((prefs.get("hasMusic"), prefs.get("hasEffect")), (True, False))
 
 
 class NoStorage(PageTest):
