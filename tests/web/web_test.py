@@ -290,7 +290,7 @@ class Pictures(PageTest):
                 self.assertGreaterEqual(psnr(page, runner), MIN_PSNR_DB, "%s against %s" % (page, runner))
 
 
-class SoundInPlay(PageTest):
+class InPlay(PageTest):
     """The page in play (no automation): real clicks, the real-time loop, Web Audio."""
 
     def click_on(self, image):
@@ -347,6 +347,32 @@ class SoundInPlay(PageTest):
         self.assertEqual(self.sound()["effectsStarted"], 0, "effects switched off")
         prefs = self.browser.dump()["prefs"]
         self.assertEqual((prefs.get("hasMusic"), prefs.get("hasEffect")), (True, False))
+
+
+    def test_a_hidden_page_sends_the_game_to_the_background_and_back(self):
+        self.browser.before_each_document(
+            "window.__visibility = 'visible';"
+            "Object.defineProperty(Document.prototype, 'visibilityState', {get: () => window.__visibility});")
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(400, 240)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+
+        def frame():
+            return self.browser.dump()["frame"]
+
+        def turn(state):
+            self.browser.evaluate("window.__visibility = %s; document.dispatchEvent(new Event('visibilitychange'))"
+                                  % json.dumps(state))
+
+        turn("hidden")
+        hidden_at = frame()
+        time.sleep(0.5)
+        self.assertEqual(frame(), hidden_at, "no frames run in the background")
+        self.assertTrue(self.browser.evaluate("grillvane.saved().then(() => true)"))
+        turn("visible")
+        self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).frame > %d" % (hidden_at + 10)),
+                        "frames run again in the foreground")
 
 
 class NoStorage(PageTest):
