@@ -7,7 +7,7 @@ the headless runner's, and a browser that keeps no storage.
 Every case also checks that the page wrote no error to its console."""
 import json
 import os
-import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -253,6 +253,11 @@ class Shift(PageTest):
 
 
 class Pictures(PageTest):
+    def scratch(self):
+        folder = tempfile.mkdtemp(prefix="grillvane-web-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        return folder
+
     def runner_screenshot(self, lines, folder, name):
         path = os.path.join(folder, name)
         script = "\n".join(lines + ["screenshot " + path, "quit"]) + "\n"
@@ -270,8 +275,11 @@ class Pictures(PageTest):
         return path
 
     def test_opening_view_and_busy_floor_look_as_the_runner_draws_them(self):
-        folder = os.environ.get("GV_WEB_PICTURES") or tempfile.mkdtemp(prefix="grillvane-web-pictures-")
-        os.makedirs(folder, exist_ok=True)
+        folder = os.environ.get("GV_WEB_PICTURES")  # keeps the pictures there, to look at
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+        else:
+            folder = self.scratch()
         self.open()
         play = Play(self.browser)
         play.to_opening_view()
@@ -288,6 +296,25 @@ class Pictures(PageTest):
             with self.subTest(picture=name):
                 runner = self.runner_screenshot(lines, folder, name)
                 self.assertGreaterEqual(psnr(page, runner), MIN_PSNR_DB, "%s against %s" % (page, runner))
+
+
+    def test_a_lost_webgl_context_comes_back_with_every_picture(self):
+        folder = self.scratch()
+        self.open()
+        play = Play(self.browser)
+        play.to_opening_view()
+        before = self.page_screenshot(play, folder, "before.png")
+        restored = self.browser.evaluate("""new Promise(resolve => {
+            const canvas = document.getElementById('canvas');
+            const lose = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+            canvas.addEventListener('webglcontextlost', () => setTimeout(() => lose.restoreContext(), 50), {once: true});
+            canvas.addEventListener('webglcontextrestored', () => setTimeout(() => resolve(true), 0), {once: true});
+            lose.loseContext();
+        })""")
+        self.assertTrue(restored)
+        play.send("frames 1")
+        after = self.page_screenshot(play, folder, "after.png")
+        self.assertEqual(psnr(before, after), float("inf"), "the same picture after the context came back")
 
 
 class InPlay(PageTest):
