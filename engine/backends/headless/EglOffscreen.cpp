@@ -90,7 +90,8 @@ EglOffscreen::~EglOffscreen() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_) eglDestroySurface(display_, surface_);
     if (context_) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display stays initialised for the process: another offscreen target takes the same
+    // one again, and the driver stays loaded (its leak-checker reports keep their names).
 }
 
 bool EglOffscreen::replaceContext(std::string& error) {
