@@ -84,6 +84,7 @@ class Play:
             self.browser.command(line)
 
     def dump(self):
+        self.lines.append("dump")  # a dump takes the audio and host calls: the runner's must too
         return self.browser.dump()
 
     def tap(self, d, image_or_text, parent_class=None, after="frames 2"):
@@ -250,6 +251,24 @@ class Shift(PageTest):
         for key, value in after["prefs"].items():
             with self.subTest(setting=key):
                 self.assertEqual(again["prefs"].get(key), value)
+
+
+class SameAsTheRunner(PageTest):
+    def test_a_scripted_shift_ends_in_the_runners_dump(self):
+        self.open()
+        play = Play(self.browser)
+        play.to_busy_floor()
+        page = json.loads(self.browser.command("dump"))
+        with tempfile.TemporaryDirectory() as data:
+            run = subprocess.run([RUNNER, "--headless", "--data-dir", data, "--script", "-"],
+                                 input="\n".join(play.lines + ["dump"]) + "\n", capture_output=True, text=True,
+                                 timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        runner = json.loads(run.stdout.splitlines()[-1])
+        self.assertEqual(page["scene"], "RQGameViewLayer")
+        for key in sorted(set(page) | set(runner)):
+            with self.subTest(key=key):
+                self.assertEqual(page.get(key), runner.get(key))
 
 
 class Pictures(PageTest):
