@@ -178,8 +178,15 @@ class Browser:
             self._note(message)
 
     def _attach(self):
-        targets = self.send("Target.getTargets", session=False)["targetInfos"]
-        page = next(t for t in targets if t["type"] == "page")
+        deadline = time.monotonic() + 10
+        while True:  # the first page may come a moment after the browser answers
+            targets = self.send("Target.getTargets", session=False)["targetInfos"]
+            page = next((t for t in targets if t["type"] == "page"), None)
+            if page or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        if page is None:
+            raise RuntimeError("Chromium opened no page")
         self.session = self.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
                                  session=False)["sessionId"]
         for domain in ("Page", "Runtime", "Log"):
