@@ -55,7 +55,15 @@ struct StbFontRasterizer::Face {
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;  // font units; descent is negative
 
+    int xHeight = 0;  // font units
     float scale(int pixelSize) const { return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize)); }
+    // Vertical scale with the x-height on whole pixels, as a hinted face draws it.
+    float snappedScale(int pixelSize) const {
+        const float s = scale(pixelSize);
+        if (xHeight <= 0) return s;
+        const float pixels = std::round(static_cast<float>(xHeight) * s);
+        return pixels > 0 ? pixels / static_cast<float>(xHeight) : s;
+    }
     int ascentPixels(int pixelSize) const { return static_cast<int>(std::ceil(ascent * scale(pixelSize))); }
 
     // Pen positions (in pixels, unrounded) of each glyph of a line, and the line's advance.
@@ -95,6 +103,8 @@ StbFontRasterizer::Face* StbFontRasterizer::face(const std::string& fontName) {
         face = nullptr;
     } else {
         stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (stbtt_GetCodepointBox(&face->info, 'x', &x0, &y0, &x1, &y1)) face->xHeight = y1;
     }
     faces_[file] = face;
     return face;
@@ -138,11 +148,12 @@ bool StbFontRasterizer::render(const std::string& fontName, int pixelSize, const
             const float whole = std::floor(pens[g]);
             const float shift = pens[g] - whole;
             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            stbtt_GetGlyphBitmapBoxSubpixel(&f->info, glyph, s, s, shift, 0, &x0, &y0, &x1, &y1);
+            const float sy = f->snappedScale(pixelSize);
+            stbtt_GetGlyphBitmapBoxSubpixel(&f->info, glyph, s, sy, shift, 0, &x0, &y0, &x1, &y1);
             const int gw = x1 - x0, gh = y1 - y0;
             if (gw <= 0 || gh <= 0) continue;
             std::vector<unsigned char> coverage(static_cast<std::size_t>(gw) * gh);
-            stbtt_MakeGlyphBitmapSubpixel(&f->info, coverage.data(), gw, gh, gw, s, s, shift, 0, glyph);
+            stbtt_MakeGlyphBitmapSubpixel(&f->info, coverage.data(), gw, gh, gw, s, sy, shift, 0, glyph);
             for (int y = 0; y < gh; ++y) {
                 const int ty = baseline + y0 + y;
                 if (ty < 0 || ty >= height) continue;

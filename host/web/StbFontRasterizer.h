@@ -11,7 +11,8 @@ namespace web {
 // needs no font service of the browser's. "Arial" and any unknown name are Liberation Sans,
 // "TimesNewRomanPS-BoldItalicMT" Liberation Serif Bold Italic. Metrics follow the faces'
 // horizontal header: a line is ceil(ascent - descent) high with its baseline ceil(ascent)
-// down, lines are ceil(ascent - descent + line gap) apart. Advances are whole pixels.
+// down, lines are ceil(ascent - descent + line gap) apart. Advances are whole pixels and the
+// x-height is drawn on whole pixels, as a hinted face gives them.
 class StbFontRasterizer : public gv::FontRasterizer {
 public:
     explicit StbFontRasterizer(std::string fontDir);  // ends with '/'
