@@ -395,6 +395,30 @@ class InPlay(PageTest):
         self.assertEqual((prefs.get("hasMusic"), prefs.get("hasEffect")), (True, False))
 
 
+    def test_a_turned_phone_keeps_the_game_at_5_to_3_and_taps_land_on_it(self):
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(400, 240)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.browser.send("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 640, "deviceScaleFactor": 2,
+                                                                 "mobile": True, "screenOrientation":
+                                                                 {"type": "portraitPrimary", "angle": 0}})
+        box = self.browser.wait_until("(() => { const r = canvas.getBoundingClientRect();"
+                                      " return r.width === 360 && [r.left, r.top, r.width, r.height, canvas.width,"
+                                      " canvas.height]; })()")
+        self.assertTrue(box, "the canvas follows the turn")
+        left, top, width, height, pixels_wide, pixels_high = box
+        self.assertAlmostEqual(width / height, 5 / 3, places=2)
+        self.assertAlmostEqual(top, (640 - height) / 2, delta=1, msg="bands above and below, the game between")
+        self.assertEqual((pixels_wide, pixels_high), (720, 432), "drawn at the screen's pixel ratio")
+
+        start = node_showing(self.browser.dump(), "RQOpeningViewMenuStart.png")
+        self.browser.click(start["wx"] * width / 800, 10)  # on the band above: nothing
+        time.sleep(0.3)
+        self.assertEqual(self.browser.dump()["scene"], "RQOpeningView")
+        self.browser.click(left + start["wx"] * width / 800, top + (DESIGN_H - start["wy"]) * height / DESIGN_H)
+        self.assertTrue(self.scene_is("RQPlaceChoosingView"), "the tap lands on the start button")
+
     def test_a_hidden_page_sends_the_game_to_the_background_and_back(self):
         self.browser.before_each_document(
             "window.__visibility = 'visible';"
