@@ -300,6 +300,7 @@
   }
 
   Module.onRuntimeInitialized = function () {
+    performance.mark('grillvane-runtime');  // wasm compiled, books loaded
     hookFsync();
     layout();
     if (!Module._gv_start(automation ? 1 : 0, storageKept ? 1 : 0, canvas.width, canvas.height)) {
@@ -307,6 +308,7 @@
       return;
     }
     started = true;
+    performance.mark('grillvane-started');  // WebGL context made, the game launched
     if (!storageKept) tellNothingKept();
     canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); }, false);
     canvas.addEventListener('webglcontextrestored', function () { Module._gv_context_lost(); }, false);

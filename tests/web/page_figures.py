@@ -68,7 +68,10 @@ def main(dist, runner):
                 "[performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')]"
                 ".map(e => [e.name.split('/').pop() || 'index.html', e.encodedBodySize])")
             total = sum(size for _, size in resources)
-            print("navigation to first frame: %.0f ms" % first)
+            marks = [browser.evaluate("performance.getEntriesByName('%s')[0].startTime" % m)
+                     for m in ("grillvane-runtime", "grillvane-started")]
+            print("navigation to first frame: %.0f ms (runtime and books ready at %.0f ms, WebGL context and the "
+                  "game's launch done at %.0f ms)" % (first, marks[0], marks[1]))
             print("downloaded: %.2f MB in %d files; largest: %s" % (
                 total / 1e6, len(resources),
                 ", ".join("%s %.2f MB" % (n, s / 1e6) for n, s in sorted(resources, key=lambda r: -r[1])[:3])))
