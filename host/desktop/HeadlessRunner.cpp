@@ -14,7 +14,7 @@
 #include "backends/headless/OffscreenTarget.h"
 #include "gv/Engine.h"
 
-HeadlessRunner::HeadlessRunner(GameEntry entry, std::FILE* dumps, gv::RendererChoice::Mode renderer)
+HeadlessRunner::HeadlessRunner(GameEntry entry, std::FILE* dumps, std::optional<gv::RendererChoice::Mode> renderer)
     : entry_(std::move(entry)), dumps_(dumps), rendererMode_(renderer) {}
 
 HeadlessRunner::~HeadlessRunner() { finish(); }
@@ -129,9 +129,10 @@ void HeadlessRunner::ticks(unsigned frames) {
 void HeadlessRunner::screenshot(const Command& command) {
     if (!renderer_) {
         gv::RendererChoice choice;
-        renderer_ = gv::OffscreenTarget::open(rendererMode_, kWidth, kHeight, choice);
+        renderer_ = gv::OffscreenTarget::open(rendererMode_.value_or(gv::RendererChoice::Mode::Software), kWidth,
+                                              kHeight, choice);
         if (!renderer_) throw ScriptError(command.line, "the offscreen renderer could not be created");
-        if (rendererMode_ != gv::RendererChoice::Mode::Software) gv::log("%s", choice.reason.c_str());
+        if (rendererMode_) gv::log("%s", choice.reason.c_str());
     }
     // Written beside the target and renamed over it, so a failed write leaves no half picture.
     const std::string temp = command.path + ".tmp-" + std::to_string(::getpid());

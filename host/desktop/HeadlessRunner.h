@@ -32,8 +32,9 @@ public:
     static constexpr unsigned kSwipeSteps = 6;  // moves of a swipe, one frame apart
     static constexpr unsigned kLaunchFrames = 1;  // frames `launch` runs
 
-    HeadlessRunner(GameEntry entry, std::FILE* dumps,
-                   gv::RendererChoice::Mode renderer = gv::RendererChoice::Mode::Software);
+    // `renderer`: what draws the screenshots (--renderer); the log says which and why at the
+    // first screenshot. Not given: the software renderer, said nowhere.
+    HeadlessRunner(GameEntry entry, std::FILE* dumps, std::optional<gv::RendererChoice::Mode> renderer = std::nullopt);
     ~HeadlessRunner();
 
     // Runs a script. A whole file (checkFirst) is checked before its first line runs, so a
@@ -56,7 +57,7 @@ private:
 
     GameEntry entry_;
     std::FILE* dumps_;
-    gv::RendererChoice::Mode rendererMode_;
+    std::optional<gv::RendererChoice::Mode> rendererMode_;
     std::unique_ptr<gv::OffscreenTarget> renderer_;  // made at the first screenshot
     std::optional<long> pendingSeed_;
     bool launched_ = false;

@@ -91,8 +91,9 @@ int runHeadless(const CommandLine& options, const Automation& automation) {
     if (!dumps || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return fail(1, "cannot set up the dump output");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    gv::RendererChoice::Mode renderer = gv::RendererChoice::Mode::Software;
-    if (!options.renderer.empty()) gv::RendererChoice::parse(options.renderer, renderer);
+    std::optional<gv::RendererChoice::Mode> renderer;
+    gv::RendererChoice::Mode asked = gv::RendererChoice::Mode::Software;
+    if (!options.renderer.empty() && gv::RendererChoice::parse(options.renderer, asked)) renderer = asked;
     HeadlessRunner runner(options.demo ? GameEntry::demo() : GameEntry::game(), dumps, renderer);
     int code = 0;
     if (automation.any() && !automation.scriptGiven) {

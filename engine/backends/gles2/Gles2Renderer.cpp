@@ -2,8 +2,10 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "gv/Director.h"
@@ -45,11 +47,19 @@ void main() {
 // made it lives; after a loss it is simply forgotten.
 struct GlUpload : Texture::Upload {
     GLuint name = 0;
+    bool ownsName = true;  // false: a place on an atlas page the renderer owns
+    float u = 0, v = 0, width = 1, height = 1;  // the picture's place on its GL texture, in 0..1
     std::shared_ptr<bool> alive;
     ~GlUpload() override {
-        if (name && alive && *alive) glDeleteTextures(1, &name);
+        if (name && ownsName && alive && *alive) glDeleteTextures(1, &name);
     }
 };
+
+// Pictures from files share big textures, so that a floor of many small pictures drawn in
+// turn still goes to GL in few calls. Each keeps a rim of its own edge pixels around it, so
+// that sampling at its edge never reads a neighbour.
+constexpr int kAtlasSide = 2048;
+constexpr int kAtlasRim = 1;
 
 GLuint makeTexture(int width, int height, const void* rgba) {
     GLuint name = 0;
@@ -118,6 +128,7 @@ Gles2Renderer::Gles2Renderer(int width, int height)
 Gles2Renderer::~Gles2Renderer() {
     Texture::dropUploads(owner_);
     if (*alive_ && built_) {
+        for (const AtlasPage& page : pages_) glDeleteTextures(1, &page.name);
         glDeleteProgram(program_);
         glDeleteTextures(1, &white_);
         glDeleteBuffers(1, &buffer_);
@@ -170,6 +181,8 @@ void Gles2Renderer::contextLost() {
     owner_ = Texture::newOwnerId();
     built_ = failed_ = false;
     program_ = white_ = buffer_ = current_ = 0;
+    pages_.clear();
+    atlasSide_ = 0;
     vertices_.clear();
 }
 
@@ -204,27 +217,85 @@ void Gles2Renderer::clear(Color3B color) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-unsigned Gles2Renderer::textureName(Texture* texture) {
-    if (!texture) return 0;
-    if (auto* known = static_cast<GlUpload*>(texture->upload(owner_))) return known->name;
+bool Gles2Renderer::placeOnAtlas(const Image& image, unsigned& name, int& x, int& y) {
+    const int w = image.width + 2 * kAtlasRim, h = image.height + 2 * kAtlasRim;
+    if (atlasSide_ == 0) {
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        atlasSide_ = std::min(kAtlasSide, static_cast<int>(largest));
+    }
+    if (w > atlasSide_ / 2 || h > atlasSide_ / 2) return false;
+    if (!pages_.empty() && pages_.back().cursorX + w > atlasSide_) {
+        AtlasPage& page = pages_.back();
+        page.shelfY += page.shelfHeight;
+        page.shelfHeight = page.cursorX = 0;
+    }
+    if (pages_.empty() || pages_.back().shelfY + h > atlasSide_) {
+        pages_.push_back({makeTexture(atlasSide_, atlasSide_, nullptr), 0, 0, 0});
+    }
+    AtlasPage& page = pages_.back();
+    x = page.cursorX + kAtlasRim;
+    y = page.shelfY + kAtlasRim;
+    page.cursorX += w;
+    page.shelfHeight = std::max(page.shelfHeight, h);
+    // The picture with its rim: edge pixels repeated outwards.
+    std::vector<std::uint8_t> rimmed(static_cast<std::size_t>(w) * h * 4);
+    for (int ry = 0; ry < h; ++ry) {
+        const int sy = std::clamp(ry - kAtlasRim, 0, image.height - 1);
+        for (int rx = 0; rx < w; ++rx) {
+            const int sx = std::clamp(rx - kAtlasRim, 0, image.width - 1);
+            std::memcpy(&rimmed[(static_cast<std::size_t>(ry) * w + rx) * 4], image.row(sy) + sx * 4, 4);
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, page.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x - kAtlasRim, y - kAtlasRim, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rimmed.data());
+    name = page.name;
+    return true;
+}
+
+const void* Gles2Renderer::prepare(Texture* texture) {
+    if (!texture) return nullptr;
+    if (auto* known = static_cast<GlUpload*>(texture->upload(owner_))) return known->name ? known : nullptr;
     auto upload = std::make_unique<GlUpload>();
     upload->alive = alive_;
-    if (const Image* image = texture->image())
-        upload->name = makeTexture(image->width, image->height, image->pixels.data());
-    const unsigned name = upload->name;
+    if (const Image* image = texture->image()) {
+        int x = 0, y = 0;
+        unsigned page = 0;
+        // Made pictures (labels' text) come and go; only pictures from files, kept for the
+        // process by the texture cache, go on the atlas.
+        if (!texture->fileName().empty() && placeOnAtlas(*image, page, x, y)) {
+            const float side = static_cast<float>(atlasSide_);
+            upload->name = page;
+            upload->ownsName = false;
+            upload->u = static_cast<float>(x) / side;
+            upload->v = static_cast<float>(y) / side;
+            upload->width = static_cast<float>(image->width) / side;
+            upload->height = static_cast<float>(image->height) / side;
+        } else {
+            upload->name = makeTexture(image->width, image->height, image->pixels.data());
+        }
+    }
+    GlUpload* made = upload->name ? upload.get() : nullptr;
     // An unreadable picture is remembered as such, so it is not tried again every frame.
     texture->setUpload(owner_, std::move(upload));
-    return name;
+    return made;
 }
 
-void Gles2Renderer::use(unsigned texture) {
-    if (texture != current_) {
+void Gles2Renderer::use(const void* prepared) {
+    const auto* upload = static_cast<const GlUpload*>(prepared);
+    const unsigned name = upload ? upload->name : white_;
+    if (name != current_) {
         flush();
-        current_ = texture;
+        current_ = name;
     }
+    if (upload) place_ = {upload->u, upload->v, upload->width, upload->height};
+    else place_ = {0, 0, 1, 1};
 }
 
-void Gles2Renderer::push(float x, float y, float u, float v, std::uint32_t rgba) { vertices_.push_back({x, y, u, v, rgba}); }
+void Gles2Renderer::push(float x, float y, float u, float v, std::uint32_t rgba) {
+    vertices_.push_back({x, y, place_.u + u * place_.width, place_.v + v * place_.height, rgba});
+}
 
 void Gles2Renderer::flush() {
     if (vertices_.empty() || !built_) {
@@ -260,9 +331,9 @@ void Gles2Renderer::drawTexture(Texture* texture, const Rect& source, Size quad,
     const float vx = m.c, vy = m.d;
     const float lenU = std::hypot(ux, uy), lenV = std::hypot(vx, vy);
     if (lenU <= 0 || lenV <= 0) return;
-    const unsigned name = textureName(texture);
-    if (!name) return;
-    use(name);
+    const void* prepared = prepare(texture);
+    if (!prepared) return;
+    use(prepared);
     const std::uint32_t rgba = packColour(color, opacity);
     const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
 
@@ -314,9 +385,9 @@ void Gles2Renderer::drawTexture(Texture* texture, const Rect& source, Size quad,
 void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Color3B color,
                                   unsigned char opacity) {
     if (opacity == 0 || vertices.size() < 3 || !built_) return;
-    const unsigned name = textureName(texture);
-    if (!name) return;
-    use(name);
+    const void* prepared = prepare(texture);
+    if (!prepared) return;
+    use(prepared);
     const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
     const std::uint32_t rgba = packColour(color, opacity);
     const std::size_t whole = vertices.size() / 3 * 3;
@@ -329,7 +400,7 @@ void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& v
 
 void Gles2Renderer::fillRect(const Rect& worldRect, const Affine& world, Color3B color, unsigned char opacity) {
     if (opacity == 0 || worldRect.size.width <= 0 || worldRect.size.height <= 0 || !built_) return;
-    use(white_);
+    use(nullptr);
     const Affine toTarget{scaleX_, 0, 0, -scaleY_, 0, static_cast<float>(height_)};
     const Affine m = compose(world, toTarget);
     const std::uint32_t rgba = packColour(color, opacity);

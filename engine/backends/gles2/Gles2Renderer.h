@@ -53,8 +53,12 @@ public:
 
 private:
     void flush();
-    unsigned textureName(Texture* texture);
-    void use(unsigned texture);
+    // The picture's upload (made now when new), nullptr when it cannot be drawn.
+    const void* prepare(Texture* texture);
+    // Draws that follow use this upload (nullptr: the white fill texture).
+    void use(const void* prepared);
+    bool placeOnAtlas(const Image& image, unsigned& name, int& x, int& y);
+    // A vertex; u, v in the picture's own 0..1, mapped onto its place on the GL texture.
     void push(float x, float y, float u, float v, std::uint32_t rgba);
 
     std::shared_ptr<bool> alive_;  // shared with uploads: false once the context is lost
@@ -65,6 +69,15 @@ private:
     int posAttr_ = -1, uvAttr_ = -1, colourAttr_ = -1, targetUniform_ = -1, samplerUniform_ = -1;
     bool built_ = false, failed_ = false;
     unsigned current_ = 0;  // texture of the batch being gathered
+    struct Place {
+        float u, v, width, height;
+    } place_{0, 0, 1, 1};
+    struct AtlasPage {
+        unsigned name;
+        int shelfY, shelfHeight, cursorX;
+    };
+    std::vector<AtlasPage> pages_;
+    int atlasSide_ = 0;
     struct GlVertex {
         float x, y, u, v;
         std::uint32_t rgba;

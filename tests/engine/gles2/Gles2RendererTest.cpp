@@ -140,14 +140,17 @@ TEST_F(Gles2RendererTest, EachKindOfDrawLooksAsTheSoftwareRendererDrawsIt) {
     }
 }
 
-TEST_F(Gles2RendererTest, DrawsOfOnePictureInARowGoAsOneCall) {
+TEST_F(Gles2RendererTest, DrawsOnOneGlTextureInARowGoAsOneCall) {
     ASSERT_NE(gl_, nullptr);
     gv::Node* root = gv::Node::create();
     for (float x : {100.0f, 200.0f, 300.0f}) root->addChild(sprite("quarters.png", x, 100));
-    root->addChild(sprite("white.png", 400, 100));  // another picture: a second call
-    root->addChild(gv::ColorLayer::create({0, 0, 255}, 255, 10, 10));  // the fill: a third
-    root->addChild(gv::ColorLayer::create({0, 255, 0}, 255, 10, 10));  // same fill: no new call
-    root->addChild(sprite("quarters.png", 500, 100));  // back to the first: a fourth
+    root->addChild(sprite("white.png", 400, 100));  // pictures from files share a texture: the same call
+    root->addChild(gv::ColorLayer::create({0, 0, 255}, 255, 10, 10));  // the fill: a second call
+    root->addChild(gv::ColorLayer::create({0, 255, 0}, 255, 10, 10));  // the same fill: no new call
+    gv::Label* label = gv::Label::create("12", "Arial", 20);  // text has a texture of its own: a third
+    label->setPosition(500, 300);
+    root->addChild(label);
+    root->addChild(sprite("quarters.png", 500, 100));  // back to the pictures: a fourth
     show(root);
     drawGl();
     EXPECT_EQ(gl_->renderer().drawCallsLastFrame(), 4);

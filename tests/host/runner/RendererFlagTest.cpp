@@ -36,7 +36,7 @@ TEST(RendererFlag, EachRendererDrawsTheScreenshotAndTheLogSaysWhichAndWhy) {
     };
     const Case cases[] = {
         {nullptr, nullptr},  // the software renderer, said nowhere, as always
-        {"software", nullptr},
+        {"software", "Renderer: software (asked for)"},
         {"gl", "Renderer: gles2 on "},
         {"auto", "Renderer: "},  // gles2 on a graphics device, software on llvmpipe
     };
@@ -58,7 +58,7 @@ TEST(RendererFlag, EachRendererDrawsTheScreenshotAndTheLogSaysWhichAndWhy) {
         } else {
             ASSERT_EQ(said.size(), 1u) << name;
             EXPECT_EQ(said[0].rfind(c.logStart, 0), 0u) << said[0];
-            EXPECT_NE(said[0].find('('), std::string::npos) << "no reason given: " << said[0];
+            EXPECT_EQ(said[0].back(), ')') << "no reason given: " << said[0];
         }
     }
 }
