@@ -174,12 +174,16 @@ class PageTest(unittest.TestCase):
 
 
 class FirstLaunch(PageTest):
-    def test_fresh_page_starts_the_game_with_empty_books(self):
+    def test_fresh_page_starts_the_game_with_new_books(self):
         self.open()
         self.assertTrue(self.browser.evaluate("grillvane.storageKept()"))
+        self.browser.command("date 2026-03-10 12:00:00")
         first = self.browser.dump()
         self.assertEqual(first["frame"], 1, "dump launches the game and runs its first frame")
         self.assertEqual(first["scene"], "HelloWorld")
+        self.assertEqual(first["db"], {"gameInfo": [[1, 3, 10, 0, 2026]], "storeInfo": [[1, 3, 10, 1, 2026]]},
+                         "the first day opened, nothing earned")
+        self.assertEqual(first["prefs"].get("totalMoney"), 5000, "the starting cash")
         self.assertEqual(self.browser.evaluate("document.getElementById('notice').hidden"), True)
         play = Play(self.browser)
         play.send("tap 400 240", "wait 1.5")
