@@ -209,6 +209,10 @@ class FirstLaunch(PageTest):
         with self.assertRaises(PageError) as raised:
             self.browser.command("launch")
         self.assertIn("already launched", str(raised.exception))
+        self.browser.command("quit")
+        with self.assertRaises(PageError) as raised:
+            self.browser.command("frames 1")
+        self.assertEqual(str(raised.exception), "line 10: the run has ended (quit)")
 
 
 class Shift(PageTest):
