@@ -49,9 +49,12 @@ struct GlUpload : Texture::Upload {
     GLuint name = 0;
     bool ownsName = true;  // false: a place on an atlas page the renderer owns
     float u = 0, v = 0, width = 1, height = 1;  // the picture's place on its GL texture, in 0..1
-    std::shared_ptr<bool> alive;
+    std::shared_ptr<Gles2Renderer::Context> context;
+    // Not deleted here: a picture may let go of its upload while another context is current
+    // (a new surface before the renderer heard of it). The renderer deletes it at its next
+    // frame, unless the context was lost by then.
     ~GlUpload() override {
-        if (name && ownsName && alive && *alive) glDeleteTextures(1, &name);
+        if (name && ownsName && context && context->alive) context->unused.push_back(name);
     }
 };
 
@@ -120,14 +123,15 @@ PixelRect snapped(float x, float y, float w, float h) {
 }  // namespace
 
 Gles2Renderer::Gles2Renderer(int width, int height)
-    : alive_(std::make_shared<bool>(true)), owner_(Texture::newOwnerId()), width_(width), height_(height) {
+    : context_(std::make_shared<Context>()), owner_(Texture::newOwnerId()), width_(width), height_(height) {
     vertices_.reserve(6 * 256);
     ready();
 }
 
 Gles2Renderer::~Gles2Renderer() {
     Texture::dropUploads(owner_);
-    if (*alive_ && built_) {
+    if (context_->alive && built_) {
+        deleteUnused();
         for (const AtlasPage& page : pages_) glDeleteTextures(1, &page.name);
         glDeleteProgram(program_);
         glDeleteTextures(1, &white_);
@@ -174,10 +178,16 @@ bool Gles2Renderer::ready() {
     return true;
 }
 
+void Gles2Renderer::deleteUnused() {
+    if (context_->unused.empty()) return;
+    glDeleteTextures(static_cast<GLsizei>(context_->unused.size()), context_->unused.data());
+    context_->unused.clear();
+}
+
 void Gles2Renderer::contextLost() {
-    *alive_ = false;
+    context_->alive = false;
     Texture::dropUploads(owner_);
-    alive_ = std::make_shared<bool>(true);
+    context_ = std::make_shared<Context>();
     owner_ = Texture::newOwnerId();
     built_ = failed_ = false;
     program_ = white_ = buffer_ = current_ = 0;
@@ -201,6 +211,7 @@ void Gles2Renderer::clear(Color3B color) {
     scaleX_ = design.width > 0 ? static_cast<float>(width_) / design.width : 1.0f;
     scaleY_ = design.height > 0 ? static_cast<float>(height_) / design.height : 1.0f;
     if (!ready()) return;
+    deleteUnused();
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
@@ -258,7 +269,7 @@ const void* Gles2Renderer::prepare(Texture* texture) {
     if (!texture) return nullptr;
     if (auto* known = static_cast<GlUpload*>(texture->upload(owner_))) return known->name ? known : nullptr;
     auto upload = std::make_unique<GlUpload>();
-    upload->alive = alive_;
+    upload->context = context_;
     if (const Image* image = texture->image()) {
         int x = 0, y = 0;
         unsigned page = 0;

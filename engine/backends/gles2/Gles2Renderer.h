@@ -41,7 +41,8 @@ public:
     void setTargetSize(int width, int height);
     // The context went away (a new Android surface, a lost WebGL context): GL names made so
     // far mean nothing now. Pictures are uploaded again from their kept pixels, and the
-    // shader rebuilt, at the next draw in the new context.
+    // shader rebuilt, at the next draw in the new context. Pictures that let go of their
+    // uploads meanwhile (TextureCache::reloadAllTextures) delete nothing in the new context.
     void contextLost();
     // Draw calls sent to GL in the last frame (after batching).
     int drawCallsLastFrame() const { return lastFrameCalls_; }
@@ -51,7 +52,15 @@ public:
     // Whether the shader compiled and linked in the current context.
     bool ready();
 
+    // What the uploads share with the renderer: whether their context still lives, and the
+    // names they let go of, deleted at the next frame in that context.
+    struct Context {
+        bool alive = true;
+        std::vector<unsigned> unused;
+    };
+
 private:
+    void deleteUnused();
     void flush();
     // The picture's upload (made now when new), nullptr when it cannot be drawn.
     const void* prepare(Texture* texture);
@@ -61,7 +70,7 @@ private:
     // A vertex; u, v in the picture's own 0..1, mapped onto its place on the GL texture.
     void push(float x, float y, float u, float v, std::uint32_t rgba);
 
-    std::shared_ptr<bool> alive_;  // shared with uploads: false once the context is lost
+    std::shared_ptr<Context> context_;  // shared with the uploads
     std::uint64_t owner_;
     int width_, height_;
     float scaleX_ = 1, scaleY_ = 1;

@@ -94,8 +94,8 @@ EglOffscreen::~EglOffscreen() {
     // one again, and the driver stays loaded (its leak-checker reports keep their names).
 }
 
-bool EglOffscreen::replaceContext(std::string& error) {
-    renderer_->contextLost();
+bool EglOffscreen::replaceContext(std::string& error, bool tellRenderer) {
+    if (tellRenderer) renderer_->contextLost();
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};

@@ -22,8 +22,9 @@ public:
     // Makes this context current again (after another one was).
     bool makeCurrent();
     // Throws the context away and makes a new one, as a phone does when it gives the game a
-    // new surface: the renderer is told (Gles2Renderer::contextLost) and uploads again.
-    bool replaceContext(std::string& error);
+    // new surface: the renderer is told (Gles2Renderer::contextLost) and uploads again. With
+    // tellRenderer false the caller tells it, later (a host that hears of the surface late).
+    bool replaceContext(std::string& error, bool tellRenderer = true);
     // Sends the frame and waits until the GPU has drawn it (for measurements).
     void finish();
     // The last frame drawn (RGBA, top row first); waits for the GPU.

@@ -1,6 +1,7 @@
 // The GL ES 2 renderer on its own: what each kind of draw looks like against the software
 // renderer, how draws are batched, and pictures surviving a lost context.
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,7 +132,9 @@ TEST_F(Gles2RendererTest, EachKindOfDrawLooksAsTheSoftwareRendererDrawsIt) {
         const gv::Image soft = drawSoftware(), gles = drawGl();
         const PictureDiff d = PictureDiff::between(soft, gles);
         if (std::getenv("GV_KEEP_PICTURES")) {
-            std::string error, base = std::string("/tmp/gv-case-") + std::to_string(&c - cases.data());
+            std::string error;
+            const std::string base =
+                (std::filesystem::temp_directory_path() / ("gv-gles2-case-" + std::to_string(&c - cases.data()))).string();
             gv::PngFile::write(soft, base + "-software.png", error);
             gv::PngFile::write(gles, base + "-gles2.png", error);
         }
@@ -170,6 +173,13 @@ TEST_F(Gles2RendererTest, PicturesAreUploadedAgainAfterTheContextIsLost) {
     const gv::Image after = drawGl();
     EXPECT_EQ(PictureDiff::between(before, after).offPixels, 0);
     EXPECT_EQ(before.pixels, after.pixels);
+
+    // A host that hears of the new surface late: the game lets go of every upload (as a new
+    // surface's start-up does) while the new context is current, before the renderer is told.
+    ASSERT_TRUE(gl_->replaceContext(why, false)) << why;
+    gv::TextureCache::instance().reloadAllTextures();
+    gl_->renderer().contextLost();
+    EXPECT_EQ(drawGl().pixels, before.pixels);
 }
 
 }  // namespace
