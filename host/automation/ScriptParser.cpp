@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "NumberText.h"
 #include "ScriptError.h"
 
 namespace {
@@ -52,7 +53,7 @@ void refuseControlBytes(const std::string& word, int line) {
 template <class T>
 bool parseWhole(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    auto [ptr, ec] = NumberText::fromChars(s.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 

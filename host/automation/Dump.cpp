@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "NumberText.h"
 #include "data/DBHandler.h"
 #include "gv/Engine.h"
 
@@ -11,8 +12,8 @@ namespace {
 // Floats as the shortest text that reads back to the same float, so 0.1f shows as 0.1.
 double clean(float v) {
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, v);
-    if (ec != std::errc()) return v;
+    char* end = NumberText::shortest(text, text + sizeof text - 1, v);
+    if (!end) return v;
     *end = '\0';
     return std::strtod(text, nullptr);
 }

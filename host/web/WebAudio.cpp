@@ -1,0 +1,47 @@
+#include "WebAudio.h"
+
+#include <emscripten.h>
+
+#include "gv/Files.h"
+
+namespace {
+
+EM_JS(void, page_audio_preload, (const char* path), { Module.gvAudio.preload(UTF8ToString(path)); });
+EM_JS(void, page_audio_music, (const char* path, int loop), { Module.gvAudio.music(UTF8ToString(path), !!loop); });
+EM_JS(void, page_audio_music_call, (const char* what), { Module.gvAudio[UTF8ToString(what)](); });
+EM_JS(void, page_audio_effect, (const char* path, unsigned id), { Module.gvAudio.effect(UTF8ToString(path), id); });
+EM_JS(void, page_audio_stop_effect, (unsigned id), { Module.gvAudio.stopEffect(id); });
+
+}  // namespace
+
+namespace web {
+
+void WebAudio::preloadBackgroundMusic(const std::string& file) {
+    const std::string path = gv::Files::instance().fullPathForResource(file);
+    if (!path.empty()) page_audio_preload(path.c_str());
+}
+
+void WebAudio::playBackgroundMusic(const std::string& file, bool loop) {
+    const std::string path = gv::Files::instance().fullPathForResource(file);
+    if (path.empty()) page_audio_music_call("stopMusic");
+    else page_audio_music(path.c_str(), loop ? 1 : 0);
+}
+
+void WebAudio::stopBackgroundMusic() { page_audio_music_call("stopMusic"); }
+void WebAudio::pauseBackgroundMusic() { page_audio_music_call("pauseMusic"); }
+void WebAudio::resumeBackgroundMusic() { page_audio_music_call("resumeMusic"); }
+
+unsigned WebAudio::playEffect(const std::string& file) {
+    const std::string path = gv::Files::instance().fullPathForResource(file);
+    if (path.empty()) return 0;
+    const unsigned id = nextId_++;
+    page_audio_effect(path.c_str(), id);
+    return id;
+}
+
+void WebAudio::stopEffect(unsigned id) { page_audio_stop_effect(id); }
+void WebAudio::stopAllEffects() { page_audio_music_call("stopEffects"); }
+void WebAudio::pauseAllEffects() { page_audio_music_call("pauseEffects"); }
+void WebAudio::resumeAllEffects() { page_audio_music_call("resumeEffects"); }
+
+}  // namespace web

@@ -1,0 +1,256 @@
+#include "WebHost.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "Dump.h"
+#include "ScriptError.h"
+#include "ScriptParser.h"
+#include "StbFontRasterizer.h"
+#include "StbImageDecoder.h"
+#include "WebAudio.h"
+#include "app/AppEntry.h"
+#include "backends/gles2/Gles2Renderer.h"
+#include "gv/Backends.h"
+#include "gv/Engine.h"
+
+namespace web {
+
+WebHost& WebHost::instance() {
+    static WebHost host;
+    return host;
+}
+
+bool WebHost::start(bool automation, bool storageKept, int width, int height) {
+    automation_ = automation;
+    storageKept_ = storageKept;
+    gv::Files& files = gv::Files::instance();
+    files.setResourceDir(kResourceDir);
+    files.setWritableDir(kBooksDir);
+    gv::Backends::setImageDecoder(std::make_unique<StbImageDecoder>());
+    gv::Backends::setFontRasterizer(std::make_unique<StbFontRasterizer>(kFontDir));
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = false;
+    attributes.depth = false;
+    attributes.stencil = false;
+    attributes.antialias = false;
+    attributes.majorVersion = 1;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        gv::log("Page: no WebGL context on the canvas; nothing can be drawn");
+        return false;
+    }
+    renderer_ = std::make_unique<gv::Gles2Renderer>(width, height);
+    if (!renderer_->ready()) {
+        gv::log("Page: WebGL gives no working shader; nothing can be drawn");
+        return false;
+    }
+    if (!storageKept_) gv::log("Page: this browser keeps no storage for the page; the books last until it closes");
+    if (!automation_) launch();
+    return true;
+}
+
+void WebHost::launch() {
+    launched_ = true;
+    gv::PreferenceStore::instance().load();
+    gv::Audio::instance().setBackend(std::make_unique<WebAudio>());
+    gv::HostBridge::instance().setStaticIntCall(nullptr);
+    app::rendererStartup(kDesignWidth, kDesignHeight);
+    if (pendingSeed_) srand48(*pendingSeed_);
+    pendingSeed_.reset();
+    ticks(1);
+}
+
+double WebHost::frame(double nowMs) {
+    if (!launched_ || automation_) {
+        if (needsDraw_ && launched_) draw();
+        lastMs_ = nowMs;
+        return 0;
+    }
+    gv::Director& director = gv::Director::instance();
+    const double step = director.getAnimationInterval();
+    if (lastMs_ >= 0) pendingSeconds_ += (nowMs - lastMs_) / 1000.0;
+    lastMs_ = nowMs;
+    pendingSeconds_ = std::min(pendingSeconds_, step * kMaxCatchUpFrames);
+    if (!director.isAnimating()) {
+        pendingSeconds_ = 0;
+        return 0;
+    }
+    const double started = emscripten_get_now();
+    while (pendingSeconds_ >= step) {
+        director.tick();
+        pendingSeconds_ -= step;
+        needsDraw_ = true;
+    }
+    if (needsDraw_) draw();
+    return emscripten_get_now() - started;
+}
+
+void WebHost::draw() {
+    needsDraw_ = false;
+    gv::Director::instance().drawScene(*renderer_);
+    renderer_->present();
+}
+
+void WebHost::resize(int width, int height) {
+    if (!renderer_) return;
+    renderer_->setTargetSize(width, height);
+    needsDraw_ = true;
+}
+
+void WebHost::contextLost() {
+    if (renderer_) renderer_->contextLost();
+    needsDraw_ = true;
+}
+
+void WebHost::touch(int phase, int id, float x, float y) {
+    if (!launched_ || automation_) return;
+    gv::Director& director = gv::Director::instance();
+    const gv::Vec2 p{x, y};
+    switch (phase) {
+    case 0: director.touchBegan(id, p); break;
+    case 1: director.touchMoved(id, p); break;
+    case 2: director.touchEnded(id, p); break;
+    default: director.touchCancelled(id, p); break;
+    }
+}
+
+void WebHost::back() {
+    if (launched_ && !automation_) gv::Director::instance().backKey();
+}
+
+void WebHost::lifecycle(bool background) {
+    if (!launched_ || automation_) return;
+    if (background) app::enterBackground();
+    else app::enterForeground();
+    lastMs_ = -1;
+    needsDraw_ = true;
+}
+
+void WebHost::flushPreferences() {
+    if (launched_) gv::PreferenceStore::instance().flush();
+}
+
+std::string WebHost::command(const std::string& text) {
+    const int line = ++line_;
+    answer_.clear();
+    try {
+        if (quit_) throw ScriptError(line, "the run has ended (quit)");
+        if (auto parsed = ScriptParser::parseLine(text, line)) execute(*parsed);
+    } catch (const ScriptError& error) {
+        return "line " + std::to_string(error.line()) + ": " + error.what();
+    }
+    if (launched_) draw();
+    return {};
+}
+
+std::string WebHost::dump() {
+    if (!launched_) launch();
+    return Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void WebHost::execute(const Command& command) {
+    using K = Command::Kind;
+    gv::Director& director = gv::Director::instance();
+    if (command.kind == K::Launch && launched_) throw ScriptError(command.line, "the game is already launched");
+    if (command.kind == K::Screenshot) {
+        std::filesystem::path target(command.path);
+        std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec))
+            throw ScriptError(command.line, "no folder " + dir.string() + " for the screenshot");
+        if (target.extension() != ".png")
+            throw ScriptError(command.line, "a screenshot is written as a .png file: " + command.path);
+    }
+    if (command.needsLaunch() && !launched_) launch();
+
+    switch (command.kind) {
+    case K::Date: gv::Clock::instance().setNow(command.time); break;
+    case K::Seed:
+        if (launched_) srand48(command.seed);
+        else pendingSeed_ = command.seed;
+        break;
+    case K::Launch: break;
+    case K::Wait:
+    case K::Frames: ticks(command.frames); break;
+    case K::Tap:
+        director.touchBegan(0, {command.x1, command.y1});
+        director.touchEnded(0, {command.x1, command.y1});
+        break;
+    case K::Down: director.touchBegan(0, {command.x1, command.y1}); break;
+    case K::Move: director.touchMoved(0, {command.x1, command.y1}); break;
+    case K::Up: director.touchEnded(0, {command.x1, command.y1}); break;
+    case K::Swipe:
+        director.touchBegan(0, {command.x1, command.y1});
+        for (unsigned step = 1; step <= kSwipeSteps; ++step) {
+            ticks(1);
+            const float f = static_cast<float>(step) / static_cast<float>(kSwipeSteps);
+            director.touchMoved(0, {command.x1 + (command.x2 - command.x1) * f, command.y1 + (command.y2 - command.y1) * f});
+        }
+        director.touchEnded(0, {command.x2, command.y2});
+        break;
+    case K::Back: director.backKey(); break;
+    case K::Background: app::enterBackground(); break;
+    case K::Foreground: app::enterForeground(); break;
+    case K::Dump: answer_ = dump(); break;
+    case K::Screenshot: screenshot(command); break;
+    case K::Quit:
+        quit_ = true;
+        app::shutdown();
+        break;
+    }
+}
+
+void WebHost::ticks(unsigned frames) {
+    gv::Director& director = gv::Director::instance();
+    for (unsigned i = 0; i < frames; ++i) director.tick();
+}
+
+// Drawn at the runner's 800 x 480 into a framebuffer of its own, whatever the canvas size.
+void WebHost::screenshot(const Command& command) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kDesignWidth, kDesignHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const gv::Size canvas = renderer_->targetSize();
+    renderer_->setTargetSize(kDesignWidth, kDesignHeight);
+    gv::Director::instance().drawScene(*renderer_);
+    renderer_->present();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(kDesignWidth) * kDesignHeight * 4);
+    glReadPixels(0, 0, kDesignWidth, kDesignHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    renderer_->setTargetSize(static_cast<int>(canvas.width), static_cast<int>(canvas.height));
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the page is opaque
+
+    const int stride = kDesignWidth * 4;
+    stbi_flip_vertically_on_write(1);  // GL's rows start at the bottom
+    const std::string temp = command.path + ".tmp";
+    if (!stbi_write_png(temp.c_str(), kDesignWidth, kDesignHeight, 4, pixels.data(), stride) ||
+        std::rename(temp.c_str(), command.path.c_str()) != 0) {
+        const int err = errno;
+        std::remove(temp.c_str());
+        throw ScriptError(command.line, "cannot write " + command.path + ": " + std::strerror(err));
+    }
+}
+
+}  // namespace web

@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Command.h"
+
+namespace gv {
+class Gles2Renderer;
+}
+
+namespace web {
+
+// The game in the page. page.js owns the browser side (canvas, events, sound, IndexedDB) and
+// calls in here; this class owns the game side: start-up, the fixed-step frame loop, touches,
+// the back key, the lifecycle, and in automation the runner's language.
+//
+// Design space is the runner's 800 x 480; page.js hands touches in design points and keeps
+// the canvas at 5:3, so the renderer's exact fit never distorts.
+class WebHost {
+public:
+    static constexpr int kDesignWidth = 800;
+    static constexpr int kDesignHeight = 480;
+    static constexpr unsigned kSwipeSteps = 6;   // as the desktop runner's swipe
+    static constexpr int kMaxCatchUpFrames = 5;  // after a stall the rest of the lost time is dropped
+    static constexpr const char* kResourceDir = "/res";
+    static constexpr const char* kFontDir = "/fonts/";
+    static constexpr const char* kBooksDir = "/books";
+    static constexpr const char* kCanvas = "#canvas";
+
+    static WebHost& instance();
+
+    // Services, the WebGL renderer on the canvas. In play the game launches at once; in
+    // automation it launches with the first command that needs it, as in the runner.
+    bool start(bool automation, bool storageKept, int width, int height);
+    // One requestAnimationFrame: turns real time into whole frames and draws when something
+    // ran. Returns the milliseconds spent in tick and draw.
+    double frame(double nowMs);
+    void resize(int width, int height);
+    void contextLost();
+    void touch(int phase, int id, float x, float y);  // phase 0 down, 1 move, 2 up, 3 cancel
+    void back();
+    void lifecycle(bool background);
+    // The page is going away or hidden: the preferences are written now.
+    void flushPreferences();
+
+    // One line of the runner's language; empty, or the error (with its line number) that the
+    // runner would print. Nothing of a failing line is applied.
+    std::string command(const std::string& line);
+    std::string dump();
+    // What the last command answered: its dump line for `dump`, else empty.
+    const std::string& answer() const { return answer_; }
+
+private:
+    void launch();
+    void execute(const Command& command);
+    void ticks(unsigned frames);
+    void draw();
+    void screenshot(const Command& command);
+
+    std::unique_ptr<gv::Gles2Renderer> renderer_;
+    bool automation_ = false, launched_ = false, quit_ = false, storageKept_ = true;
+    bool needsDraw_ = true;
+    int line_ = 0;  // lines so far, counted as on a pipe
+    std::string answer_;
+    double lastMs_ = -1, pendingSeconds_ = 0;
+    std::optional<long> pendingSeed_;
+};
+
+}  // namespace web

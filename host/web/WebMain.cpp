@@ -1,0 +1,38 @@
+// The page's entry points: page.js calls these (through the module's exports) for every
+// event the browser delivers. The strings returned stay valid until the next call.
+#include <emscripten.h>
+
+#include <string>
+
+#include "WebHost.h"
+
+namespace {
+std::string gReply;
+}
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int gv_start(int automation, int storageKept, int width, int height) {
+    return web::WebHost::instance().start(automation != 0, storageKept != 0, width, height) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double gv_frame(double nowMs) { return web::WebHost::instance().frame(nowMs); }
+EMSCRIPTEN_KEEPALIVE void gv_resize(int width, int height) { web::WebHost::instance().resize(width, height); }
+EMSCRIPTEN_KEEPALIVE void gv_context_lost() { web::WebHost::instance().contextLost(); }
+EMSCRIPTEN_KEEPALIVE void gv_touch(int phase, int id, float x, float y) { web::WebHost::instance().touch(phase, id, x, y); }
+EMSCRIPTEN_KEEPALIVE void gv_back() { web::WebHost::instance().back(); }
+EMSCRIPTEN_KEEPALIVE void gv_lifecycle(int background) { web::WebHost::instance().lifecycle(background != 0); }
+EMSCRIPTEN_KEEPALIVE void gv_flush_preferences() { web::WebHost::instance().flushPreferences(); }
+// Empty when the line ran, else its error.
+EMSCRIPTEN_KEEPALIVE const char* gv_command(const char* line) {
+    gReply = web::WebHost::instance().command(line);
+    return gReply.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* gv_answer() { return web::WebHost::instance().answer().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* gv_dump() {
+    gReply = web::WebHost::instance().dump();
+    return gReply.c_str();
+}
+
+}  // extern "C"
+
+int main() { return 0; }  // page.js starts the game once the saved books are loaded

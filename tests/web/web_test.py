@@ -1,0 +1,480 @@
+"""The page in a real headless Chromium: a first launch, a served and collected customer whose
+money is booked, a reload that keeps the books and the settings, the page's pictures against
+the headless runner's, and a browser that keeps no storage.
+
+    python3 tests/web/web_test.py DIST_DIR GRILLVANE_BINARY
+
+Every case also checks that the page wrote no error to its console."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, PageError, Server, chromium_path  # noqa: E402
+
+DIST = None
+RUNNER = None
+MIN_PSNR_DB = 30.0
+DESIGN_H = 480  # the page is 800 x 480 here: CSS pixels are design points, y down
+
+FIRST_DESSERT, LAST_DESSERT = 9, 11  # OrderNo
+DESSERT_PRICE = 10
+DESSERT_PICTURES = ["RQHamburgLayerDessert1.png", "RQHamburgLayerDessert2.png", "RQHamburgLayerDessert3.png"]
+
+
+class Rand48:
+    """The game's generator (srand48 / lrand48), to find a seed whose first customer wants a dessert."""
+
+    def __init__(self, seed):
+        self.x = ((seed & 0xFFFFFFFF) << 16) | 0x330E
+
+    def lrand48(self):
+        self.x = (0x5DEECE66D * self.x + 0xB) & ((1 << 48) - 1)
+        return self.x >> 17
+
+
+def seeds_for_dessert(start=1):
+    seed = start
+    while True:
+        r = Rand48(seed)
+        r.lrand48()  # the portrait
+        if FIRST_DESSERT <= r.lrand48() % 14 + 1 <= LAST_DESSERT:
+            yield seed
+        seed += 1
+
+
+def node_showing(d, image_or_text, parent_class=None):
+    parents = {n["id"] for n in d["nodes"] if n["class"] == parent_class} if parent_class else None
+    for n in d["nodes"]:
+        if (n["image"] == image_or_text or n["text"] == image_or_text) and n["visible"]:
+            if parents is None or n["parent"] in parents:
+                return n
+    return None
+
+
+def tap_on(node):
+    return "tap %r %r" % (node["wx"], node["wy"])
+
+
+def game(d, cls):
+    instances = d.get("game", {}).get(cls)
+    return instances[0] if instances else None
+
+
+def cloth(d, table):
+    floor = next((n for n in d["nodes"] if n["class"] == "RQGameViewLayer"), None)
+    return next((n for n in d["nodes"] if floor and n["parent"] == floor["id"] and n["tag"] == 6 + table), None)
+
+
+class Play:
+    """Script lines sent to the page and kept, so the runner can be given the same ones."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.lines = []
+
+    def send(self, *lines):
+        for line in lines:
+            self.lines.append(line)
+            self.browser.command(line)
+
+    def dump(self):
+        self.lines.append("dump")  # a dump takes the audio and host calls: the runner's must too
+        return self.browser.dump()
+
+    def tap(self, d, image_or_text, parent_class=None, after="frames 2"):
+        node = node_showing(d, image_or_text, parent_class)
+        if node is None:
+            raise AssertionError("nothing shows %r on %s" % (image_or_text, d["scene"]))
+        self.send(tap_on(node), after)
+
+    def to_opening_view(self):
+        self.send("date 2026-03-10 12:00:00", "launch")
+        if self.dump()["scene"] == "HelloWorld":
+            self.send("tap 400 240", "wait 1.5")
+
+    def to_floor(self, seed, level="Easy"):
+        self.to_opening_view()
+        self.tap(self.dump(), "RQOpeningViewMenuStart.png")
+        self.tap(self.dump(), "Continuous Mode")
+        d = self.dump()
+        self.send("seed %d" % seed)
+        self.tap(d, level)
+        self.send("wait 3")
+        return self.dump()
+
+    def tap_all(self, *shown, after="frames 2"):
+        for image in shown:
+            self.tap(self.dump(), image, after=after)
+
+    def to_busy_floor(self, seed=1):
+        """A hard shift with every station at work: steaks on both grill places and sausages
+        cooking, fries in both pans, three cups filling, the fries station on show with its
+        smoke, customers at the tables."""
+        self.to_floor(seed, "Hard")
+        self.send("wait 3")
+        steaks = "RQHamburgLayerSteakContainer.png"
+        stove = node_showing(self.dump(), "RQHamburgLayerStove.png")
+        for dy in (45, -45):  # the upper and the lower grill place
+            self.tap(self.dump(), steaks)
+            self.send("tap %r %r" % (stove["wx"], stove["wy"] + dy), "frames 20")
+        self.tap_all("RQHamburgLayerSausageContainer.png")
+        self.tap_all("RQGameViewMenuChips.png", after="frames 40")
+        self.tap_all("RQChipsContainer.png", "RQChipsLayerPan1.png", "RQChipsContainer.png", "RQChipsLayerPan2.png")
+        self.tap_all("RQGameViewMenuDrink.png", after="frames 40")
+        self.tap_all("RQCups.png", "RQJuiceContainer.png", "RQCups.png", "RQSodaContainer.png",
+                     "RQCups.png", "RQCoffeeContainer.png")
+        self.tap_all("RQGameViewMenuChips.png", after="frames 40")
+        return self.dump()
+
+
+def psnr(a, b):
+    """PSNR in dB of two pictures, by ImageMagick's compare."""
+    run = subprocess.run(["compare", "-metric", "PSNR", a, b, "null:"], capture_output=True, text=True, timeout=60)
+    text = run.stderr.strip().split()[0] if run.stderr.strip() else ""
+    if text == "inf":
+        return float("inf")
+    try:
+        return float(text)
+    except ValueError:
+        raise AssertionError("compare gave no PSNR: %s" % run.stderr)
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.server = Server(DIST)
+        self.browser = Browser()
+        self.console_before = []
+        self.url = self.server.url + "?automation"
+
+    def fresh_browser(self):
+        """A new Chromium with an empty profile (no books kept), the old one's console kept."""
+        self.console_before += self.browser.console
+        self.browser.stop()
+        self.browser = Browser()
+        self.open()
+
+    def tearDown(self):
+        try:
+            problems = [(level, text) for level, text in self.console_before + self.browser.console
+                        if level in ("error", "exception")]
+            self.assertEqual(problems, [], "the page's console")
+        finally:
+            self.browser.stop()
+            self.server.stop()
+
+    def open(self):
+        self.browser.open(self.url)
+        self.browser.evaluate("grillvane.ready")
+
+
+class FirstLaunch(PageTest):
+    def test_fresh_page_starts_the_game_with_new_books(self):
+        self.open()
+        self.assertTrue(self.browser.evaluate("grillvane.storageKept()"))
+        self.browser.command("date 2026-03-10 12:00:00")
+        first = self.browser.dump()
+        self.assertEqual(first["frame"], 1, "dump launches the game and runs its first frame")
+        self.assertEqual(first["scene"], "HelloWorld")
+        self.assertEqual(first["db"], {"gameInfo": [[1, 3, 10, 0, 2026]], "storeInfo": [[1, 3, 10, 1, 2026]]},
+                         "the first day opened, nothing earned")
+        self.assertEqual(first["prefs"].get("totalMoney"), 5000, "the starting cash")
+        self.assertEqual(self.browser.evaluate("document.getElementById('notice').hidden"), True)
+        play = Play(self.browser)
+        play.send("tap 400 240", "wait 1.5")
+        self.assertEqual(play.dump()["scene"], "RQOpeningView")
+
+    def test_commands_take_the_runners_language_and_throw_its_errors(self):
+        self.open()
+        cases = [
+            ("jump", 'line 1: unknown command "jump"'),
+            ("tap 1", "line 2: wrong number of arguments, expected: tap X Y"),
+            ("wait abc", 'line 3: "abc" is not a number of seconds'),
+            ("date 2026-02-30", "line 4: no such date: 2026-02-30"),
+            ("screenshot /nowhere/x.png", "line 5: no folder /nowhere for the screenshot"),
+        ]
+        for line, error in cases:
+            with self.subTest(line=line):
+                with self.assertRaises(PageError) as raised:
+                    self.browser.command(line)
+                self.assertEqual(str(raised.exception), error)
+        self.assertIsNone(self.browser.command("# a comment"))
+        self.assertEqual(self.browser.dump()["frame"], 1, "no failing line launched or ran anything")
+        self.assertEqual(json.loads(self.browser.command("dump"))["scene"], "HelloWorld")
+        with self.assertRaises(PageError) as raised:
+            self.browser.command("launch")
+        self.assertIn("already launched", str(raised.exception))
+        self.browser.command("quit")
+        with self.assertRaises(PageError) as raised:
+            self.browser.command("frames 1")
+        self.assertEqual(str(raised.exception), "line 10: the run has ended (quit)")
+
+
+class Shift(PageTest):
+    def serve_dessert(self, play):
+        """Serves and collects one dessert; returns the dump before serving and after collecting."""
+        for seed in seeds_for_dessert():
+            d = play.to_floor(seed)
+            self.assertEqual(d["scene"], "RQGameViewLayer")
+            floor = game(d, "RQGameViewLayer")
+            table = next((t for t in range(4) for o in floor["tableOrders"][t]
+                          if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT), -1)
+            if table >= 0:
+                break
+            self.browser.reload()  # the portrait draw was taken again: a new seed
+            self.browser.evaluate("grillvane.ready")
+            play.lines = []
+        dessert = next(o for o in floor["tableOrders"][table] if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT)
+        before = d
+        play.tap(d, "RQGameViewMenuDrink.png")
+        play.tap(play.dump(), DESSERT_PICTURES[dessert - FIRST_DESSERT], "RQGameViewDrinkLayer", after="frames 1")
+        d = play.dump()
+        play.send(tap_on(cloth(d, table)), "wait 2")
+        d = play.dump()
+        self.assertEqual(game(d, "RQGameViewLayer")["tableMoney"][table], DESSERT_PRICE)
+        play.send(tap_on(cloth(d, table)), "frames 1")
+        return before, play.dump()
+
+    def test_served_customer_pays_and_the_money_is_booked_and_kept_over_a_reload(self):
+        self.open()
+        play = Play(self.browser)
+        before, after = self.serve_dessert(play)
+        self.assertEqual(game(after, "RQGameViewLayer")["money"], DESSERT_PRICE)
+        ledger_before = before["db"]["gameInfo"][-1][3]
+        self.assertEqual(after["db"]["gameInfo"][-1][3], ledger_before + DESSERT_PRICE, "the day's ledger")
+        self.assertEqual(after["prefs"]["totalMoney"], before["prefs"]["totalMoney"] + DESSERT_PRICE)
+
+        self.browser.evaluate("grillvane.saved()")
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.browser.command("date 2026-03-10 12:00:00")  # the same day, so the game starts no new one
+        again = self.browser.dump()
+        self.assertEqual(again["db"], after["db"], "the books after a reload")
+        self.assertEqual(again["prefs"]["totalMoney"], after["prefs"]["totalMoney"])
+        for key, value in after["prefs"].items():
+            with self.subTest(setting=key):
+                self.assertEqual(again["prefs"].get(key), value)
+
+
+class SameAsTheRunner(PageTest):
+    def test_a_scripted_shift_ends_in_the_runners_dump(self):
+        self.open()
+        play = Play(self.browser)
+        play.to_busy_floor()
+        page = json.loads(self.browser.command("dump"))
+        with tempfile.TemporaryDirectory() as data:
+            run = subprocess.run([RUNNER, "--headless", "--data-dir", data, "--script", "-"],
+                                 input="\n".join(play.lines + ["dump"]) + "\n", capture_output=True, text=True,
+                                 timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        runner = json.loads(run.stdout.splitlines()[-1])
+        self.assertEqual(page["scene"], "RQGameViewLayer")
+        for key in sorted(set(page) | set(runner)):
+            with self.subTest(key=key):
+                self.assertEqual(page.get(key), runner.get(key))
+
+
+class Pictures(PageTest):
+    def scratch(self):
+        folder = tempfile.mkdtemp(prefix="grillvane-web-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        return folder
+
+    def runner_screenshot(self, lines, folder, name):
+        path = os.path.join(folder, name)
+        script = "\n".join(lines + ["screenshot " + path, "quit"]) + "\n"
+        data = os.path.join(folder, "runner-data-" + name)
+        run = subprocess.run([RUNNER, "--headless", "--data-dir", data, "--script", "-"], input=script,
+                             capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return path
+
+    def page_screenshot(self, play, folder, name):
+        play.browser.command("screenshot /tmp/" + name)
+        path = os.path.join(folder, "page-" + name)
+        with open(path, "wb") as f:
+            f.write(play.browser.file("/tmp/" + name))
+        return path
+
+    def test_opening_view_and_busy_floor_look_as_the_runner_draws_them(self):
+        folder = os.environ.get("GV_WEB_PICTURES")  # keeps the pictures there, to look at
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+        else:
+            folder = self.scratch()
+        self.open()
+        play = Play(self.browser)
+        play.to_opening_view()
+        opening_lines = list(play.lines)
+        page_opening = self.page_screenshot(play, folder, "opening.png")
+
+        self.fresh_browser()  # the floor from a first launch too, as the runner starts
+        play = Play(self.browser)
+        play.to_busy_floor()
+        page_floor = self.page_screenshot(play, folder, "floor.png")
+        floor_lines = list(play.lines)
+
+        for name, page, lines in (("opening.png", page_opening, opening_lines), ("floor.png", page_floor, floor_lines)):
+            with self.subTest(picture=name):
+                runner = self.runner_screenshot(lines, folder, name)
+                self.assertGreaterEqual(psnr(page, runner), MIN_PSNR_DB, "%s against %s" % (page, runner))
+
+
+    def test_a_lost_webgl_context_comes_back_with_every_picture(self):
+        folder = self.scratch()
+        self.open()
+        play = Play(self.browser)
+        play.to_opening_view()
+        before = self.page_screenshot(play, folder, "before.png")
+        restored = self.browser.evaluate("""new Promise(resolve => {
+            const canvas = document.getElementById('canvas');
+            const lose = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+            canvas.addEventListener('webglcontextlost', () => setTimeout(() => lose.restoreContext(), 50), {once: true});
+            canvas.addEventListener('webglcontextrestored', () => setTimeout(() => resolve(true), 0), {once: true});
+            lose.loseContext();
+        })""")
+        self.assertTrue(restored)
+        play.send("frames 1")
+        after = self.page_screenshot(play, folder, "after.png")
+        self.assertEqual(psnr(before, after), float("inf"), "the same picture after the context came back")
+
+
+class InPlay(PageTest):
+    """The page in play (no automation): real clicks, the real-time loop, Web Audio."""
+
+    def click_on(self, image):
+        d = self.browser.dump()
+        node = node_showing(d, image)
+        self.assertIsNotNone(node, "nothing shows %s on %s" % (image, d["scene"]))
+        self.browser.click(node["wx"], DESIGN_H - node["wy"])
+
+    def sound(self):
+        return self.browser.evaluate("grillvane.sound()")
+
+    def scene_is(self, scene):
+        return self.browser.wait_until("JSON.parse(grillvane.dump()).scene === %s" % json.dumps(scene), timeout=5)
+
+    def start_shift(self):
+        for shown in ("RQOpeningViewMenuStart.png", "Continuous Mode", "Easy"):
+            time.sleep(0.2)
+            self.click_on(shown)
+        self.assertTrue(self.scene_is("RQGameViewLayer"))
+
+    def test_sound_starts_at_the_first_touch_and_both_switches_work(self):
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(self.sound()["context"], "none", "nothing may sound before a touch")
+        self.browser.click(400, 240)
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"), self.sound())
+        self.assertEqual(self.sound()["context"], "running")
+        self.assertTrue(self.sound()["music"].endswith("/bkMusic.mp3"))
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.start_shift()
+        self.assertTrue(self.browser.wait_until("grillvane.sound().effectsStarted > 0", timeout=10),
+                        "a customer walking in is heard")
+
+        # The switches, in a new page (the settings are kept): music off and on, effects off.
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(400, 240)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.click_on("RQOpeningViewMenuSetting.png")
+        self.assertTrue(self.scene_is("RQGameSettingView"))
+        self.click_on("RQGameMenuMusic.png")
+        self.assertTrue(self.browser.wait_until("!grillvane.sound().musicPlaying"), "music switched off")
+        self.click_on("RQGameMenuNoMusic.png")
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"), "music switched on again")
+        self.click_on("RQGameMenuEffect.png")
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})
+        self.assertTrue(self.scene_is("RQOpeningView"), "Escape is the back key")
+        self.start_shift()
+        self.assertTrue(self.browser.wait_until("(JSON.parse(grillvane.dump()).game || {}).RQCustomer", timeout=10))
+        time.sleep(1)
+        self.assertEqual(self.sound()["effectsStarted"], 0, "effects switched off")
+        prefs = self.browser.dump()["prefs"]
+        self.assertEqual((prefs.get("hasMusic"), prefs.get("hasEffect")), (True, False))
+
+
+    def test_a_turned_phone_keeps_the_game_at_5_to_3_and_taps_land_on_it(self):
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(400, 240)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.browser.send("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 640, "deviceScaleFactor": 2,
+                                                                 "mobile": True, "screenOrientation":
+                                                                 {"type": "portraitPrimary", "angle": 0}})
+        box = self.browser.wait_until("(() => { const r = canvas.getBoundingClientRect();"
+                                      " return r.width === 360 && [r.left, r.top, r.width, r.height, canvas.width,"
+                                      " canvas.height]; })()")
+        self.assertTrue(box, "the canvas follows the turn")
+        left, top, width, height, pixels_wide, pixels_high = box
+        self.assertAlmostEqual(width / height, 5 / 3, places=2)
+        self.assertAlmostEqual(top, (640 - height) / 2, delta=1, msg="bands above and below, the game between")
+        self.assertEqual((pixels_wide, pixels_high), (720, 432), "drawn at the screen's pixel ratio")
+
+        start = node_showing(self.browser.dump(), "RQOpeningViewMenuStart.png")
+        self.browser.click(start["wx"] * width / 800, 10)  # on the band above: nothing
+        time.sleep(0.3)
+        self.assertEqual(self.browser.dump()["scene"], "RQOpeningView")
+        self.browser.click(left + start["wx"] * width / 800, top + (DESIGN_H - start["wy"]) * height / DESIGN_H)
+        self.assertTrue(self.scene_is("RQPlaceChoosingView"), "the tap lands on the start button")
+
+    def test_a_hidden_page_sends_the_game_to_the_background_and_back(self):
+        self.browser.before_each_document(
+            "window.__visibility = 'visible';"
+            "Object.defineProperty(Document.prototype, 'visibilityState', {get: () => window.__visibility});")
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(400, 240)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+
+        def frame():
+            return self.browser.dump()["frame"]
+
+        def turn(state):
+            self.browser.evaluate("window.__visibility = %s; document.dispatchEvent(new Event('visibilitychange'))"
+                                  % json.dumps(state))
+
+        turn("hidden")
+        hidden_at = frame()
+        time.sleep(0.5)
+        self.assertEqual(frame(), hidden_at, "no frames run in the background")
+        self.assertTrue(self.browser.evaluate("grillvane.saved().then(() => true)"))
+        turn("visible")
+        self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).frame > %d" % (hidden_at + 10)),
+                        "frames run again in the foreground")
+
+
+class NoStorage(PageTest):
+    def test_a_browser_that_keeps_nothing_plays_on_and_says_so_once(self):
+        self.browser.before_each_document(
+            "IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };")
+        self.open()
+        self.assertFalse(self.browser.evaluate("grillvane.storageKept()"))
+        notice = self.browser.evaluate("document.getElementById('notice').textContent")
+        self.assertIn("keep", notice)
+        play = Play(self.browser)
+        play.to_opening_view()
+        d = play.dump()
+        self.assertEqual(d["scene"], "RQOpeningView")
+        log = [line for line in self.browser.dump()["log"] + d["log"] if "keeps no storage" in line]
+        self.assertLessEqual(len(log), 1)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        print("usage: web_test.py DIST_DIR GRILLVANE_BINARY [unittest args]", file=sys.stderr)
+        sys.exit(2)
+    DIST, RUNNER = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if not chromium_path():
+        print("web_test: no chromium installed", file=sys.stderr)
+        sys.exit(1)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
