@@ -181,8 +181,9 @@ class FirstLaunch(PageTest):
         first = self.browser.dump()
         self.assertEqual(first["frame"], 1, "dump launches the game and runs its first frame")
         self.assertEqual(first["scene"], "HelloWorld")
-        self.assertEqual(first["db"], {"gameInfo": [[1, 3, 10, 0, 2026]], "storeInfo": [[1, 3, 10, 1, 2026]]},
-                         "the first day opened, nothing earned")
+        self.assertEqual(first["db"], {"gameInfo": [[1, 3, 10, 0, 2026]], "storeInfo": [[1, 3, 10, 1, 2026]],
+                                       "playerCash": [[1, 5000, 0]]},
+                         "the first day opened with the starting cash in the books, nothing earned")
         self.assertEqual(first["prefs"].get("totalMoney"), 5000, "the starting cash")
         self.assertEqual(self.browser.evaluate("document.getElementById('notice').hidden"), True)
         play = Play(self.browser)
