@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Canvas.h"
 #include "ContactSheet.h"
@@ -20,6 +23,18 @@
 #include "SoundBook.h"
 
 namespace {
+
+// Every picture's size beside the pictures: the engine stands in a blank of that size for a
+// picture that is missing or unreadable, so layouts and tap areas stay as with the real one.
+bool writePictureSizes(const std::vector<gvart::PictureEntry>& pictures, const std::string& path) {
+    std::ofstream out(path);
+    out << "{";
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        out << (i ? ",\n " : "\n ") << nlohmann::json(pictures[i].name).dump() << ": ["
+            << pictures[i].width << ", " << pictures[i].height << "]";
+    out << "\n}\n";
+    return static_cast<bool>(out);
+}
 
 int render(const std::string& picturesPath, const std::string& soundsPath, const std::string& outDir) {
     using namespace gvart;
@@ -46,6 +61,10 @@ int render(const std::string& picturesPath, const std::string& soundsPath, const
             std::fprintf(stderr, "gv_art_gen: cannot write %s\n", p.name.c_str());
             ++failures;
         }
+    }
+    if (!writePictureSizes(pictures, outDir + "/pictures.json")) {
+        std::fprintf(stderr, "gv_art_gen: cannot write pictures.json\n");
+        ++failures;
     }
     for (auto& f : pending) {
         const std::string failed = f.get();

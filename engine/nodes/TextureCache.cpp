@@ -5,6 +5,7 @@
 #include "gv/Backends.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
+#include "gv/PictureStandIn.h"
 #include "gv/Renderer.h"
 
 namespace gv {
@@ -50,6 +51,13 @@ bool soundPng(const std::string& path, int& width, int& height) {
     return complete;
 }
 
+Texture* keep(std::unordered_map<std::string, Texture*>& textures, const std::string& fileName, Texture* texture) {
+    if (!texture) return nullptr;
+    texture->retain();
+    textures[fileName] = texture;
+    return texture;
+}
+
 }  // namespace
 
 TextureCache& TextureCache::instance() {
@@ -62,7 +70,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     const std::string path = Files::instance().fullPathForResource(fileName);
     if (path.empty()) {
         logOnce("Picture not found: %s", fileName.c_str());
-        return nullptr;
+        return keep(textures_, fileName, PictureStandIn::create(fileName));
     }
     int w = 0, h = 0;
     Texture* texture = nullptr;
@@ -75,13 +83,11 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         ImageDecoder* decoder = Backends::imageDecoder();
         if (!decoder || !decoder->decode(path, pixels, error) || pixels.empty()) {
             log("Picture not readable: %s (%s)", fileName.c_str(), error.c_str());
-            return nullptr;
+            return keep(textures_, fileName, PictureStandIn::create(fileName));
         }
         texture = Texture::createWithImage(std::move(pixels), fileName);
     }
-    texture->retain();
-    textures_[fileName] = texture;
-    return texture;
+    return keep(textures_, fileName, texture);
 }
 
 Texture* TextureCache::textureForKey(const std::string& fileName) const {

@@ -11,7 +11,9 @@ namespace gv {
 class TextureCache {
 public:
     static TextureCache& instance();
-    // nullptr and one log line when the file is missing or not a readable picture.
+    // A file that is missing or not a readable picture is said once in the log; in its place
+    // comes a stand-in of the size the resource folder lists for it (PictureStandIn), or
+    // nullptr for a name it does not list.
     Texture* addImage(const std::string& fileName);
     Texture* textureForKey(const std::string& fileName) const;
     // Text rendered to a texture (labels); cached by the caller.

@@ -1,6 +1,7 @@
 // The runner on the real game: first launch, the books in the dump, and determinism.
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,66 @@ TEST(GameRun, MissingPicturesAndSoundsAreSaidOnceAndThePlayGoesOn) {
         const std::size_t first = run.err.find(line);
         EXPECT_NE(first, std::string::npos) << line;
         EXPECT_EQ(run.err.find(line, first + 1), std::string::npos) << line << " said more than once";
+    }
+}
+
+struct MissingArtCase {
+    const char* what;
+    std::vector<std::string> missing;   // left out of the resource folder
+    std::vector<std::string> cutShort;  // there, but only the first bytes of the PNG
+};
+
+// The summary line the bot writes at the end of its play.
+std::string botSummary(const std::string& err) {
+    const std::size_t at = err.find("grillvane: autoplay: ");
+    return at == std::string::npos ? std::string() : err.substr(at, err.find('\n', at) - at);
+}
+
+// Whatever is placed, sized or tapped by a picture's size works as with the picture itself
+// when that picture is missing or cut short: the bot plays from the intro through the menus to
+// the same two shifts, tap for tap, as with every picture there.
+TEST(GameRun, MissingOrDamagedPicturesLeaveEveryScreenPlayable) {
+    const MissingArtCase cases[] = {
+        {"backgrounds", {"RQGameViewBkBelow.png", "RQOpeningViewBk.png", "RQPlaceChoosingViewBk.png"}, {}},
+        {"menu items", {"RQOpeningViewMenuStart.png", "RQGameViewMenuChips.png", "RQGameViewMenuDrink.png"}, {}},
+        {"station items", {"RQHamburgLayerBreadBelow.png", "RQHamburgLayerSteakContainer.png", "RQChipsLayerCushion.png"}, {}},
+        {"cut short", {}, {"RQGameViewBkBelow.png", "RQOpeningViewMenuStart.png", "RQHamburgLayerSteakContainer.png"}},
+    };
+    auto play = [](const std::string& dir, const std::string& res) {
+        std::ofstream(dir + "/play.gvs") << "date 2026-03-10 09:30:00\nseed 7\nlaunch\n";
+        return GrillvaneRun::run({GrillvaneRun::program(), "--headless", "--data-dir", dir + "/data", "--res-dir", res,
+                                  "--script", dir + "/play.gvs", "--autoplay", "400", "--autoplay-mode", "1"},
+                                 "");
+    };
+    TempDir whole;
+    const RunResult withEveryPicture = play(whole.path(), GV_RES_DIR);
+    ASSERT_EQ(withEveryPicture.exitCode, 0) << withEveryPicture.err;
+    const std::string expected = botSummary(withEveryPicture.err);
+    ASSERT_NE(expected.find("2 shifts ended"), std::string::npos) << expected;
+
+    for (const MissingArtCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::vector<std::string> absent = c.missing;
+        absent.insert(absent.end(), c.cutShort.begin(), c.cutShort.end());
+        linkResourcesExcept(dir / "res", absent);
+        for (const std::string& name : c.cutShort) {
+            std::ifstream in(std::string(GV_RES_DIR) + "/" + name, std::ios::binary);
+            std::string bytes(std::istreambuf_iterator<char>(in), {});
+            ASSERT_GT(bytes.size(), 100u) << name;
+            std::ofstream(dir / "res/" + name, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        }
+        const RunResult run = play(dir.path(), dir / "res");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(botSummary(run.err), expected);
+        for (const std::string& name : c.missing)
+            EXPECT_NE(run.err.find("Picture not found: " + name), std::string::npos) << name;
+        for (const std::string& name : c.cutShort) {
+            const std::string line = "Picture not readable: " + name;
+            const std::size_t first = run.err.find(line);
+            EXPECT_NE(first, std::string::npos) << name;
+            EXPECT_EQ(run.err.find(line, first + 1), std::string::npos) << line << " said more than once";
+        }
     }
 }
 
