@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <optional>
 
 namespace gvtest {
 namespace {
@@ -82,68 +81,6 @@ TEST_F(SpriteTest, DamagedPngIsRefusedAtLoadOrSaidOnceAtItsFirstDraw) {
     EXPECT_NE(lines[0].find("Picture not readable: damaged.png"), std::string::npos) << lines[0];
     EXPECT_EQ(at(100, 100), kBlackPixel);
     EXPECT_EQ(at(300, 100), kRedPixel);
-}
-
-struct StandInCase {
-    const char* name;
-    std::optional<gv::Size> size;  // nullopt: no stand-in
-    const char* said;
-};
-
-// A picture the resource folder lists but cannot give keeps its listed size: a clear box with
-// a faint frame stands in, so whatever is laid out or tapped by its size still works. Names
-// the list does not know (or gives no usable size) are refused as before.
-TEST_F(SpriteTest, ListedPictureThatCannotBeLoadedGetsAFramedStandInOfItsSize) {
-    writeSolid("whole.png", 60, 30, 0xffff0000);
-    std::string bytes;
-    {
-        std::ifstream in(pictures_ + "/whole.png", std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    writeFile("cut.png", bytes.substr(0, bytes.size() / 2));
-    writeFile("broken.png", "this is not a picture");
-    writeFile("pictures.json", R"({"gone.png": [120, 40], "broken.png": [30, 20], "cut.png": [60, 30],
-                                   "flat.png": [0, 30], "odd.png": "big", "whole.png": [10, 10]})");
-    const StandInCase cases[] = {
-        {"gone.png", gv::Size(120, 40), "Picture not found: gone.png"},
-        {"broken.png", gv::Size(30, 20), "Picture not readable: broken.png"},
-        {"cut.png", gv::Size(60, 30), "Picture not readable: cut.png"},
-        {"flat.png", std::nullopt, "Picture not found: flat.png"},
-        {"odd.png", std::nullopt, "Picture not found: odd.png"},
-        {"unlisted.png", std::nullopt, "Picture not found: unlisted.png"},
-        {"whole.png", gv::Size(60, 30), nullptr},  // a readable picture keeps its own size
-    };
-    for (const StandInCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        gv::Log::instance().take();
-        gv::Sprite* s = gv::Sprite::create(c.name);
-        ASSERT_EQ(s != nullptr, c.size.has_value());
-        if (s) EXPECT_EQ(s->getContentSize(), *c.size);
-        const auto lines = gv::Log::instance().take();
-        if (!c.said) {
-            EXPECT_TRUE(lines.empty());
-            continue;
-        }
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
-        if (s) {
-            gv::TextureCache& cache = gv::TextureCache::instance();
-            EXPECT_EQ(cache.addImage(c.name), cache.textureForKey(c.name));
-            EXPECT_TRUE(gv::Log::instance().take().empty()) << "said again";
-        }
-    }
-
-    gv::Sprite* gone = gv::Sprite::create("gone.png");
-    gone->setPosition(400, 240);  // covers x 340..460, y 220..260
-    show(gone);
-    draw();
-    const Pixel frame = at(341, 240), inside = at(400, 240), outside = at(337, 240);
-    EXPECT_EQ(frame.r, frame.g);
-    EXPECT_GT(frame.r, 40);   // seen over the black below
-    EXPECT_LT(frame.r, 160);  // but faint
-    EXPECT_EQ(at(400, 259), frame);
-    EXPECT_EQ(inside, kBlackPixel);
-    EXPECT_EQ(outside, kBlackPixel);
 }
 
 struct LookCase {
@@ -294,6 +231,68 @@ TEST_F(SpriteTest, OverrideFolderReplacesAResource) {
     gv::Texture* t = gv::TextureCache::instance().addImage("swap.png");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->pixelsWide(), 6);
+}
+
+struct StandInCase {
+    const char* name;
+    gv::Size size;  // zero: no stand-in
+    const char* said;
+};
+
+// A picture the resource folder lists but cannot give keeps its listed size: a clear box with
+// a faint frame stands in, so whatever is laid out or tapped by its size still works. Names
+// the list does not know (or gives no usable size) are refused as before.
+TEST_F(SpriteTest, ListedPictureThatCannotBeLoadedGetsAFramedStandInOfItsSize) {
+    writeSolid("whole.png", 60, 30, 0xffff0000);
+    std::string bytes;
+    {
+        std::ifstream in(pictures_ + "/whole.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    writeFile("cut.png", bytes.substr(0, bytes.size() / 2));
+    writeFile("broken.png", "this is not a picture");
+    writeFile("pictures.json", R"({"gone.png": [120, 40], "broken.png": [30, 20], "cut.png": [60, 30],
+                                   "flat.png": [0, 30], "odd.png": "big", "whole.png": [10, 10]})");
+    const StandInCase cases[] = {
+        {"gone.png", gv::Size(120, 40), "Picture not found: gone.png"},
+        {"broken.png", gv::Size(30, 20), "Picture not readable: broken.png"},
+        {"cut.png", gv::Size(60, 30), "Picture not readable: cut.png"},
+        {"flat.png", gv::Size(), "Picture not found: flat.png"},
+        {"odd.png", gv::Size(), "Picture not found: odd.png"},
+        {"unlisted.png", gv::Size(), "Picture not found: unlisted.png"},
+        {"whole.png", gv::Size(60, 30), nullptr},  // a readable picture keeps its own size
+    };
+    for (const StandInCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gv::Log::instance().take();
+        gv::Sprite* s = gv::Sprite::create(c.name);
+        ASSERT_EQ(s != nullptr, c.size.width > 0);
+        if (s) EXPECT_EQ(s->getContentSize(), c.size);
+        const auto lines = gv::Log::instance().take();
+        if (!c.said) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+        if (s) {
+            gv::TextureCache& cache = gv::TextureCache::instance();
+            EXPECT_EQ(cache.addImage(c.name), cache.textureForKey(c.name));
+            EXPECT_TRUE(gv::Log::instance().take().empty()) << "said again";
+        }
+    }
+
+    gv::Sprite* gone = gv::Sprite::create("gone.png");
+    gone->setPosition(400, 240);  // covers x 340..460, y 220..260
+    show(gone);
+    draw();
+    const Pixel frame = at(341, 240), inside = at(400, 240), outside = at(337, 240);
+    EXPECT_EQ(frame.r, frame.g);
+    EXPECT_GT(frame.r, 40);   // seen over the black below
+    EXPECT_LT(frame.r, 160);  // but faint
+    EXPECT_EQ(at(400, 259), frame);
+    EXPECT_EQ(inside, kBlackPixel);
+    EXPECT_EQ(outside, kBlackPixel);
 }
 
 TEST_F(SpriteTest, ScreenshotIsAPngOfTheTarget) {
