@@ -114,32 +114,38 @@ void balanceSheet(Canvas& c) {
     c.line(453, 42, 437, 58, P::white, 4);
 }
 
-// One background serves the mode, difficulty and settings screens, whose black text items
-// stand at fixed heights: a light button is drawn behind each place an item takes (heights of
-// the drawn letters in brackets).
-//  - upper (y 236..318): "Continuous Mode" (254..298), "Easy" (245..298), the music switch;
-//  - middle (y 138..222): "Time Limited Mode" (146..190) and "Normal" (168..212) share it;
-//  - lower (y 72..132): "Hard" (80..124), narrow.
-// The settings screen's "Effect" (120..176) stands across the middle and lower buttons.
+// One background serves the mode, difficulty and settings screens. It carries no buttons:
+// the text items draw their own plates, and the settings captions are plain labels. The
+// centre is kept light for black text.
 void choosingBackground(Canvas& c) {
     const double w = c.width(), h = c.height();
     sunburst(c, w / 2, h / 2, Colour::hex(0x7fcfc4), Colour::hex(0x9adbd1));
+    cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, h * 0.62);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    c.rect(0, 0, w, h);
+    cairo_set_source(c.cr(), glow);
+    cairo_fill(c.cr());
+    cairo_pattern_destroy(glow);
     checkerFloor(c, h * 0.9);
-    auto plate = [&](double left, double right, double bottom, double top) {
-        const double y = h - top, ph = top - bottom, pw = right - left, r = std::min(22.0, ph * 0.35);
-        c.roundRect(left + 3, y + 5, pw, ph, r);
-        c.fill(P::ink.withAlpha(0.3));
-        c.roundRect(left, y, pw, ph, r);
-        c.fillVertical(Colour::hex(0xfff3cc), Colour::hex(0xffd98a), y, y + ph, true);
-        c.stroke(P::outline, 3);
-        c.roundRect(left + 8, y + 5, pw - 16, ph * 0.22, r * 0.6);
-        c.fill(P::white.withAlpha(0.45));
-    };
-    plate(120, 680, 236, 318);
-    plate(120, 680, 138, 222);
-    plate(318, 482, 72, 132);
     DrawKit::burger(c, 16, 30, 90, 80, 1);
     DrawKit::paperCup(c, w - 84, 30, 50, 80, &P::cola, true);
+}
+
+// The plate a text item draws behind its words, cut in thirds each way by the engine: the
+// corners (a third of each side) keep their size, the middle stretches. So the outline, the
+// shadow and the shine must run straight through the middle third, and the curves stay in the
+// corners.
+void textItemPlate(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    const double r = 15, shadowX = 3, shadowY = 3, pw = w - 4 - shadowX, ph = h - 4 - shadowY;
+    c.roundRect(2 + shadowX, 2 + shadowY, pw, ph, r);
+    c.fill(P::ink.withAlpha(0.3));
+    c.roundRect(2, 2, pw, ph, r);
+    c.fillVertical(Colour::hex(0xfff3cc), Colour::hex(0xffd98a), 2, 2 + ph, true);
+    c.stroke(P::outline, 3);
+    c.roundRect(9, 6, pw - 14, 11, 5.5);
+    c.fill(P::white.withAlpha(0.45));
 }
 
 void backButton(Canvas& c) {
@@ -337,6 +343,7 @@ void addScreenPictures(PictureBook& book) {
         book.add(it.name, [it](Canvas& c) { menuItem(c, it.caption, it.face, it.icon); });
     book.add("RQBalanceSheet.png", balanceSheet);
     book.add("RQPlaceChoosingViewBk.png", choosingBackground);
+    book.add("RQTextItemPlate.png", textItemPlate);
     book.add("RQBack.png", backButton);
     book.add("RQRankBk.png", rankBackground);
     book.add("RQGameMenuBk.png", pausePanel);

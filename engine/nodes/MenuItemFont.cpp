@@ -1,9 +1,19 @@
+#include <algorithm>
+#include <cmath>
+
 #include "gv/Menu.h"
+#include "gv/Renderer.h"
+#include "gv/TextureCache.h"
 
 namespace gv {
 namespace {
 
 constexpr float kInitialDefaultFontSize = 32;
+// The plate reaches this far past the content box, in font sizes: room beside the first and
+// last letters, and enough below for the descenders to clear the outline.
+constexpr float kPlateMarginX = 0.45f;
+constexpr float kPlateMarginY = 0.14f;
+constexpr Color3B kPressedPlate{200, 200, 200};
 
 float& defaultSize() {
     static float size = kInitialDefaultFontSize;
@@ -14,6 +24,14 @@ std::string& defaultName() {
     static std::string name = "Arial";
     return name;
 }
+
+std::string& plateName() {
+    static std::string name;
+    return name;
+}
+
+// One third of a plate picture's side, the corner's share; the cut falls on whole pixels.
+float third(int pixels) { return static_cast<float>(pixels / 3); }
 
 }  // namespace
 
@@ -36,6 +54,7 @@ bool MenuItemFont::init(const std::string& text, MenuCallback cb) {
     label_->setPosition(0, 0);
     addChild(label_);
     setContentSize(label_->getContentSize());
+    if (!plateName().empty()) plate_ = TextureCache::instance().addImage(plateName());
     return true;
 }
 
@@ -43,6 +62,8 @@ void MenuItemFont::setDefaultFontSize(float s) { defaultSize() = s; }
 float MenuItemFont::defaultFontSize() { return defaultSize(); }
 void MenuItemFont::setDefaultFontName(const std::string& n) { defaultName() = n; }
 const std::string& MenuItemFont::defaultFontName() { return defaultName(); }
+void MenuItemFont::setPlatePicture(const std::string& fileName) { plateName() = fileName; }
+const std::string& MenuItemFont::platePicture() { return plateName(); }
 
 void MenuItemFont::setFontSize(float s) {
     label_->setFontSize(s);
@@ -62,5 +83,51 @@ void MenuItemFont::setString(const std::string& text) {
 }
 
 std::string MenuItemFont::textValue() const { return label_->getString(); }
+
+void MenuItemFont::draw(Renderer& r, const Affine& world, unsigned char parentOpacity) {
+    if (!plate_) return;
+    Texture* picture = plate_.get();
+    const float size = label_->getFontSize();
+    const Size box = getContentSize();
+    const float marginX = size * kPlateMarginX, marginY = size * kPlateMarginY;
+    const float left = -marginX, bottom = -marginY;
+    const float width = box.width + 2 * marginX, height = box.height + 2 * marginY;
+
+    const float pictureW = static_cast<float>(picture->pixelsWide());
+    const float pictureH = static_cast<float>(picture->pixelsHigh());
+    const float cornerW = third(picture->pixelsWide()), cornerH = third(picture->pixelsHigh());
+    // Corners shrink alike when the plate is smaller than two of them.
+    float shrink = 1;
+    if (cornerW > 0) shrink = std::min(shrink, width / (2 * cornerW));
+    if (cornerH > 0) shrink = std::min(shrink, height / (2 * cornerH));
+    const float plateCornerW = cornerW * shrink, plateCornerH = cornerH * shrink;
+
+    // Columns left to right, rows bottom to top on the plate; the picture's rows run from its
+    // top, so the plate's bottom row takes the picture's last third.
+    const float sourceX[] = {0, cornerW, pictureW - cornerW};
+    const float sourceW[] = {cornerW, pictureW - 2 * cornerW, cornerW};
+    const float sourceY[] = {pictureH - cornerH, cornerH, 0};
+    const float sourceH[] = {cornerH, pictureH - 2 * cornerH, cornerH};
+    // The cuts between cells fall on whole screen units where the item stands upright, so a
+    // renderer that rounds each quad on its own leaves no seam between them.
+    const bool upright = world.b == 0 && world.c == 0 && world.a != 0 && world.d != 0;
+    const auto snapX = [&](float x) { return upright ? (std::round(world.a * x + world.tx) - world.tx) / world.a : x; };
+    const auto snapY = [&](float y) { return upright ? (std::round(world.d * y + world.ty) - world.ty) / world.d : y; };
+    const float cutX[] = {snapX(left), snapX(left + plateCornerW), snapX(left + width - plateCornerW),
+                          snapX(left + width)};
+    const float cutY[] = {snapY(bottom), snapY(bottom + plateCornerH), snapY(bottom + height - plateCornerH),
+                          snapY(bottom + height)};
+
+    const Color3B tint = isSelected() ? kPressedPlate : kWhite;
+    const auto opacity = static_cast<unsigned char>(static_cast<unsigned>(getOpacity()) * parentOpacity / 255);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const float cellW = cutX[col + 1] - cutX[col], cellH = cutY[row + 1] - cutY[row];
+            if (cellW <= 0 || cellH <= 0 || sourceW[col] <= 0 || sourceH[row] <= 0) continue;
+            const Affine at = Affine{1, 0, 0, 1, cutX[col], cutY[row]}.concat(world);
+            r.drawTexture(picture, Rect(sourceX[col], sourceY[row], sourceW[col], sourceH[row]),
+                          Size(cellW, cellH), at, tint, opacity);
+        }
+}
 
 }  // namespace gv

@@ -8,6 +8,7 @@
 #include "gv/Audio.h"
 #include "gv/Clock.h"
 #include "gv/Director.h"
+#include "gv/MenuItemFont.h"
 #include "gv/PreferenceStore.h"
 #include "gv/Sprite.h"
 #include "screens/RQOpeningView.h"
@@ -19,6 +20,7 @@ bool GameApp::applicationDidFinishLaunching() {
     // The opening background is the size every screen is laid out in; it is not shown here.
     if (gv::Sprite* design = gv::Sprite::create(kDesignPicture)) director.setDesignResolution(design->getContentSize());
     director.setAnimationInterval(kAnimationInterval);
+    gv::MenuItemFont::setPlatePicture(kTextItemPlate);
 
     gv::PreferenceStore& store = gv::PreferenceStore::instance();
     if (prefs::hasMusic()) {

@@ -6,12 +6,13 @@
 class GameApp : public gv::Application {
 public:
     static constexpr const char* kDesignPicture = "RQOpeningViewBk.png";  // fixes the design space
+    static constexpr const char* kTextItemPlate = "RQTextItemPlate.png";  // behind every text item
     static constexpr const char* kBackgroundMusic = "bkMusic.mp3";
     static constexpr double kAnimationInterval = 1.0 / 60.0;
 
     const char* className() const { return "GameApp"; }
 
-    // Sets up the design space, frame rate, audio, seed and the store's books, then runs the
+    // Sets up the design space, frame rate, the text items' plate, audio, seed and the store's books, then runs the
     // intro on the very first launch and the opening view on every other.
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;   // stops the frame loop and the audio

@@ -1,17 +1,23 @@
-// The screens' backgrounds against the places the screens' classes write their items at: a
-// button behind every choice, a stripe behind every high-score row, a plate under every
-// figure of the earnings sheet.
+// The screens as drawn against the places the screens' classes write their items at: a plate
+// behind every text item and none behind the settings captions, a stripe behind every
+// high-score row, a plate under every figure of the earnings sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Pixels.h"
 #include "TestEnv.h"
+#include "app/GameApp.h"
+#include "backends/headless/OffscreenRenderer.h"
+#include "gv/MenuItemFont.h"
 #include "screens/RQGameOver.h"
+#include "screens/RQGameSettingView.h"
 #include "screens/RQPlaceChoosingView.h"
 #include "screens/RQRankView.h"
 #include "screens/RQTypeChoosingView.h"
+#include "screens/ScreenKit.h"
 
 namespace screenart {
 
@@ -32,15 +38,30 @@ gv::Vec2 screenPoint(const gv::Node* n) {
     return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
 }
 
-// The choosing background's buttons: light yellow, where the backdrop is teal (and a card of
-// white paper would be no button either).
-bool onButton(SDL_Color c) { return c.r >= 235 && c.g >= 200 && c.b >= 120 && c.r - c.b >= 25; }
+// The text items' plate: light yellow, where the backdrop is teal.
+bool onPlate(gv::OffscreenRenderer::Pixel c) { return c.r >= 235 && c.g >= 200 && c.b >= 120 && c.r - c.b >= 25; }
+// Black letters on the plate, their edges blended into it: never bluer or greener than red,
+// as the teal backdrop is.
+bool plateOrLetter(gv::OffscreenRenderer::Pixel c) {
+    return (c.r >= c.g && c.g >= c.b && c.r > c.b) || std::max({c.r, c.g, c.b}) < 40;
+}
 
-// The letters of a text item at size 60 reach about 22 above and below its point, across its
-// width: all of that stands on a button.
-TEST(ScreenArt, EveryChoiceStandsOnAButton) {
-    const Pixels background("RQPlaceChoosingViewBk.png");
-    ASSERT_TRUE(background.loaded());
+// Draws the running scene as the game shows it, the text items with their plate.
+struct DrawnScreen {
+    explicit DrawnScreen(gv::Scene* (*scene)()) {
+        gv::MenuItemFont::setPlatePicture(GameApp::kTextItemPlate);
+        env.run(scene());
+        gv::MenuItemFont::setPlatePicture("");
+        target.clear(gv::kBlack);
+        gv::Director::instance().drawScene(target);
+    }
+    gvtest::TestEnv env;
+    gv::OffscreenRenderer target;
+};
+
+// Every text item's box, where its letters are, lies on its plate, and the plate reaches past
+// the first and last letters; the box is the item's hit area, so the plate shows where to tap.
+TEST(ScreenArt, EveryTextItemLiesOnItsPlate) {
     struct Screen {
         const char* name;
         gv::Scene* (*scene)();
@@ -48,20 +69,46 @@ TEST(ScreenArt, EveryChoiceStandsOnAButton) {
     };
     const Screen screens[] = {{"mode", RQPlaceChoosingView::scene, 2}, {"difficulty", RQTypeChoosingView::scene, 3}};
     for (const Screen& screen : screens) {
-        gvtest::TestEnv env;
-        env.run(screen.scene());
-        const auto items = nodesOfClass(env.scene(), "MenuItemFont");
+        DrawnScreen drawn(screen.scene);
+        const auto items = nodesOfClass(drawn.env.scene(), "MenuItemFont");
         ASSERT_EQ(items.size(), screen.items) << screen.name;
         for (const gv::Node* item : items) {
-            const gv::Vec2 at = screenPoint(item);
-            const float half = item->getContentSize().width / 2;
+            const gv::Rect box = static_cast<const gv::MenuItem*>(item)->rect();
             int off = 0;
-            for (float y = at.y - 20; y <= at.y + 20; y += 4)
-                for (float x = at.x - half + 6; x <= at.x + half - 6; x += 4) off += !onButton(background.atScreen(x, y));
-            EXPECT_EQ(off, 0) << screen.name << ": \"" << item->textValue() << "\" at (" << at.x << ", " << at.y
-                              << ") stands off its button in " << off << " places";
+            for (float y = box.minY() + 1; y < box.maxY(); y += 3)
+                for (float x = box.minX() + 1; x < box.maxX(); x += 3) off += !plateOrLetter(drawn.target.pixelAtDesign(x, y));
+            EXPECT_EQ(off, 0) << screen.name << ": \"" << item->textValue() << "\" stands off its plate in " << off
+                              << " places";
+            for (float x : {box.minX() - 8, box.maxX() + 8})
+                EXPECT_TRUE(onPlate(drawn.target.pixelAtDesign(x, box.midY())))
+                    << screen.name << ": \"" << item->textValue() << "\" has no plate at x " << x;
         }
     }
+}
+
+// The settings screen's captions are plain labels, not things to tap: no plate behind them,
+// and none on the background the three screens share.
+TEST(ScreenArt, SettingsCaptionsAndTheSharedBackgroundCarryNoPlate) {
+    DrawnScreen drawn(RQGameSettingView::scene);
+    const auto captions = nodesOfClass(drawn.env.scene(), "Label");
+    ASSERT_EQ(captions.size(), 2u);
+    for (const gv::Node* caption : captions) {
+        const gv::Rect box = caption->boundingBox();
+        const gv::Vec2 origin = caption->getParent()->convertToWorldSpace(box.origin);
+        int plate = 0;
+        for (float y = origin.y; y <= origin.y + box.size.height; y += 3)
+            for (float x = origin.x - 20; x <= origin.x + box.size.width; x += 3) plate += onPlate(drawn.target.pixelAtDesign(x, y));
+        EXPECT_EQ(plate, 0) << "\"" << caption->textValue() << "\" has a plate behind it";
+    }
+    const Pixels background(ScreenKit::kChoosingBackground);
+    ASSERT_TRUE(background.loaded());
+    int plate = 0;
+    for (float y = 60; y <= 420; y += 4)
+        for (float x = 110; x <= 690; x += 4) {
+            const SDL_Color c = background.atScreen(x, y);
+            plate += onPlate({c.r, c.g, c.b, c.a});
+        }
+    EXPECT_EQ(plate, 0) << "the shared background has plate-coloured places";
 }
 
 // Ten rows, each on a stripe of one colour that holds its letters (11 below its point to 10

@@ -1,7 +1,7 @@
 // The GL ES 2 renderer draws the game's screens as the software renderer does: the opening
-// view, the busiest floor, the pause menu, the earnings sheet and a moment of the tutorial, each
-// drawn by both from the same state, PSNR at least 35 dB and at most 0.1 % of the pixels off by
-// more than 20 %. Drawn offscreen through EGL on Mesa's surfaceless platform.
+// view, the busiest floor, the pause menu, the earnings sheet, a moment of the tutorial and the
+// difficulty screen's plated text items, each drawn by both from the same state, PSNR at least
+// 35 dB and at most 0.1 % of the pixels off by more than 20 %. Drawn offscreen through EGL on Mesa's surfaceless platform.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +10,14 @@
 
 #include "BusiestFloor.h"
 #include "PictureDiff.h"
+#include "app/GameApp.h"
 #include "backends/headless/EglOffscreen.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/headless/PngFile.h"
 #include "game/tutorial/TutorialFixture.h"
 #include "screens/RQGameOver.h"
 #include "screens/RQOpeningView.h"
+#include "screens/RQTypeChoosingView.h"
 
 namespace {
 
@@ -90,6 +92,17 @@ TEST_F(Gles2MatchTest, OpeningViewBusiestFloorPauseMenuEarningsSheetAndTutorial)
     ASSERT_NE(openAsScene(), nullptr);
     env.wait(6);  // a demonstration under way
     expectSamePicture("tutorial");
+}
+
+// The text items' plates: nine pieces of one picture each, cut and stretched alike by both.
+TEST_F(Gles2MatchTest, TextItemsOnTheirPlatesPlainAndPressed) {
+    gv::MenuItemFont::setPlatePicture(GameApp::kTextItemPlate);
+    env.run(RQTypeChoosingView::scene());
+    gv::MenuItemFont::setPlatePicture("");
+    expectSamePicture("difficulty");
+    gv::Director::instance().touchBegan(0, {400, 190});  // "Normal" held down
+    expectSamePicture("difficulty-pressed");
+    gv::Director::instance().touchCancelled(0, {400, 190});
 }
 
 }  // namespace
