@@ -1,7 +1,6 @@
 #include "backends/sdl/FontResolver.h"
 
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -93,10 +92,11 @@ struct OpenFonts {
     TTF_Font* open(const std::string& file, int pixelSize) {
         auto known = faceBytes.find(file);
         if (known == faceBytes.end()) {
-            std::ifstream in(file, std::ios::binary);
-            std::vector<char> bytes;
-            if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
-            if (!in.bad() && !bytes.empty()) known = faceBytes.emplace(file, std::move(bytes)).first;
+            std::ifstream in(file, std::ios::binary | std::ios::ate);
+            const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+            std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+            if (!bytes.empty() && in.seekg(0) && in.read(bytes.data(), size))
+                known = faceBytes.emplace(file, std::move(bytes)).first;
         }
         // (A file that cannot be read is left to SDL_ttf, which says why.)
         if (known == faceBytes.end()) return TTF_OpenFont(file.c_str(), pixelSize);
