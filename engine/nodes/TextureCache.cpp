@@ -1,6 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "gv/Backends.h"
 #include "gv/Files.h"
@@ -17,28 +21,42 @@ std::uint32_t bigEndian32(const unsigned char* p) {
 }
 
 // Width and height from a PNG's header, and whether its chunks run whole from the header to
-// the end marker. Only the chunks' lengths are read, not their contents: a copy cut short is
+// the end marker. Only the chunks' lengths are looked at, not their contents: a copy cut short is
 // found when the picture is loaded, while damage inside a chunk waits for the decoding at the
-// first draw. False when the file is no PNG or is cut short.
+// first draw. False when the file is no PNG or is cut short. The game's pictures are small, so
+// one read usually holds every chunk header; a larger file is read on a window at a time.
 bool soundPng(const std::string& path, int& width, int& height) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    constexpr long kSignatureBytes = 8, kChunkFrame = 12;  // length, type, ..., CRC
+    constexpr std::uint64_t kSignatureBytes = 8, kChunkFrame = 12;  // length, type, ..., CRC
     constexpr std::uint32_t kMaxSide = 1u << 15;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    unsigned char head[24];
+    constexpr std::size_t kWindowBytes = 64 * 1024;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    std::vector<unsigned char> window(kWindowBytes);
+    std::uint64_t windowAt = 0, windowLength = 0;
+    // `count` bytes at `at`: from the window when it holds them, else after one read there.
+    auto bytesAt = [&](std::uint64_t at, std::size_t count) -> const unsigned char* {
+        if (at < windowAt || at + count > windowAt + windowLength) {
+            const ssize_t got = ::pread(fd, window.data(), window.size(), static_cast<off_t>(at));
+            windowAt = at;
+            windowLength = got > 0 ? static_cast<std::uint64_t>(got) : 0;
+            if (at + count > windowAt + windowLength) return nullptr;
+        }
+        return window.data() + (at - windowAt);
+    };
     bool complete = false;
-    if (std::fread(head, 1, sizeof head, f) == sizeof head && std::memcmp(head, kSignature, 8) == 0 &&
-        std::memcmp(head + 12, "IHDR", 4) == 0) {
+    const unsigned char* head = ::fstat(fd, &st) == 0 ? bytesAt(0, 24) : nullptr;
+    if (head && std::memcmp(head, kSignature, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
         const std::uint32_t w = bigEndian32(head + 16), h = bigEndian32(head + 20);
         width = static_cast<int>(w);
         height = static_cast<int>(h);
-        long size = -1;
-        if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-        for (long at = kSignatureBytes; size > 0 && at + kChunkFrame <= size && std::fseek(f, at, SEEK_SET) == 0;) {
-            unsigned char chunk[8];
-            if (std::fread(chunk, 1, sizeof chunk, f) != sizeof chunk) break;
-            const long next = at + kChunkFrame + static_cast<long>(bigEndian32(chunk));
+        const std::uint64_t size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+        const bool sides = w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
+        for (std::uint64_t at = kSignatureBytes; sides && at + kChunkFrame <= size;) {
+            const unsigned char* chunk = bytesAt(at, 8);
+            if (!chunk) break;
+            const std::uint64_t next = at + kChunkFrame + bigEndian32(chunk);
             if (next > size) break;
             if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
                 complete = true;
@@ -47,7 +65,7 @@ bool soundPng(const std::string& path, int& width, int& height) {
             at = next;
         }
     }
-    std::fclose(f);
+    ::close(fd);
     return complete;
 }
 

@@ -1,5 +1,6 @@
 #include "backends/sdl/FontResolver.h"
 
+#include <fstream>
 #include <map>
 #include <utility>
 #include <vector>
@@ -82,8 +83,28 @@ std::vector<std::string> fallbackFiles() {
 
 // Faces stay open for the process; closed at exit so leak checkers see a clean end.
 struct OpenFonts {
+    // Each face file's bytes, read once: a face opened on its file reads it again, with a seek,
+    // at every glyph it shapes. Declared first, so the faces drawn from them are closed before.
+    std::map<std::string, std::vector<char>> faceBytes;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     std::map<std::string, std::string> standIns;  // a face file that does not open -> the one drawn instead
+
+    TTF_Font* open(const std::string& file, int pixelSize) {
+        auto known = faceBytes.find(file);
+        if (known == faceBytes.end()) {
+            std::ifstream in(file, std::ios::binary | std::ios::ate);
+            const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+            std::vector<char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+            if (!bytes.empty() && in.seekg(0) && in.read(bytes.data(), size))
+                known = faceBytes.emplace(file, std::move(bytes)).first;
+        }
+        // (A file that cannot be read is left to SDL_ttf, which says why.)
+        if (known == faceBytes.end()) return TTF_OpenFont(file.c_str(), pixelSize);
+        const std::vector<char>& bytes = known->second;
+        SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        return memory ? TTF_OpenFontRW(memory, 1, pixelSize) : nullptr;
+    }
+
     ~OpenFonts() {
         for (auto& [key, font] : fonts)
             if (font) TTF_CloseFont(font);
@@ -124,13 +145,13 @@ TTF_Font* FontResolver::font(const std::string& fontName, int pixelSize) {
 
     auto standIn = openFonts.standIns.find(path);
     const std::string& file = standIn != openFonts.standIns.end() ? standIn->second : path;
-    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    TTF_Font* f = file.empty() ? nullptr : openFonts.open(file, pixelSize);
     if (!f && standIn == openFonts.standIns.end()) {
         // The face is damaged or gone: draw with the first face that opens, and say so once.
         const std::string why = path.empty() ? "no face is installed" : path + " cannot be read (" + TTF_GetError() + ")";
         std::string used;
         for (const std::string& other : fallbackFiles())
-            if (other != path && (f = TTF_OpenFont(other.c_str(), pixelSize))) {
+            if (other != path && (f = openFonts.open(other, pixelSize))) {
                 used = other;
                 break;
             }

@@ -1,6 +1,8 @@
 #include "backends/sdl/SdlFontRasterizer.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "backends/sdl/FontResolver.h"
 #include "gv/Log.h"
@@ -17,8 +19,17 @@ bool SdlFontRasterizer::metrics(const std::string& fontName, int pixelSize, Metr
 
 int SdlFontRasterizer::lineWidth(const std::string& fontName, int pixelSize, const std::string& line) {
     TTF_Font* font = FontResolver::font(fontName, pixelSize);
+    if (!font) return 0;
+    // Labels keep being set to the same few texts (money, counts, captions), and shaping a line
+    // costs far more than looking it up. Faces stay open for the process, so a face is a key.
+    constexpr std::size_t kMaxRememberedLines = 4096;
+    static std::unordered_map<TTF_Font*, std::unordered_map<std::string, int>> widths;
+    auto& known = widths[font];
+    if (auto it = known.find(line); it != known.end()) return it->second;
     int w = 0, h = 0;
-    if (!font || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+    if (known.size() >= kMaxRememberedLines) known.clear();
+    known.emplace(line, w);
     return w;
 }
 

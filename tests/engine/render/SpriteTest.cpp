@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -81,6 +82,46 @@ TEST_F(SpriteTest, DamagedPngIsRefusedAtLoadOrSaidOnceAtItsFirstDraw) {
     EXPECT_NE(lines[0].find("Picture not readable: damaged.png"), std::string::npos) << lines[0];
     EXPECT_EQ(at(100, 100), kBlackPixel);
     EXPECT_EQ(at(300, 100), kRedPixel);
+}
+
+// The chunk walk of a picture larger than one read of its header: a long chunk before the
+// pixels puts the rest of the file past the first read, where a cut must still be found.
+TEST_F(SpriteTest, LargePngIsCheckedToItsEndMarker) {
+    writeSolid("small.png", 40, 20, 0xffff0000);
+    std::string bytes;
+    {
+        std::ifstream in(pictures_ + "/small.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    constexpr std::size_t kAfterHeader = 8 + 12 + 13, kNoteBytes = 200000;
+    // A private chunk the decoder skips, with its checksum right so that it skips it quietly.
+    std::string note = {0, 0, 0, 0, 'g', 'v', 'N', 't'};
+    for (int shift = 0; shift < 4; ++shift) note[3 - shift] = static_cast<char>((kNoteBytes >> (8 * shift)) & 0xff);
+    note += std::string(kNoteBytes, 'n');
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 4; i < note.size(); ++i) {
+        crc ^= static_cast<unsigned char>(note[i]);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    for (int shift = 3; shift >= 0; --shift) note += static_cast<char>((crc >> (8 * shift)) & 0xff);
+    const std::string large = bytes.substr(0, kAfterHeader) + note + bytes.substr(kAfterHeader);
+    const struct {
+        const char* name;
+        std::string content;
+        bool loads;
+    } cases[] = {
+        {"large.png", large, true},
+        {"large-cut-in-note.png", large.substr(0, kAfterHeader + 150000), false},
+        {"large-cut-in-pixels.png", large.substr(0, large.find("IDAT") + 10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.name, c.content);
+        gv::Sprite* s = gv::Sprite::create(c.name);
+        EXPECT_EQ(s != nullptr, c.loads);
+        if (s) EXPECT_EQ(s->getContentSize(), gv::Size(40, 20));
+    }
 }
 
 struct LookCase {
