@@ -7,6 +7,7 @@ the headless runner's, and a browser that keeps no storage.
 Every case also checks that the page wrote no error to its console."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -452,6 +453,67 @@ class InPlay(PageTest):
         turn("visible")
         self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).frame > %d" % (hidden_at + 10)),
                         "frames run again in the foreground")
+
+    def test_share_downloads_the_screen_or_hands_it_to_the_share_sheet(self):
+        share_name = re.compile(r"^Grillvane-\d{8}-\d{6}\.png$")
+        folder = tempfile.mkdtemp(prefix="gv-web-share-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder},
+                          session=False)
+
+        def tap_share():
+            self.browser.evaluate("grillvane.ready")
+            self.browser.click(400, 240)
+            self.assertTrue(self.scene_is("RQOpeningView"))
+            time.sleep(0.2)
+            self.click_on("RQOpeningViewMenuShare.png")
+
+        def share_lines(count):
+            """The page's "Share: " log lines, once there are this many (console events come in
+            between the answers to later calls)."""
+            deadline = time.monotonic() + 5
+            while True:
+                lines = [text for level, text in self.browser.console if text.startswith("Share: ")]
+                if len(lines) >= count or time.monotonic() > deadline:
+                    return lines
+                self.browser.evaluate("0")
+                time.sleep(0.05)
+
+        # No share sheet in headless Chromium: the picture is downloaded.
+        self.browser.open(self.server.url)
+        tap_share()
+        deadline = time.monotonic() + 10
+        while not [n for n in os.listdir(folder) if n.endswith(".png")] and time.monotonic() < deadline:
+            time.sleep(0.05)
+        names = [n for n in os.listdir(folder) if n.endswith(".png")]
+        self.assertEqual(len(names), 1, os.listdir(folder))
+        self.assertRegex(names[0], share_name)
+        with open(os.path.join(folder, names[0]), "rb") as f:
+            head = f.read(24)
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual((int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")), (800, 480))
+        self.assertEqual(share_lines(1), ["Share: downloaded the screen as " + names[0]])
+
+        # A browser with a share sheet gets one PNG file, asked for within the tap's gesture.
+        self.browser.before_each_document(
+            "window.__shared = [];"
+            "navigator.canShare = (data) => !!(data && data.files && data.files.length);"
+            "navigator.share = (data) => { window.__shared.push({title: data.title,"
+            " files: data.files.map((f) => ({name: f.name, type: f.type, size: f.size})),"
+            " inGesture: navigator.userActivation.isActive}); return Promise.resolve(); };")
+        self.browser.reload()
+        tap_share()
+        shared = self.browser.wait_until("window.__shared.length && window.__shared")
+        self.assertEqual(len(shared), 1, shared)
+        self.assertEqual(shared[0]["title"], "Grillvane")
+        self.assertTrue(shared[0]["inGesture"])
+        self.assertEqual(len(shared[0]["files"]), 1)
+        file = shared[0]["files"][0]
+        self.assertRegex(file["name"], share_name)
+        self.assertEqual(file["type"], "image/png")
+        self.assertGreater(file["size"], 1000)
+        self.assertEqual(share_lines(2)[1:], ["Share: shared the screen as " + file["name"]])
+        self.assertEqual(len([n for n in os.listdir(folder) if n.endswith(".png")]), 1, "nothing more downloaded")
 
 
 class NoStorage(PageTest):
