@@ -305,8 +305,13 @@
     navigator.share({ files: [file], title: 'Grillvane' }).then(function () {
       console.log('Share: shared the screen as ' + name);
     }, function (err) {
-      if (err && err.name === 'AbortError') console.log('Share: the share sheet was closed');
-      else console.log('Share: the screen was not shared: ' + (err && err.message || err));
+      if (err && err.name === 'AbortError') {
+        console.log('Share: the share sheet was closed');
+        return;
+      }
+      // A sheet that refuses (no gesture left, a policy) still leaves the player the picture.
+      download(blob, name);
+      console.log('Share: the share sheet refused (' + (err && err.name || err) + '); downloaded the screen as ' + name);
     });
   };
 
