@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -67,7 +68,7 @@ void WebHost::launch() {
     launched_ = true;
     gv::PreferenceStore::instance().load();
     gv::Audio::instance().setBackend(std::make_unique<WebAudio>());
-    gv::HostBridge::instance().setStaticIntCall(nullptr);
+    answerHostCalls();
     app::rendererStartup(kDesignWidth, kDesignHeight);
     if (pendingSeed_) srand48(*pendingSeed_);
     pendingSeed_.reset();
@@ -219,8 +220,43 @@ void WebHost::ticks(unsigned frames) {
     for (unsigned i = 0; i < frames; ++i) director.tick();
 }
 
+namespace {
+
+// Handed the picture's bytes; page.js shares or downloads it while the tap's gesture lasts.
+EM_JS(void, page_share_png, (const unsigned char* bytes, int size), {
+    Module.gvShare(HEAPU8.slice(bytes, bytes + size));
+});
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    const auto* first = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), first, first + size);
+}
+
+}  // namespace
+
+// Only "Share" is answered; every other status code stays unanswered, as before.
+void WebHost::answerHostCalls() {
+    gv::HostBridge::instance().setStaticIntCall(
+        [this](const std::string&, const std::string& method, const std::string&, int code) {
+            if (method != "callBackPlayerStatus" || code != kShareStatus) return false;
+            share();
+            return true;
+        });
+}
+
+void WebHost::share() {
+    if (automation_) return;  // scripts compare dumps and pictures; nothing leaves the page
+    const std::vector<unsigned char> png = screenPng();
+    if (png.empty()) {
+        gv::log("Share: the screen was not saved: the picture could not be drawn");
+        return;
+    }
+    page_share_png(png.data(), static_cast<int>(png.size()));
+}
+
 // Drawn at the runner's 800 x 480 into a framebuffer of its own, whatever the canvas size.
-void WebHost::screenshot(const Command& command) {
+std::vector<unsigned char> WebHost::screenPng() {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint texture = 0, framebuffer = 0;
@@ -240,13 +276,24 @@ void WebHost::screenshot(const Command& command) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
     renderer_->setTargetSize(static_cast<int>(canvas.width), static_cast<int>(canvas.height));
+    needsDraw_ = true;
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the page is opaque
 
-    const int stride = kDesignWidth * 4;
+    std::vector<unsigned char> png;
     stbi_flip_vertically_on_write(1);  // GL's rows start at the bottom
+    if (!stbi_write_png_to_func(appendBytes, &png, kDesignWidth, kDesignHeight, 4, pixels.data(), kDesignWidth * 4))
+        png.clear();
+    return png;
+}
+
+void WebHost::screenshot(const Command& command) {
+    const std::vector<unsigned char> png = screenPng();
     const std::string temp = command.path + ".tmp";
-    if (!stbi_write_png(temp.c_str(), kDesignWidth, kDesignHeight, 4, pixels.data(), stride) ||
-        std::rename(temp.c_str(), command.path.c_str()) != 0) {
+    errno = 0;
+    std::FILE* file = png.empty() ? nullptr : std::fopen(temp.c_str(), "wb");
+    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written || std::rename(temp.c_str(), command.path.c_str()) != 0) {
         const int err = errno;
         std::remove(temp.c_str());
         throw ScriptError(command.line, "cannot write " + command.path + ": " + std::strerror(err));

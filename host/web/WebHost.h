@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Command.h"
 
@@ -27,6 +28,7 @@ public:
     static constexpr const char* kFontDir = "/fonts/";
     static constexpr const char* kBooksDir = "/books";
     static constexpr const char* kCanvas = "#canvas";
+    static constexpr int kShareStatus = 10;  // the status code the game sends for "Share"
 
     static WebHost& instance();
 
@@ -57,6 +59,11 @@ private:
     void ticks(unsigned frames);
     void draw();
     void screenshot(const Command& command);
+    void answerHostCalls();
+    // "Share": the screen goes to page.js, which offers the browser's share sheet or downloads it.
+    void share();
+    // The screen drawn at the design size, as PNG bytes (empty when it could not be drawn).
+    std::vector<unsigned char> screenPng();
 
     std::unique_ptr<gv::Gles2Renderer> renderer_;
     bool automation_ = false, launched_ = false, quit_ = false, storageKept_ = true;

@@ -274,6 +274,47 @@
     e.started = audio.ctx.currentTime - offset;
   }
 
+  // ---- "Share" ------------------------------------------------------------------------------
+  // The game hands the screen as PNG bytes while the tap is being handled, so the share sheet
+  // opens inside the player's gesture; a browser without one gets the picture downloaded.
+  function two(n) { return (n < 10 ? '0' : '') + n; }
+  function shareName(t) {
+    return 'Grillvane-' + t.getFullYear() + two(t.getMonth() + 1) + two(t.getDate()) + '-' +
+           two(t.getHours()) + two(t.getMinutes()) + two(t.getSeconds()) + '.png';
+  }
+  function download(blob, name) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
+  }
+  Module.gvShare = function (bytes) {
+    var blob = new Blob([bytes], { type: 'image/png' });
+    var name = shareName(new Date());
+    var file = new File([blob], name, { type: 'image/png' });
+    var canShare = false;
+    try { canShare = !!(navigator.canShare && navigator.share && navigator.canShare({ files: [file] })); } catch (e) {}
+    if (!canShare) {
+      download(blob, name);
+      console.log('Share: downloaded the screen as ' + name);
+      return;
+    }
+    navigator.share({ files: [file], title: 'Grillvane' }).then(function () {
+      console.log('Share: shared the screen as ' + name);
+    }, function (err) {
+      if (err && err.name === 'AbortError') {
+        console.log('Share: the share sheet was closed');
+        return;
+      }
+      // A sheet that refuses (no gesture left, a policy) still leaves the player the picture.
+      download(blob, name);
+      console.log('Share: the share sheet refused (' + (err && err.name || err) + '); downloaded the screen as ' + name);
+    });
+  };
+
   // ---- the frame loop and automation --------------------------------------------------------
   var stats = { frames: 0, rafMs: [], wasmMs: [], first: null };
   var lastRaf = null;

@@ -1,12 +1,14 @@
 """The page in a real headless Chromium: a first launch, a served and collected customer whose
 money is booked, a reload that keeps the books and the settings, the page's pictures against
-the headless runner's, and a browser that keeps no storage.
+the headless runner's, "Share" downloading the screen or handing it to a share sheet, and a
+browser that keeps no storage.
 
     python3 tests/web/web_test.py DIST_DIR GRILLVANE_BINARY
 
 Every case also checks that the page wrote no error to its console."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -453,6 +455,89 @@ class InPlay(PageTest):
         self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).frame > %d" % (hidden_at + 10)),
                         "frames run again in the foreground")
 
+    def test_share_downloads_the_screen_or_hands_it_to_the_share_sheet(self):
+        share_name = re.compile(r"^Grillvane-\d{8}-\d{6}\.png$")
+        folder = tempfile.mkdtemp(prefix="gv-web-share-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder},
+                          session=False)
+
+        def tap_share():
+            self.browser.evaluate("grillvane.ready")
+            self.browser.click(400, 240)
+            self.assertTrue(self.scene_is("RQOpeningView"))
+            time.sleep(0.2)
+            self.click_on("RQOpeningViewMenuShare.png")
+
+        def pictures():
+            return sorted(n for n in os.listdir(folder) if n.endswith(".png"))
+
+        def share_lines(count):
+            """The page's "Share: " log lines, once there are this many (console events come in
+            between the answers to later calls)."""
+            deadline = time.monotonic() + 5
+            while True:
+                lines = [text for level, text in self.browser.console if text.startswith("Share: ")]
+                if len(lines) >= count or time.monotonic() > deadline:
+                    return lines
+                self.browser.evaluate("0")
+                time.sleep(0.05)
+
+        # No share sheet in headless Chromium: the picture is downloaded.
+        self.browser.open(self.server.url)
+        tap_share()
+        deadline = time.monotonic() + 10
+        while not pictures() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        names = pictures()
+        self.assertEqual(len(names), 1, os.listdir(folder))
+        self.assertRegex(names[0], share_name)
+        with open(os.path.join(folder, names[0]), "rb") as f:
+            head = f.read(24)
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual((int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")), (800, 480))
+        self.assertEqual(share_lines(1), ["Share: downloaded the screen as " + names[0]])
+
+        # A browser with a share sheet gets one PNG file, asked for within the tap's gesture;
+        # a closed sheet is the player's choice, a refusing one still leaves the picture.
+        self.browser.before_each_document(
+            "window.__shared = []; window.__sheet = 'share';"
+            "navigator.canShare = (data) => !!(data && data.files && data.files.length);"
+            "navigator.share = (data) => { window.__shared.push({title: data.title,"
+            " files: data.files.map((f) => ({name: f.name, type: f.type, size: f.size})),"
+            " inGesture: navigator.userActivation.isActive});"
+            " if (window.__sheet === 'close') return Promise.reject(new DOMException('closed', 'AbortError'));"
+            " if (window.__sheet === 'refuse') return Promise.reject(new DOMException('no', 'NotAllowedError'));"
+            " return Promise.resolve(); };")
+        self.browser.reload()
+        cases = [("share", "Share: shared the screen as %s", 0),
+                 ("close", "Share: the share sheet was closed", 0),
+                 ("refuse", "Share: the share sheet refused (NotAllowedError); downloaded the screen as %s", 1)]
+        downloads = 1
+        for n, (sheet, line, downloaded) in enumerate(cases, start=1):
+            with self.subTest(sheet=sheet):
+                self.browser.evaluate("window.__sheet = %s" % json.dumps(sheet))
+                if n == 1:
+                    tap_share()
+                else:
+                    time.sleep(0.2)
+                    self.click_on("RQOpeningViewMenuShare.png")
+                shared = self.browser.wait_until("window.__shared.length >= %d && window.__shared" % n)
+                self.assertEqual(len(shared), n, shared)
+                asked = shared[-1]
+                self.assertEqual(asked["title"], "Grillvane")
+                self.assertTrue(asked["inGesture"])
+                self.assertEqual(len(asked["files"]), 1)
+                file = asked["files"][0]
+                self.assertRegex(file["name"], share_name)
+                self.assertEqual(file["type"], "image/png")
+                self.assertGreater(file["size"], 1000)
+                self.assertEqual(share_lines(1 + n)[n], line.replace("%s", file["name"]))
+                downloads += downloaded
+                deadline = time.monotonic() + 5
+                while len(pictures()) < downloads and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                self.assertEqual(len(pictures()), downloads, pictures())
 
 class NoStorage(PageTest):
     def test_a_browser_that_keeps_nothing_plays_on_and_says_so_once(self):
