@@ -11,6 +11,7 @@
 #include <set>
 
 #include "LedgerAudit.h"
+#include "TouchInput.h"
 #include "floor/RQCustomer.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
@@ -205,9 +206,9 @@ void Autoplay::perform(const Step& step) {
         break;
     case Step::Swipe:
         touch(0, step.at);
-        for (unsigned i = 1; i <= kSwipeSteps; ++i) {
+        for (unsigned i = 1; i <= TouchInput::kSwipeSteps; ++i) {
             frames(1);
-            const float f = static_cast<float>(i) / kSwipeSteps;
+            const float f = static_cast<float>(i) / TouchInput::kSwipeSteps;
             touch(1, {step.at.x + (step.to.x - step.at.x) * f, step.at.y + (step.to.y - step.at.y) * f});
         }
         touch(2, step.to);

@@ -26,7 +26,6 @@ public:
     // While there is nothing to do the looks grow further apart (twice as far each time), up
     // to this many frames: nothing on the floor needs an answer within half a second.
     static constexpr unsigned kIdleThinkFrames = 30;
-    static constexpr unsigned kSwipeSteps = 6;    // moves of a swipe, one frame apart
 
     struct Options {
         int mode = 1;  // the mode it chooses: 0 continuous, 1 time-limited

@@ -29,7 +29,6 @@ class HeadlessRunner {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 480;
-    static constexpr unsigned kSwipeSteps = 6;  // moves of a swipe, one frame apart
     static constexpr unsigned kLaunchFrames = 1;  // frames `launch` runs
 
     // `renderer`: what draws the screenshots (--renderer); the log says which and why at the

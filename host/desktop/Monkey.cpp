@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "Autoplay.h"
+#include "TouchInput.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
 
 namespace {
 
 constexpr float kWidth = 800, kHeight = 480;
-constexpr unsigned kSwipeSteps = 6;
 
 // Weights of the events, out of 1000.
 constexpr unsigned kTapOnNode = 300, kTapAnywhere = 200, kSwipe = 40, kLooseFinger = 20, kBack = 40,
@@ -83,9 +83,9 @@ void Monkey::step() {
         if (below(2)) anyPoint(x, y);
         const float toX = across(random_), toY = up(random_);
         touch(0, x, y);
-        for (unsigned i = 1; i <= kSwipeSteps; ++i) {
+        for (unsigned i = 1; i <= TouchInput::kSwipeSteps; ++i) {
             frames(1);
-            const float f = static_cast<float>(i) / kSwipeSteps;
+            const float f = static_cast<float>(i) / TouchInput::kSwipeSteps;
             touch(1, x + (toX - x) * f, y + (toY - y) * f);
         }
         touch(2, toX, toY);

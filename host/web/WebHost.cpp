@@ -19,6 +19,8 @@
 #include "Dump.h"
 #include "ScriptError.h"
 #include "ScriptParser.h"
+#include "ScreenshotTarget.h"
+#include "TouchInput.h"
 #include "StbFontRasterizer.h"
 #include "StbImageDecoder.h"
 #include "WebAudio.h"
@@ -165,17 +167,8 @@ std::string WebHost::dump() {
 
 void WebHost::execute(const Command& command) {
     using K = Command::Kind;
-    gv::Director& director = gv::Director::instance();
     if (command.kind == K::Launch && launched_) throw ScriptError(command.line, "the game is already launched");
-    if (command.kind == K::Screenshot) {
-        std::filesystem::path target(command.path);
-        std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-        std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec))
-            throw ScriptError(command.line, "no folder " + dir.string() + " for the screenshot");
-        if (target.extension() != ".png")
-            throw ScriptError(command.line, "a screenshot is written as a .png file: " + command.path);
-    }
+    if (command.kind == K::Screenshot) ScreenshotTarget::check(command);
     if (command.needsLaunch() && !launched_) launch();
 
     switch (command.kind) {
@@ -188,22 +181,11 @@ void WebHost::execute(const Command& command) {
     case K::Wait:
     case K::Frames: ticks(command.frames); break;
     case K::Tap:
-        director.touchBegan(0, {command.x1, command.y1});
-        director.touchEnded(0, {command.x1, command.y1});
-        break;
-    case K::Down: director.touchBegan(0, {command.x1, command.y1}); break;
-    case K::Move: director.touchMoved(0, {command.x1, command.y1}); break;
-    case K::Up: director.touchEnded(0, {command.x1, command.y1}); break;
+    case K::Down:
+    case K::Move:
+    case K::Up:
     case K::Swipe:
-        director.touchBegan(0, {command.x1, command.y1});
-        for (unsigned step = 1; step <= kSwipeSteps; ++step) {
-            ticks(1);
-            const float f = static_cast<float>(step) / static_cast<float>(kSwipeSteps);
-            director.touchMoved(0, {command.x1 + (command.x2 - command.x1) * f, command.y1 + (command.y2 - command.y1) * f});
-        }
-        director.touchEnded(0, {command.x2, command.y2});
-        break;
-    case K::Back: director.backKey(); break;
+    case K::Back: TouchInput::play(command, [this](unsigned frames) { ticks(frames); }); break;
     case K::Background: app::enterBackground(); break;
     case K::Foreground: app::enterForeground(); break;
     case K::Dump: answer_ = dump(); break;

@@ -22,7 +22,6 @@ class WebHost {
 public:
     static constexpr int kDesignWidth = 800;
     static constexpr int kDesignHeight = 480;
-    static constexpr unsigned kSwipeSteps = 6;   // as the desktop runner's swipe
     static constexpr int kMaxCatchUpFrames = 5;  // after a stall the rest of the lost time is dropped
     static constexpr const char* kResourceDir = "/res";
     static constexpr const char* kFontDir = "/fonts/";
