@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GrillvaneRun.h"
+#include "SoakFixture.h"
 #include "data/DBHandler.h"
 
 namespace fs = std::filesystem;
@@ -25,22 +26,10 @@ using nlohmann::json;
 
 namespace {
 
+using soak::bookedIn;
+using soak::readFile;
+
 constexpr uid_t kNobody = 65534;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-long long bookedIn(const std::string& log) {
-    static const std::regex line("grillvane: booked (-?[0-9]+) on ");
-    long long sum = 0;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-        sum += std::stoll((*it)[1]);
-    return sum;
-}
 
 long long booksCash(const std::string& data) {
     const json tables = DBHandler::tablesOf(data + "/User.db");

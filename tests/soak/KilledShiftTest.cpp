@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GrillvaneRun.h"
+#include "SoakFixture.h"
 #include "data/DBHandler.h"
 
 namespace fs = std::filesystem;
@@ -31,25 +32,12 @@ using nlohmann::json;
 
 namespace {
 
+using soak::bookedIn;
+using soak::readFile;
+
 constexpr const char* kDay = "2026-03-10";
 constexpr int kStartingCash = 5000;
 constexpr int kLargestWasteCharge = 3;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Sum of the "booked N on DAY" lines a run printed, each as the books took it.
-long long bookedIn(const std::string& log) {
-    static const std::regex line("grillvane: booked (-?[0-9]+) on ");
-    long long sum = 0;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-        sum += std::stoll((*it)[1]);
-    return sum;
-}
 
 // The money a collection announced last, when no booking followed it.
 long long collectionInFlight(const std::string& log) {

@@ -22,31 +22,15 @@
 
 #include "ChildProcess.h"
 #include "GrillvaneRun.h"
+#include "SoakFixture.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-// Sum of the "booked N on DAY" lines a run printed, each as the game acknowledged it.
-int bookedIn(const std::string& log) {
-    static const std::regex line("grillvane: booked (-?[0-9]+) on ");
-    int sum = 0;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-        sum += std::stoi((*it)[1]);
-    return sum;
-}
-
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-
-
+using soak::bookedIn;
+using soak::readFile;
 
 RunResult autoplay(const std::string& data, const std::string& date, double seconds,
                    std::vector<std::string> extra = {}) {
