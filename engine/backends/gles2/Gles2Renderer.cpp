@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "backends/gles2/GlProgram.h"
 #include "gv/Director.h"
 #include "gv/Log.h"
 
@@ -79,22 +80,6 @@ GLuint makeTexture(int width, int height, const void* rgba) {
     return name;
 }
 
-GLuint compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[512] = {};
-        glGetShaderInfoLog(shader, sizeof text - 1, nullptr, text);
-        log("GL ES: shader does not compile: %s", text);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 Affine compose(const Affine& inner, const Affine& outer) {
     return {outer.a * inner.a + outer.c * inner.b, outer.b * inner.a + outer.d * inner.b,
             outer.a * inner.c + outer.c * inner.d, outer.b * inner.c + outer.d * inner.d,
@@ -147,22 +132,8 @@ std::string Gles2Renderer::currentDriver() {
 bool Gles2Renderer::ready() {
     if (built_) return true;
     if (failed_) return false;
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) {
-        failed_ = true;
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        log("GL ES: shader program does not link");
-        glDeleteProgram(program_);
+    program_ = GlProgram::build(kVertexShader, kFragmentShader, "GL ES");
+    if (!program_) {
         failed_ = true;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "backends/gles2/GlProgram.h"
 #include "gv/Log.h"
 
 namespace gv {
@@ -22,22 +23,6 @@ uniform sampler2D picture;
 varying vec2 uv;
 void main() { gl_FragColor = texture2D(picture, uv); }
 )";
-
-GLuint compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint done = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
-    if (!done) {
-        char message[512] = {};
-        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-        log("Window: the picture shader does not compile: %s", message);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 }  // namespace
 
@@ -60,21 +45,8 @@ SdlWindowGlPresenter::SdlWindowGlPresenter(int designWidth, int designHeight)
         return;
     }
 
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        log("Window: the picture shader does not link");
-        return;
-    }
+    program_ = GlProgram::build(kVertexShader, kFragmentShader, "Window: the picture");
+    if (!program_) return;
     posAttr_ = glGetAttribLocation(program_, "pos");
     static const GLfloat corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
     glGenBuffers(1, &buffer_);
