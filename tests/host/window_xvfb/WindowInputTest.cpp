@@ -2,7 +2,7 @@
 // headless runner's screenshot does; at other sizes and shapes the game keeps its shape, a
 // click lands in the game at the design point under the pointer, a click on a band beside or
 // above the game reaches nothing, and Escape is the back key. What reached the game is read
-// back from the window's --record script.
+// back from the window's --record script. "Share" saves the screen in the pictures folder.
 #include <chrono>
 #include <algorithm>
 #include <cmath>
@@ -172,6 +172,32 @@ protected:
     std::string xvfb_, xdotool_, import_, dir_, display_;
     std::unique_ptr<ChildProcess> server_, game_;
 };
+
+// "Share" on the opening view saves the screen in the pictures folder the session names.
+TEST_F(WindowTest, ShareSavesTheScreenInThePicturesFolder) {
+    const std::filesystem::path dir = dir_;
+    ::setenv("HOME", dir.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("XDG_PICTURES_DIR", (dir / "shots").c_str(), 1);
+    const std::string window = openWindow(800, 480, "share");
+    ASSERT_FALSE(window.empty()) << (game_ ? game_->err() : std::string());
+
+    // Past the intro to the opening view, then "Share" (design point (670, 50) of 800 x 480).
+    click(window, 400, 240);
+    const auto shown = std::chrono::steady_clock::now() + 1500ms;
+    while (std::chrono::steady_clock::now() < shown) game_->readLine(100ms);
+    click(window, 670, 430);
+    const std::string said = "Share: saved the screen as ";
+    ASSERT_TRUE(waitForText(*game_, said, 10000ms)) << game_->err();
+    std::string line = game_->err().substr(game_->err().find(said));
+    line = line.substr(0, line.find('\n'));
+    const std::filesystem::path saved = line.substr(said.size());
+    EXPECT_EQ(saved.parent_path(), dir / "shots");
+    EXPECT_EQ(saved.extension(), ".png");
+    ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
+    EXPECT_GT(std::filesystem::file_size(saved), 1000u);
+    closeWindow(window);
+}
 
 class WindowPicture : public WindowTest, public ::testing::WithParamInterface<const char*> {};
 
