@@ -30,7 +30,7 @@
 #include "BusiestFloor.h"
 #include "backends/headless/EglOffscreen.h"
 #include "backends/headless/OffscreenRenderer.h"
-#include "backends/sdl/SdlMedia.h"
+#include "backends/media/DesktopMedia.h"
 #include "data/DBHandler.h"
 #include "data/DailyLedger.h"
 #include "floor/RQCustomer.h"
@@ -246,7 +246,7 @@ public:
             std::exit(1);
         }
         dir_ = tmpl;
-        gv::SdlMedia::install();
+        gv::DesktopMedia::install();
         gv::Files::instance().setResourceDir(GV_RES_DIR);
         gv::Files::instance().setOverrideDir("");
         gv::Files::instance().setWritableDir(dir_);

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "backends/headless/OffscreenRenderer.h"
-#include "backends/sdl/SdlMedia.h"
+#include "backends/media/DesktopMedia.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     gv::Log::instance().setEcho(false);
     const std::string dir = writePicture();
     gv::Files::instance().setResourceDir(dir);
-    gv::SdlMedia::install();
+    gv::DesktopMedia::install();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -14,7 +14,7 @@
 #include "app/AppEntry.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/headless/OffscreenRenderer.h"
-#include "backends/sdl/SdlMedia.h"
+#include "backends/media/DesktopMedia.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -100,7 +100,7 @@ void prepareHost(JNIEnv* env) {
     gv::Files::instance().setWritableDir(dataDir.empty() ? "." : dataDir);
     if (!resDir.empty()) gv::Files::instance().setResourceDir(resDir);
     gv::PreferenceStore::instance().load();
-    gv::SdlMedia::install();
+    gv::DesktopMedia::install();
     gv::Audio::instance().setBackend(JavaSound::open(env, gVm));
     gv::HostBridge::instance().setStaticIntCall(callStaticIntMethod);
 }

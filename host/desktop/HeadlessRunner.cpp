@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "Dump.h"
+#include "OffscreenModule.h"
 #include "ScriptError.h"
 #include "ScriptParser.h"
 #include "ScreenshotTarget.h"
@@ -111,9 +112,10 @@ void HeadlessRunner::ticks(unsigned frames) {
 void HeadlessRunner::screenshot(const Command& command) {
     if (!renderer_) {
         gv::RendererChoice choice;
-        renderer_ = gv::OffscreenTarget::open(rendererMode_.value_or(gv::RendererChoice::Mode::Software), kWidth,
-                                              kHeight, choice);
-        if (!renderer_) throw ScriptError(command.line, "the offscreen renderer could not be created");
+        std::string error;
+        renderer_ = OffscreenModule::open(rendererMode_.value_or(gv::RendererChoice::Mode::Software), kWidth, kHeight,
+                                          choice, error);
+        if (!renderer_) throw ScriptError(command.line, error);
         if (rendererMode_) gv::log("%s", choice.reason.c_str());
     }
     // Written beside the target and renamed over it, so a failed write leaves no half picture.

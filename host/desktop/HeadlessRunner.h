@@ -9,7 +9,7 @@
 #include "Command.h"
 #include "GameEntry.h"
 
-#include "backends/gles2/RendererChoice.h"
+#include "gv/RendererChoice.h"
 
 namespace gv {
 class OffscreenTarget;

@@ -9,7 +9,7 @@
 
 #include "app/AppEntry.h"
 #include "backends/gles2/Gles2Renderer.h"
-#include "backends/gles2/RendererChoice.h"
+#include "gv/RendererChoice.h"
 #include "backends/headless/EglOffscreen.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/sdl/SdlAudio.h"

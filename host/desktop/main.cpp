@@ -20,7 +20,7 @@
 #include "ScriptRecorder.h"
 #include "WindowModule.h"
 #include "app/AppEntry.h"
-#include "backends/sdl/SdlMedia.h"
+#include "backends/media/DesktopMedia.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -192,6 +192,6 @@ int main(int argc, char** argv) {
     files.setResourceDir(resources);
     files.setOverrideDir(options.overrideDir);
     files.setWritableDir(data);
-    gv::SdlMedia::install();
+    gv::DesktopMedia::install();
     return options.headless ? runHeadless(options, automation) : runInWindow(options);
 }

@@ -21,7 +21,7 @@
 #include "ScriptParser.h"
 #include "ScreenshotTarget.h"
 #include "TouchInput.h"
-#include "StbFontRasterizer.h"
+#include "backends/media/StbFontRasterizer.h"
 #include "StbImageDecoder.h"
 #include "WebAudio.h"
 #include "app/AppEntry.h"
@@ -43,7 +43,7 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     files.setResourceDir(kResourceDir);
     files.setWritableDir(kBooksDir);
     gv::Backends::setImageDecoder(std::make_unique<StbImageDecoder>());
-    gv::Backends::setFontRasterizer(std::make_unique<StbFontRasterizer>(kFontDir));
+    gv::Backends::setFontRasterizer(std::make_unique<gv::StbFontRasterizer>(kFontDir));
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = false;

@@ -9,7 +9,7 @@
 #include <stdlib.h>
 
 #include "TempFolder.h"
-#include "backends/sdl/SdlMedia.h"
+#include "backends/media/DesktopMedia.h"
 #include "gv/Engine.h"
 
 namespace gvtest {
@@ -32,7 +32,7 @@ public:
         gv::Director::reset();
         gv::NotificationCenter::instance().clear();
         dataDir = makeTempFolder("gvtest").string();
-        gv::SdlMedia::install();
+        gv::DesktopMedia::install();
         gv::Files::instance().setResourceDir(GV_RES_DIR);
         gv::Files::instance().setOverrideDir("");
         gv::Files::instance().setWritableDir(dataDir);

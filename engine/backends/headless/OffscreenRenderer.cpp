@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include <SDL_image.h>
-
+#include "backends/media/PngFile.h"
 #include "gv/Director.h"
 #include "gv/Log.h"
 
@@ -62,8 +61,9 @@ bool OffscreenRenderer::savePng(const std::string& path) const {
         log("Screenshot %s not written: no offscreen surface", path.c_str());
         return false;
     }
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        log("Screenshot %s not written: %s", path.c_str(), IMG_GetError());
+    std::string error;
+    if (!PngFile::write(capture(), path, error)) {
+        log("Screenshot %s not written: %s", path.c_str(), error.c_str());
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include "backends/headless/EglOffscreen.h"
 #include "backends/headless/OffscreenRenderer.h"
-#include "backends/headless/PngFile.h"
+#include "backends/media/PngFile.h"
 #include "gv/Director.h"
 
 namespace gv {

@@ -13,7 +13,7 @@
 #include "app/GameApp.h"
 #include "backends/headless/EglOffscreen.h"
 #include "backends/headless/OffscreenRenderer.h"
-#include "backends/headless/PngFile.h"
+#include "backends/media/PngFile.h"
 #include "game/tutorial/TutorialFixture.h"
 #include "screens/RQGameOver.h"
 #include "screens/RQOpeningView.h"

@@ -9,7 +9,7 @@
 
 #include "PictureDiff.h"
 #include "backends/headless/EglOffscreen.h"
-#include "backends/headless/PngFile.h"
+#include "backends/media/PngFile.h"
 #include "engine/render/RenderFixture.h"
 
 namespace {

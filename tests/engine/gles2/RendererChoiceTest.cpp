@@ -1,7 +1,7 @@
 // Which renderer draws, as --renderer and the GL driver decide, and what the log says.
 #include <gtest/gtest.h>
 
-#include "backends/gles2/RendererChoice.h"
+#include "gv/RendererChoice.h"
 
 namespace {
 

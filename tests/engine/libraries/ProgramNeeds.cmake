@@ -1,7 +1,9 @@
-# The headless program must not need SDL_mixer (a window module brings it when a window opens),
-# and the window module must: run on the linked files' dynamic sections.
-#   cmake -DOBJDUMP=objdump -DPROGRAM=grillvane -DMODULE=libgrillvane_window.so -P ProgramNeeds.cmake
-foreach(var OBJDUMP PROGRAM MODULE)
+# The headless program needs no SDL, GL, EGL, SDL_mixer or font service: what needs them lives
+# in modules loaded when a run needs them. The offscreen module needs SDL and EGL but no sound;
+# the window module needs SDL_mixer. Run on the linked files' dynamic sections.
+#   cmake -DOBJDUMP=objdump -DPROGRAM=grillvane -DOFFSCREEN=libgrillvane_offscreen.so
+#         -DWINDOW=libgrillvane_window.so -P ProgramNeeds.cmake
+foreach(var OBJDUMP PROGRAM OFFSCREEN WINDOW)
   if(NOT ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -15,11 +17,22 @@ function(needed_of file out)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 needed_of(${PROGRAM} program)
-needed_of(${MODULE} module)
-if(program MATCHES "SDL2_mixer")
-  message(FATAL_ERROR "${PROGRAM} needs SDL_mixer itself: ${program}")
+needed_of(${OFFSCREEN} offscreen)
+needed_of(${WINDOW} window)
+foreach(library SDL2 SDL2_mixer SDL2_image SDL2_ttf GLESv2 EGL GL fontconfig freetype)
+  if(program MATCHES "NEEDED +lib${library}[-.]")
+    message(FATAL_ERROR "${PROGRAM} needs lib${library} itself: ${program}")
+  endif()
+endforeach()
+foreach(library SDL2 EGL)
+  if(NOT offscreen MATCHES "NEEDED +lib${library}[-.]")
+    message(FATAL_ERROR "${OFFSCREEN} does not need lib${library}: ${offscreen}")
+  endif()
+endforeach()
+if(offscreen MATCHES "SDL2_mixer")
+  message(FATAL_ERROR "${OFFSCREEN} needs SDL_mixer: ${offscreen}")
 endif()
-if(NOT module MATCHES "SDL2_mixer")
-  message(FATAL_ERROR "${MODULE} does not need SDL_mixer: ${module}")
+if(NOT window MATCHES "SDL2_mixer")
+  message(FATAL_ERROR "${WINDOW} does not need SDL_mixer: ${window}")
 endif()
-message(STATUS "the program needs no SDL_mixer; the window module does")
+message(STATUS "the program needs no SDL, GL or sound library; the modules do")

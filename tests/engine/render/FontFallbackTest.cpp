@@ -1,28 +1,26 @@
-// Fonts that do not resolve or do not open: a label still draws, with a stand-in face, and
-// the log says once what happened. The broken font folders are made for a process of their
-// own (fontconfig and the opened faces live for the whole process), which runs the probe below.
-#include <chrono>
-#include <cstdlib>
+// Which face draws a font name, and what happens when a face does not open: a label still
+// draws with a stand-in face, and the log says once what happened. Rasterizers of their own
+// on folders made here; the labels drawn go through the one the game installs.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RenderFixture.h"
 #include "TempFolder.h"
-#include "host/support/ChildProcess.h"
-
-#include "backends/sdl/FontResolver.h"
+#include "backends/media/DesktopMedia.h"
+#include "backends/media/StbFontRasterizer.h"
 
 namespace fs = std::filesystem;
 
 namespace gvtest {
 namespace {
 
-constexpr const char* kProbeVariable = "GV_FONT_PROBE";
-constexpr const char* kInstalledSans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+const std::string kInstalled = gv::DesktopMedia::kFontDir;
+const std::string kStandIn = gv::DesktopMedia::kStandInFaces[0];
+constexpr const char* kSerif = "TimesNewRomanPS-BoldItalicMT";
 
 class FontFallbackTest : public RenderTest {
 protected:
@@ -39,110 +37,123 @@ protected:
     }
 };
 
+std::vector<std::string> linesNaming(const std::string& word) {
+    std::vector<std::string> said;
+    for (const std::string& line : gv::Log::instance().take())
+        if (line.find(word) != std::string::npos) said.push_back(line);
+    return said;
+}
+
+gv::Image drawn(gv::FontRasterizer& fonts, const std::string& font, const std::string& text = "Hamburger 42") {
+    gv::Image out;
+    fonts.render(font, 30, text, out);
+    return out;
+}
+
+bool samePixels(const gv::Image& a, const gv::Image& b) {
+    return !a.empty() && a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
 TEST_F(FontFallbackTest, AnUnknownNameDrawsInTheDefaultFaceAndIsSaidOnce) {
     gv::Log::instance().take();
     EXPECT_GT(drawLabel("1234", "Grillvane-NoSuchFace", 30), 200);
     EXPECT_GT(drawLabel("56", "Grillvane-NoSuchFace", 18), 50);
-    std::vector<std::string> said;
-    for (const std::string& line : gv::Log::instance().take())
-        if (line.find("Grillvane-NoSuchFace") != std::string::npos) said.push_back(line);
+    const std::vector<std::string> said = linesNaming("Grillvane-NoSuchFace");
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said.front().find(gv::FontResolver::pathFor("Grillvane-NoSuchFace")), std::string::npos) << said.front();
+    EXPECT_NE(said.front().find(gv::StbFontRasterizer::kSansFile), std::string::npos) << said.front();
+    // The game's own names are not worth a line.
+    drawLabel("1234", "Arial", 30);
+    drawLabel("1234", kSerif, 30);
+    EXPECT_TRUE(gv::Log::instance().take().empty());
 }
 
-// Run by the test below in a process of its own, under the fontconfig set up there; skipped
-// otherwise. Prints the face "Arial" resolves to and every log line for the parent to judge.
-// Disabled for the suite itself: BrokenFontFoldersStillDraw runs it in a child process with its own fonts.
-TEST_F(FontFallbackTest, DISABLED_ProbeDrawsArialUnderTheFontsOfThisProcess) {
-    if (!std::getenv(kProbeVariable)) GTEST_SKIP() << "run by BrokenFontFoldersStillDraw";
-    std::printf("face: %s\n", gv::FontResolver::pathFor("Arial").c_str());
-    const int big = drawLabel("1234", "Arial", 40);
-    const int small = drawLabel("1234", "Arial", 16);
-    EXPECT_GT(big, 300);
-    EXPECT_GT(small, 50);
-    for (const std::string& line : gv::Log::instance().take()) std::printf("log: %s\n", line.c_str());
+TEST_F(FontFallbackTest, EachGameFontDrawsItsOwnFace) {
+    gv::StbFontRasterizer installed(kInstalled);
+    // A folder whose sans file is the serif face: "Arial" drawn from it looks like the serif.
+    const fs::path folder = makeTempFolder("gvfonts");
+    fs::copy_file(kInstalled + gv::StbFontRasterizer::kSerifBoldItalicFile, folder / gv::StbFontRasterizer::kSansFile);
+    gv::StbFontRasterizer swapped(folder.string() + "/");
+    EXPECT_TRUE(samePixels(drawn(installed, kSerif), drawn(swapped, "Arial")));
+    EXPECT_FALSE(samePixels(drawn(installed, kSerif), drawn(installed, "Arial")));
+    fs::remove_all(folder);
 }
 
-class BrokenFontFolder {
-public:
-    BrokenFontFolder() {
-        root_ = gvtest::makeTempFolder("gvfonts");
-        fs::create_directories(fonts());
-        fs::create_directories(root_ / "cache");
-        std::ofstream(config()) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                << "<fontconfig><dir>" << fonts().string() << "</dir><cachedir>"
-                                << (root_ / "cache").string() << "</cachedir></fontconfig>\n";
-    }
-    ~BrokenFontFolder() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    BrokenFontFolder(const BrokenFontFolder&) = delete;
-    BrokenFontFolder& operator=(const BrokenFontFolder&) = delete;
-
-    fs::path fonts() const { return root_ / "fonts"; }
-    fs::path config() const { return root_ / "fonts.conf"; }
-
-    struct Probe {
-        int exitCode = -1;
-        std::string face;
-        std::vector<std::string> log;
-        std::string out;
+// Faces damaged or gone: what draws, and the one line said for it.
+TEST_F(FontFallbackTest, AFaceThatDoesNotOpenIsDrawnWithAStandInAndSaidOnce) {
+    enum class Sans { Intact, Noise, CutShort, OneByteOff, Empty, Gone };
+    struct Case {
+        const char* name;
+        Sans sans;
+        bool serif;                  // the serif face is in the folder
+        bool standIn;                // the stand-in face is offered
+        const char* font;            // drawn
+        const char* drawnLike;       // "sans", "serif", "stand-in" or "" for nothing drawn
+        const char* said;            // the line, "" for none
     };
-    Probe probe() const {
-        const std::string self = fs::read_symlink("/proc/self/exe").string();
-        ChildProcess child({"/usr/bin/env", "FONTCONFIG_FILE=" + config().string(), std::string(kProbeVariable) + "=1", self,
-                            "--gtest_also_run_disabled_tests",
-                            "--gtest_filter=FontFallbackTest.DISABLED_ProbeDrawsArialUnderTheFontsOfThisProcess"});
-        Probe p;
-        p.exitCode = child.wait(std::chrono::seconds(60));
-        p.out = child.out() + child.err();
-        std::istringstream lines(child.out());
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("face: ", 0) == 0) p.face = line.substr(6);
-            if (line.rfind("log: ", 0) == 0) p.log.push_back(line.substr(5));
+    const Case cases[] = {
+        {"intact", Sans::Intact, true, true, "Arial", "sans", ""},
+        {"sans damaged", Sans::Noise, true, true, "Arial", "stand-in", "cannot be read, drawing it with"},
+        {"sans empty", Sans::Empty, true, true, "Arial", "stand-in", "cannot be read, drawing it with"},
+        {"sans cut short", Sans::CutShort, true, true, "Arial", "stand-in", "cannot be read, drawing it with"},
+        {"sans one byte off", Sans::OneByteOff, true, true, "Arial", "stand-in", "cannot be read, drawing it with"},
+        {"serif gone", Sans::Intact, false, true, kSerif, "sans", "cannot be read, drawing it with"},
+        {"every face gone", Sans::Gone, false, false, "Arial", "", "no other face opens"},
+        {"serif and sans gone", Sans::Gone, false, true, kSerif, "stand-in", "cannot be read, drawing it with"},
+    };
+    gv::StbFontRasterizer installed(kInstalled, {kStandIn});
+    gv::StbFontRasterizer standInOnly("/nonexistent/", {kStandIn});
+    gv::Log::instance().take();
+    const gv::Image sans = drawn(installed, "Arial"), serif = drawn(installed, kSerif);
+    const gv::Image standIn = drawn(standInOnly, "Arial");
+    gv::Log::instance().take();
+    ASSERT_FALSE(sans.empty());
+    ASSERT_FALSE(standIn.empty());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = makeTempFolder("gvfonts");
+        const fs::path sansFile = folder / gv::StbFontRasterizer::kSansFile;
+        if (c.sans == Sans::Intact) fs::copy_file(kInstalled + gv::StbFontRasterizer::kSansFile, sansFile);
+        if (c.sans == Sans::Empty) std::ofstream{sansFile};
+        if (c.sans == Sans::CutShort || c.sans == Sans::OneByteOff) {
+            std::ifstream in(kInstalled + gv::StbFontRasterizer::kSansFile, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (c.sans == Sans::CutShort) bytes.resize(bytes.size() / 2);
+            else bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x40);
+            std::ofstream(sansFile, std::ios::binary) << bytes;
         }
-        return p;
+        if (c.sans == Sans::Noise) {
+            std::mt19937 random(5);
+            std::string noise(300000, '\0');
+            for (char& byte : noise) byte = static_cast<char>(random());
+            std::ofstream(sansFile, std::ios::binary) << noise;
+        }
+        if (c.serif)
+            fs::copy_file(kInstalled + gv::StbFontRasterizer::kSerifBoldItalicFile,
+                          folder / gv::StbFontRasterizer::kSerifBoldItalicFile);
+        gv::StbFontRasterizer fonts(folder.string() + "/", c.standIn ? std::vector<std::string>{kStandIn}
+                                                                       : std::vector<std::string>{});
+        const gv::Image first = drawn(fonts, c.font);
+        const gv::Image again = drawn(fonts, c.font, "Fries");
+        const std::string like = c.drawnLike;
+        if (like.empty()) {
+            EXPECT_TRUE(first.empty());
+            EXPECT_EQ(fonts.lineWidth(c.font, 30, "Fries"), 0);
+        } else {
+            EXPECT_TRUE(samePixels(first, like == "sans" ? sans : like == "serif" ? serif : standIn));
+            EXPECT_FALSE(again.empty());
+        }
+        const std::vector<std::string> said = gv::Log::instance().take();
+        if (*c.said == '\0') {
+            EXPECT_TRUE(said.empty()) << said.front();
+        } else {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+            EXPECT_NE(said[0].find(c.font), std::string::npos) << said[0];
+            if (like == "stand-in") EXPECT_NE(said[0].find(kStandIn), std::string::npos) << said[0];
+        }
+        fs::remove_all(folder);
     }
-
-private:
-    fs::path root_;
-};
-
-TEST(FontFallback, BrokenFontFoldersStillDraw) {
-    ASSERT_TRUE(fs::exists(kInstalledSans));
-    BrokenFontFolder folder;
-    const fs::path copy = folder.fonts() / "LiberationSans-Regular.ttf";
-    fs::copy_file(kInstalledSans, copy);
-
-    // Intact, the folder's own face draws and nothing is said.
-    BrokenFontFolder::Probe intact = folder.probe();
-    ASSERT_EQ(intact.exitCode, 0) << intact.out;
-    ASSERT_EQ(intact.face, copy.string()) << "fontconfig is not isolated:\n" << intact.out;
-    EXPECT_TRUE(intact.log.empty()) << intact.out;
-
-    // The face breaks after fontconfig indexed it: its cache still names the file.
-    const auto folderTime = fs::last_write_time(folder.fonts());
-    std::mt19937 random(5);
-    std::string noise(fs::file_size(copy), '\0');
-    for (char& c : noise) c = static_cast<char>(random());
-    std::ofstream(copy, std::ios::binary | std::ios::trunc) << noise;
-    fs::last_write_time(folder.fonts(), folderTime);
-    BrokenFontFolder::Probe corrupt = folder.probe();
-    ASSERT_EQ(corrupt.exitCode, 0) << corrupt.out;
-    EXPECT_EQ(corrupt.face, copy.string());
-    ASSERT_EQ(corrupt.log.size(), 1u) << corrupt.out;
-    EXPECT_NE(corrupt.log[0].find(copy.string() + " cannot be read"), std::string::npos) << corrupt.log[0];
-    EXPECT_NE(corrupt.log[0].find(kInstalledSans), std::string::npos) << corrupt.log[0];
-
-    // No face in the folder at all.
-    fs::remove(copy);
-    fs::remove_all(folder.fonts().parent_path() / "cache");
-    BrokenFontFolder::Probe empty = folder.probe();
-    ASSERT_EQ(empty.exitCode, 0) << empty.out;
-    ASSERT_EQ(empty.log.size(), 1u) << empty.out;
-    EXPECT_NE(empty.log[0].find("no face is installed"), std::string::npos) << empty.log[0];
-    EXPECT_NE(empty.log[0].find(kInstalledSans), std::string::npos) << empty.log[0];
 }
 
 }  // namespace

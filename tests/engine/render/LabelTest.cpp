@@ -1,27 +1,9 @@
 #include "RenderFixture.h"
 
-#include "backends/sdl/FontResolver.h"
-
 namespace gvtest {
 namespace {
 
 class LabelTest : public RenderTest {};
-
-TEST_F(LabelTest, GameFontNamesResolveToInstalledFaces) {
-    struct Case { const char* name; const char* fileContains; };
-    const Case cases[] = {
-        {"Arial", "LiberationSans-Regular"},
-        {"TimesNewRomanPS-BoldItalicMT", "LiberationSerif-BoldItalic"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_NE(gv::FontResolver::pathFor(c.name).find(c.fileContains), std::string::npos)
-            << gv::FontResolver::pathFor(c.name);
-    }
-    // Any other name still gets a face to draw with.
-    EXPECT_FALSE(gv::FontResolver::pathFor("NoSuchFont-Whatever").empty());
-    EXPECT_NE(gv::FontResolver::font("NoSuchFont-Whatever", 20), nullptr);
-}
 
 TEST_F(LabelTest, ContentSizeIsKnownWithoutARendererAndFollowsTextAndSize) {
     gv::Label* label = gv::Label::create("12", "Arial", 24);

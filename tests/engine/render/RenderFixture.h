@@ -6,11 +6,11 @@
 #include <string>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "TestEnv.h"
 #include "backends/headless/OffscreenRenderer.h"
+#include "backends/media/PngFile.h"
 #include "gv/Engine.h"
 
 namespace gv {
@@ -39,13 +39,16 @@ protected:
 
     // A picture whose pixel (x, y) (origin top-left) is colourAt(x, y) as 0xAARRGGBB.
     void writePicture(const std::string& name, int w, int h, const std::function<Uint32(int x, int y)>& colourAt) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(s, nullptr);
+        gv::Image picture(w, h);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = colourAt(x, y);
-        ASSERT_EQ(IMG_SavePNG(s, (pictures_ + "/" + name).c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(s);
+            for (int x = 0; x < w; ++x) {
+                const Uint32 argb = colourAt(x, y);
+                std::uint8_t* p = picture.row(y) + x * 4;
+                p[0] = static_cast<std::uint8_t>(argb >> 16), p[1] = static_cast<std::uint8_t>(argb >> 8);
+                p[2] = static_cast<std::uint8_t>(argb), p[3] = static_cast<std::uint8_t>(argb >> 24);
+            }
+        std::string error;
+        ASSERT_TRUE(gv::PngFile::write(picture, pictures_ + "/" + name, error)) << error;
     }
     void writeSolid(const std::string& name, int w, int h, Uint32 argb) {
         writePicture(name, w, h, [argb](int, int) { return argb; });

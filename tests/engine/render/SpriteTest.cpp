@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <SDL_image.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>

@@ -1,9 +1,7 @@
-#include "backends/gles2/RendererChoice.h"
+#include "gv/RendererChoice.h"
 
 #include <algorithm>
 #include <cctype>
-
-#include "backends/gles2/Gles2Renderer.h"
 
 namespace gv {
 namespace {
@@ -65,15 +63,6 @@ RendererChoice RendererChoice::decide(Mode mode, const std::string& glRenderer, 
         break;
     }
     return choice;
-}
-
-}  // namespace gv
-
-namespace gv {
-
-RendererChoice RendererChoice::forCurrentContext(Mode mode) {
-    const std::string driver = Gles2Renderer::currentDriver();
-    return decide(mode, driver, driver.empty() ? "none is current" : "");
 }
 
 }  // namespace gv

@@ -1,7 +1,9 @@
-#include "StbFontRasterizer.h"
+#include "backends/media/StbFontRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -10,15 +12,12 @@
 
 #include "gv/Log.h"
 
-namespace web {
+namespace gv {
 namespace {
 
-constexpr const char* kSansFile = "LiberationSans-Regular.ttf";
-constexpr const char* kSerifBoldItalicFile = "LiberationSerif-BoldItalic.ttf";
-
-const char* fileFor(const std::string& fontName) {
-    return fontName == "TimesNewRomanPS-BoldItalicMT" ? kSerifBoldItalicFile : kSansFile;
-}
+constexpr const char* kSansName = "Arial";
+constexpr const char* kSerifBoldItalicName = "TimesNewRomanPS-BoldItalicMT";
+constexpr std::size_t kMaxRememberedWidths = 4096;
 
 // UTF-8 to code points; a broken sequence reads as U+FFFD.
 std::vector<int> codepoints(const std::string& text) {
@@ -39,6 +38,39 @@ std::vector<int> codepoints(const std::string& text) {
     return out;
 }
 
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+// A face stb_truetype may be given: a TrueType or OpenType file whose every table lies inside
+// it with its checksum right. stb_truetype trusts its file, and a damaged one can make it read
+// anywhere; a face damaged on disk fails its checksums here instead.
+bool wholeFace(const std::vector<unsigned char>& bytes) {
+    const std::size_t size = bytes.size();
+    if (size < 12) return false;
+    const std::uint32_t version = bigEndian32(bytes.data());
+    if (version != 0x00010000 && version != 0x74727565 /* true */ && version != 0x4f54544f /* OTTO */) return false;
+    const std::size_t tables = static_cast<std::size_t>(bytes[4]) << 8 | bytes[5];
+    if (tables == 0 || 12 + 16 * tables > size) return false;
+    for (std::size_t t = 0; t < tables; ++t) {
+        const unsigned char* record = bytes.data() + 12 + 16 * t;
+        const std::uint32_t expected = bigEndian32(record + 4);
+        const std::size_t offset = bigEndian32(record + 8), length = bigEndian32(record + 12);
+        if (offset > size || length > size - offset) return false;
+        const bool head = std::memcmp(record, "head", 4) == 0;
+        std::uint32_t sum = 0;
+        for (std::size_t i = 0; i < length; i += 4) {
+            unsigned char word[4] = {0, 0, 0, 0};
+            std::memcpy(word, bytes.data() + offset + i, std::min<std::size_t>(4, length - i));
+            // The head table's own checksum leaves out its whole-file adjustment.
+            if (!(head && i == 8)) sum += bigEndian32(word);
+        }
+        if (sum != expected) return false;
+    }
+    return true;
+}
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::size_t start = 0;
@@ -51,6 +83,7 @@ std::vector<std::string> lines(const std::string& text) {
 }  // namespace
 
 struct StbFontRasterizer::Face {
+    std::string path;
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;  // font units; descent is negative
@@ -85,20 +118,21 @@ struct StbFontRasterizer::Face {
     }
 };
 
-StbFontRasterizer::StbFontRasterizer(std::string fontDir) : fontDir_(std::move(fontDir)) {}
+StbFontRasterizer::StbFontRasterizer(std::string fontDir, std::vector<std::string> standIns)
+    : fontDir_(std::move(fontDir)), standIns_(std::move(standIns)) {}
 
 StbFontRasterizer::~StbFontRasterizer() {
-    for (auto& [name, face] : faces_) delete face;
+    for (auto& [path, face] : opened_) delete face;
 }
 
-StbFontRasterizer::Face* StbFontRasterizer::face(const std::string& fontName) {
-    const std::string file = fileFor(fontName);
-    if (auto found = faces_.find(file); found != faces_.end()) return found->second;
+StbFontRasterizer::Face* StbFontRasterizer::open(const std::string& path) {
+    if (auto known = opened_.find(path); known != opened_.end()) return known->second;
     Face* face = new Face;
-    std::ifstream in(fontDir_ + file, std::ios::binary);
+    face->path = path;
+    std::ifstream in(path, std::ios::binary);
     face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (face->bytes.empty() || !stbtt_InitFont(&face->info, face->bytes.data(), stbtt_GetFontOffsetForIndex(face->bytes.data(), 0))) {
-        gv::log("Font %s does not open: text in \"%s\" is not drawn", file.c_str(), fontName.c_str());
+    if (!wholeFace(face->bytes) || stbtt_GetFontOffsetForIndex(face->bytes.data(), 0) != 0 ||
+        !stbtt_InitFont(&face->info, face->bytes.data(), 0)) {
         delete face;
         face = nullptr;
     } else {
@@ -106,7 +140,30 @@ StbFontRasterizer::Face* StbFontRasterizer::face(const std::string& fontName) {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (stbtt_GetCodepointBox(&face->info, 'x', &x0, &y0, &x1, &y1)) face->xHeight = y1;
     }
-    faces_[file] = face;
+    opened_[path] = face;
+    return face;
+}
+
+StbFontRasterizer::Face* StbFontRasterizer::face(const std::string& fontName) {
+    const bool known = fontName == kSansName || fontName == kSerifBoldItalicName;
+    const std::string file = fontName == kSerifBoldItalicName ? kSerifBoldItalicFile : kSansFile;
+    if (!known && namesSaid_.insert(fontName).second)
+        log("Font %s is not one the game knows: drawing it with %s%s", fontName.c_str(), fontDir_.c_str(), file.c_str());
+    if (auto chosen = chosen_.find(file); chosen != chosen_.end()) return chosen->second;
+
+    const std::string path = fontDir_ + file;
+    Face* face = open(path);
+    if (!face) {
+        // The face is damaged or gone: draw with the first one that opens, and say so once.
+        std::vector<std::string> others;
+        if (file != kSansFile) others.push_back(fontDir_ + kSansFile);
+        others.insert(others.end(), standIns_.begin(), standIns_.end());
+        for (const std::string& other : others)
+            if ((face = open(other))) break;
+        if (face) log("Font %s: %s cannot be read, drawing it with %s", fontName.c_str(), path.c_str(), face->path.c_str());
+        else log("Font %s: %s cannot be read, and no other face opens: its text is not drawn", fontName.c_str(), path.c_str());
+    }
+    chosen_[file] = face;
     return face;
 }
 
@@ -121,10 +178,19 @@ bool StbFontRasterizer::metrics(const std::string& fontName, int pixelSize, Metr
 int StbFontRasterizer::lineWidth(const std::string& fontName, int pixelSize, const std::string& line) {
     Face* f = face(fontName);
     if (!f || pixelSize <= 0) return 0;
-    return static_cast<int>(std::ceil(f->layout(pixelSize, codepoints(line), nullptr)));
+    std::string key = std::to_string(pixelSize);
+    key += '\0';
+    key += f->path;
+    key += '\0';
+    key += line;
+    if (auto known = widths_.find(key); known != widths_.end()) return known->second;
+    const int width = static_cast<int>(std::ceil(f->layout(pixelSize, codepoints(line), nullptr)));
+    if (widths_.size() >= kMaxRememberedWidths) widths_.clear();
+    widths_.emplace(std::move(key), width);
+    return width;
 }
 
-bool StbFontRasterizer::render(const std::string& fontName, int pixelSize, const std::string& text, gv::Image& out) {
+bool StbFontRasterizer::render(const std::string& fontName, int pixelSize, const std::string& text, Image& out) {
     Metrics m;
     Face* f = face(fontName);
     if (!f || !metrics(fontName, pixelSize, m)) return false;
@@ -133,11 +199,13 @@ bool StbFontRasterizer::render(const std::string& fontName, int pixelSize, const
     for (const std::string& row : rows) width = std::max(width, lineWidth(fontName, pixelSize, row));
     const int height = m.height + m.lineSkip * static_cast<int>(rows.size() - 1);
     if (width <= 0 || height <= 0) return false;
-    out = gv::Image(width, height);
+    out = Image(width, height);
     for (std::size_t i = 0; i < out.pixels.size(); i += 4) out.pixels[i] = out.pixels[i + 1] = out.pixels[i + 2] = 255;
 
     const float s = f->scale(pixelSize);
+    const float sy = f->snappedScale(pixelSize);
     const int ascent = f->ascentPixels(pixelSize);
+    std::vector<unsigned char> coverage;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::vector<int> text32 = codepoints(rows[r]);
         std::vector<float> pens;
@@ -148,11 +216,10 @@ bool StbFontRasterizer::render(const std::string& fontName, int pixelSize, const
             const float whole = std::floor(pens[g]);
             const float shift = pens[g] - whole;
             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            const float sy = f->snappedScale(pixelSize);
             stbtt_GetGlyphBitmapBoxSubpixel(&f->info, glyph, s, sy, shift, 0, &x0, &y0, &x1, &y1);
             const int gw = x1 - x0, gh = y1 - y0;
             if (gw <= 0 || gh <= 0) continue;
-            std::vector<unsigned char> coverage(static_cast<std::size_t>(gw) * gh);
+            coverage.assign(static_cast<std::size_t>(gw) * gh, 0);
             stbtt_MakeGlyphBitmapSubpixel(&f->info, coverage.data(), gw, gh, gw, s, sy, shift, 0, glyph);
             for (int y = 0; y < gh; ++y) {
                 const int ty = baseline + y0 + y;
@@ -169,4 +236,4 @@ bool StbFontRasterizer::render(const std::string& fontName, int pixelSize, const
     return true;
 }
 
-}  // namespace web
+}  // namespace gv

@@ -3,7 +3,7 @@
 
 namespace gv {
 
-// Which renderer draws: GL ES 2 where the GL driver is a real device, SDL's software
+// Which renderer draws: GL ES 2 where the GL driver is a real device, the software
 // renderer where GL would itself be drawn in software on the CPU (Mesa's llvmpipe and
 // softpipe, SwiftShader), which costs several times what the software renderer does.
 class RendererChoice {
@@ -19,10 +19,6 @@ public:
     // line for the log, e.g. "Renderer: software (auto: GL is llvmpipe (LLVM 15.0.6, 256 bits),
     // which draws on the CPU)".
     static RendererChoice decide(Mode mode, const std::string& glRenderer, const std::string& why = {});
-    // The same for the GL ES context current now (a window host makes its context, asks,
-    // and keeps it or falls back to the software renderer). With no context current: as
-    // decide() with no GL.
-    static RendererChoice forCurrentContext(Mode mode);
 
     bool gl = false;
     std::string reason;

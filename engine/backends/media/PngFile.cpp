@@ -1,4 +1,4 @@
-#include "backends/headless/PngFile.h"
+#include "backends/media/PngFile.h"
 
 #include <png.h>
 

@@ -3,8 +3,8 @@
 
 namespace gv {
 
-// Pictures through SDL_image (PNG, and whatever else it was built to read).
-class SdlImageDecoder : public ImageDecoder {
+// Pictures from PNG files through libpng, whatever their colour type, as 8-bit RGBA.
+class PngImageDecoder : public ImageDecoder {
 public:
     bool decode(const std::string& path, Image& out, std::string& error) override;
 };
