@@ -6,44 +6,54 @@
 #include "gv/Director.h"
 
 namespace gv {
+namespace {
+
+// One of the two renderers, made at open.
+class Target : public OffscreenTarget {
+public:
+    std::unique_ptr<OffscreenRenderer> software;
+    std::unique_ptr<EglOffscreen> gl;
+
+    Renderer& renderer() override {
+        if (gl) return gl->renderer();
+        return *software;
+    }
+
+    Image drawScene() override {
+        if (gl) {
+            gl->makeCurrent();
+            Director::instance().drawScene(gl->renderer());
+            return gl->capture();
+        }
+        Director::instance().drawScene(*software);
+        return software->capture();
+    }
+
+    bool saveScene(const std::string& path, std::string& error) override {
+        return PngFile::write(drawScene(), path, error);
+    }
+
+    bool isGl() const override { return gl != nullptr; }
+};
+
+}  // namespace
 
 std::unique_ptr<OffscreenTarget> OffscreenTarget::open(RendererChoice::Mode mode, int width, int height,
                                                        RendererChoice& choice) {
-    std::unique_ptr<OffscreenTarget> target(new OffscreenTarget());
+    auto target = std::make_unique<Target>();
     if (mode != RendererChoice::Mode::Software) {
         std::string why;
         std::unique_ptr<EglOffscreen> gl = EglOffscreen::open(width, height, why);
         choice = RendererChoice::decide(mode, gl ? gl->glRenderer() : std::string(), why);
-        if (choice.gl) target->gl_ = std::move(gl);
+        if (choice.gl) target->gl = std::move(gl);
     } else {
         choice = RendererChoice::decide(mode, {});
     }
-    if (!target->gl_) {
-        target->software_ = std::make_unique<OffscreenRenderer>(width, height);
-        if (!target->software_->ok()) return nullptr;
+    if (!target->gl) {
+        target->software = std::make_unique<OffscreenRenderer>(width, height);
+        if (!target->software->ok()) return nullptr;
     }
     return target;
-}
-
-OffscreenTarget::~OffscreenTarget() = default;
-
-Renderer& OffscreenTarget::renderer() {
-    if (gl_) return gl_->renderer();
-    return *software_;
-}
-
-Image OffscreenTarget::drawScene() {
-    if (gl_) {
-        gl_->makeCurrent();
-        Director::instance().drawScene(gl_->renderer());
-        return gl_->capture();
-    }
-    Director::instance().drawScene(*software_);
-    return software_->capture();
-}
-
-bool OffscreenTarget::saveScene(const std::string& path, std::string& error) {
-    return PngFile::write(drawScene(), path, error);
 }
 
 }  // namespace gv

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -60,12 +59,16 @@ bool wholeFace(const std::vector<unsigned char>& bytes) {
         if (offset > size || length > size - offset) return false;
         const bool head = std::memcmp(record, "head", 4) == 0;
         std::uint32_t sum = 0;
-        for (std::size_t i = 0; i < length; i += 4) {
-            unsigned char word[4] = {0, 0, 0, 0};
-            std::memcpy(word, bytes.data() + offset + i, std::min<std::size_t>(4, length - i));
-            // The head table's own checksum leaves out its whole-file adjustment.
-            if (!(head && i == 8)) sum += bigEndian32(word);
+        const unsigned char* table = bytes.data() + offset;
+        std::size_t i = 0;
+        for (; i + 4 <= length; i += 4) sum += bigEndian32(table + i);
+        if (i < length) {
+            unsigned char last[4] = {0, 0, 0, 0};
+            std::memcpy(last, table + i, length - i);
+            sum += bigEndian32(last);
         }
+        // The head table's own checksum leaves out its whole-file adjustment.
+        if (head && length >= 12) sum -= bigEndian32(table + 8);
         if (sum != expected) return false;
     }
     return true;
@@ -129,8 +132,11 @@ StbFontRasterizer::Face* StbFontRasterizer::open(const std::string& path) {
     if (auto known = opened_.find(path); known != opened_.end()) return known->second;
     Face* face = new Face;
     face->path = path;
-    std::ifstream in(path, std::ios::binary);
-    face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    face->bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!face->bytes.empty() && !(in.seekg(0) && in.read(reinterpret_cast<char*>(face->bytes.data()), size)))
+        face->bytes.clear();
     if (!wholeFace(face->bytes) || stbtt_GetFontOffsetForIndex(face->bytes.data(), 0) != 0 ||
         !stbtt_InitFont(&face->info, face->bytes.data(), 0)) {
         delete face;
