@@ -21,7 +21,9 @@ from browser import Browser, PageError, Server, chromium_path  # noqa: E402
 
 DIST = None
 RUNNER = None
-MIN_PSNR_DB = 30.0
+# The page and the runner draw text with the same rasterizer and faces; what differs is WebGL
+# against the software renderer, a pixel or two at the pictures' edges.
+MIN_PSNR_DB = 45.0
 DESIGN_H = 480  # the page is 800 x 480 here: CSS pixels are design points, y down
 
 FIRST_DESSERT, LAST_DESSERT = 9, 11  # OrderNo
