@@ -43,6 +43,8 @@ void GameApp::applicationDidEnterBackground() {
     gv::Director::instance().stopAnimation();
     gv::Audio::instance().pauseBackgroundMusic();
     gv::Audio::instance().pauseAllEffects();
+    // A game in the background may be ended without another word.
+    DailyLedger::writeCashCopy();
 }
 
 void GameApp::applicationWillEnterForeground() {
