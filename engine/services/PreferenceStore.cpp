@@ -193,23 +193,22 @@ std::string PreferenceStore::getString(const std::string& key, const std::string
     return it != values_.end() && it->is_string() ? it->get<std::string>() : defaultValue;
 }
 
-void PreferenceStore::set(const std::string& key, nlohmann::json value) {
+void PreferenceStore::set(const std::string& key, nlohmann::json value, bool needsSync) {
     auto it = values_.find(key);
     if (it != values_.end() && sameValue(*it, value)) return;
     values_[key] = std::move(value);
-    settingsUnsynced_ = true;
+    if (needsSync) settingsUnsynced_ = true;
 }
 
-void PreferenceStore::setBool(const std::string& key, bool value) { set(key, value); }
+void PreferenceStore::setBool(const std::string& key, bool value) { set(key, value, true); }
 
-void PreferenceStore::setInt(const std::string& key, int value) { set(key, value); }
+void PreferenceStore::setInt(const std::string& key, int value) { set(key, value, true); }
 
-void PreferenceStore::setString(const std::string& key, const std::string& value) { set(key, value); }
+void PreferenceStore::setString(const std::string& key, const std::string& value) { set(key, value, true); }
 
-void PreferenceStore::setCopy(const std::string& key, int value) {
-    auto it = values_.find(key);
-    if (it == values_.end() || !sameValue(*it, value)) values_[key] = value;
-}
+void PreferenceStore::setCopy(const std::string& key, int value) { set(key, value, false); }
+
+void PreferenceStore::setDefault(const std::string& key, bool value) { set(key, value, false); }
 
 bool PreferenceStore::flush() { return write(true); }
 

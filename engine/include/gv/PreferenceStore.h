@@ -29,6 +29,9 @@ public:
     // A value that is a copy of something kept durably elsewhere: it goes out with the next
     // write, but on its own it never makes flush() sync.
     void setCopy(const std::string& key, int value);
+    // A key's default value, put in the file for its readers; like a copy it needs no sync of
+    // its own (lost, it is the default again).
+    void setDefault(const std::string& key, bool value);
     void erase(const std::string& key);
     // Makes every setting durable now (synced file and folder); when only copies changed
     // since the last synced write, they are written without a sync, and when nothing changed,
@@ -54,7 +57,7 @@ private:
         long long modifiedNs = 0;
     };
     bool write(bool sync);
-    void set(const std::string& key, nlohmann::json value);
+    void set(const std::string& key, nlohmann::json value, bool needsSync);
     bool fileHolds(const std::string& path, const std::string& text) const;
     void remember(int fd, const std::string& text);
     nlohmann::json values_ = nlohmann::json::object();
