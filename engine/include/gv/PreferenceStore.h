@@ -7,12 +7,13 @@ namespace gv {
 
 // The key/value preference store: bool, int and string values with defaults. Kept as one
 // JSON file in the writable folder ("preferences.json"), written atomically (temporary file,
-// fsync, rename) on flush(). A write that would put the same bytes into the file it left there
-// is skipped, so saving unchanged values costs no disk write. A file that cannot be read or parsed (garbage, cut short, empty,
-// not an object, not a regular file) is moved aside to "preferences.json.bad-<unix time>"
-// (never deleted, never opened when it is not a regular file), one log line says so, and the
-// defaults apply. Values of another type than asked read as the default. Temporary files an
-// interrupted write left behind are removed when the store is loaded.
+// fsync, rename) on flush(). A write that would put the same bytes into the file the store
+// last left there is skipped, so saving unchanged values costs no disk write. A file that
+// cannot be read or parsed (garbage, cut short, empty, not an object, not a regular file) is
+// moved aside to "preferences.json.bad-<unix time>" (never deleted, never opened when it is
+// not a regular file), one log line says so, and the defaults apply. Values of another type
+// than asked read as the default. Temporary files an interrupted write left behind are
+// removed when the store is loaded.
 class PreferenceStore {
 public:
     static PreferenceStore& instance();
@@ -33,9 +34,9 @@ public:
     // its own (lost, it is the default again).
     void setDefault(const std::string& key, bool value);
     void erase(const std::string& key);
-    // Makes every setting durable now (synced file and folder); when only copies changed
-    // since the last synced write, they are written without a sync, and when nothing changed,
-    // nothing is written. Returns false (and logs, once until a write succeeds again) when it
+    // Makes every setting durable now (synced file and folder); when only copies or defaults
+    // changed since the last synced write, they are written without a sync, and when nothing
+    // changed, nothing is written. Returns false (and logs, once until a write succeeds again) when it
     // could not be written.
     bool flush();
     // Writes the store atomically when it differs from the file, but leaves the sync to the
