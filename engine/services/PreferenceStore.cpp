@@ -82,6 +82,17 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+long long modifiedNs(const struct stat& st) {
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// Integers compare by value whatever their JSON kind (a file's 5 reads as unsigned, a set 5 is
+// signed); anything else must be of the same kind too (5.0 is not the setting 5).
+bool sameValue(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number_integer() && b.is_number_integer()) return a == b;
+    return a.type() == b.type() && a == b;
+}
+
 bool syncDir(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -99,6 +110,8 @@ PreferenceStore& PreferenceStore::instance() {
 
 void PreferenceStore::load() {
     values_ = nlohmann::json::object();
+    onDisk_ = {};
+    settingsUnsynced_ = false;
     const std::string path = storePath();
     removeLeftoverTemporaries(Files::instance().getWritablePath());
     struct stat st {};
@@ -120,6 +133,7 @@ void PreferenceStore::load() {
         }
         text.append(buf, static_cast<std::size_t>(n));
     }
+    const bool identified = readable && ::fstat(fd, &st) == 0;
     if (fd >= 0) ::close(fd);
     if (!readable) {
         moveAside(path, std::string("cannot be read (") + std::strerror(errno) + ")", kDefaultsApply);
@@ -139,13 +153,21 @@ void PreferenceStore::load() {
         return;
     }
     values_ = std::move(parsed);
+    if (identified)
+        onDisk_ = {true, std::move(text), static_cast<unsigned long long>(st.st_dev),
+                   static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size),
+                   modifiedNs(st)};
 }
 
 void PreferenceStore::setAsideDamaged(const std::string& why, const std::string& consequence) {
     moveAside(storePath(), why, consequence);
+    onDisk_ = {};
+    settingsUnsynced_ = true;  // the values kept from the damaged file need a file of their own
 }
 
-void PreferenceStore::erase(const std::string& key) { values_.erase(key); }
+void PreferenceStore::erase(const std::string& key) {
+    if (values_.erase(key) > 0) settingsUnsynced_ = true;
+}
 
 bool PreferenceStore::getBool(const std::string& key, bool defaultValue) const {
     auto it = values_.find(key);
@@ -171,15 +193,44 @@ std::string PreferenceStore::getString(const std::string& key, const std::string
     return it != values_.end() && it->is_string() ? it->get<std::string>() : defaultValue;
 }
 
-void PreferenceStore::setBool(const std::string& key, bool value) { values_[key] = value; }
+void PreferenceStore::set(const std::string& key, nlohmann::json value, bool needsSync) {
+    auto it = values_.find(key);
+    if (it != values_.end() && sameValue(*it, value)) return;
+    values_[key] = std::move(value);
+    if (needsSync) settingsUnsynced_ = true;
+}
 
-void PreferenceStore::setInt(const std::string& key, int value) { values_[key] = value; }
+void PreferenceStore::setBool(const std::string& key, bool value) { set(key, value, true); }
 
-void PreferenceStore::setString(const std::string& key, const std::string& value) { values_[key] = value; }
+void PreferenceStore::setInt(const std::string& key, int value) { set(key, value, true); }
+
+void PreferenceStore::setString(const std::string& key, const std::string& value) { set(key, value, true); }
+
+void PreferenceStore::setCopy(const std::string& key, int value) { set(key, value, false); }
+
+void PreferenceStore::setDefault(const std::string& key, bool value) { set(key, value, false); }
 
 bool PreferenceStore::flush() { return write(true); }
 
 bool PreferenceStore::flushLazily() { return write(false); }
+
+bool PreferenceStore::fileHolds(const std::string& path, const std::string& text) const {
+    struct stat st {};
+    return onDisk_.written && onDisk_.text == text && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<unsigned long long>(st.st_dev) == onDisk_.device &&
+           static_cast<unsigned long long>(st.st_ino) == onDisk_.inode &&
+           static_cast<unsigned long long>(st.st_size) == onDisk_.size && modifiedNs(st) == onDisk_.modifiedNs;
+}
+
+void PreferenceStore::remember(int fd, const std::string& text) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        onDisk_ = {};
+        return;
+    }
+    onDisk_ = {true, text, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+               static_cast<unsigned long long>(st.st_size), modifiedNs(st)};
+}
 
 bool PreferenceStore::write(bool sync) {
     const std::string dir = Files::instance().getWritablePath();
@@ -188,6 +239,9 @@ bool PreferenceStore::write(bool sync) {
     // Replacement characters instead of an exception for a string that is not UTF-8: the file
     // must be written whatever a caller stored.
     const std::string text = values_.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // Copies need no sync of their own: what they copy is durable elsewhere.
+    sync = sync && settingsUnsynced_;
+    if (!sync && fileHolds(path, text)) return true;
     auto failed = [this](const char* what, const std::string& file, int err) {
         if (!saidWriteFailed_)
             log("PreferenceStore: cannot write %s: %s%s", file.c_str(), std::strerror(err),
@@ -200,18 +254,25 @@ bool PreferenceStore::write(bool sync) {
     if (fd < 0) return failed("", temp, errno);
     bool ok = writeAll(fd, text) && (!sync || ::fsync(fd) == 0);
     int err = errno;
+    FileImage before = onDisk_;
+    remember(fd, text);
     ok = (::close(fd) == 0) && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         if (ok) err = errno;
         ::unlink(temp.c_str());
+        onDisk_ = std::move(before);
         return failed("", path, err);
     }
     if (sync && !syncDir(dir)) return failed("; written, but its folder could not be synced", path, errno);
+    if (sync) settingsUnsynced_ = false;
     if (saidWriteFailed_) log("PreferenceStore: %s is written again", path.c_str());
     saidWriteFailed_ = false;
     return true;
 }
 
-void PreferenceStore::clearInMemory() { values_ = nlohmann::json::object(); }
+void PreferenceStore::clearInMemory() {
+    values_ = nlohmann::json::object();
+    settingsUnsynced_ = true;
+}
 
 }  // namespace gv

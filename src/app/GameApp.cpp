@@ -23,12 +23,14 @@ bool GameApp::applicationDidFinishLaunching() {
     gv::MenuItemFont::setPlatePicture(kTextItemPlate);
 
     gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    // Music and effects are on unless the player turned them off; the file says so for its
+    // readers.
     if (prefs::hasMusic()) {
-        store.setBool(prefs::kHasMusic, true);
+        store.setDefault(prefs::kHasMusic, true);
         gv::Audio::instance().preloadBackgroundMusic(kBackgroundMusic);
         gv::Audio::instance().playBackgroundMusic(kBackgroundMusic, true);
     }
-    if (prefs::hasEffect()) store.setBool(prefs::kHasEffect, true);
+    if (prefs::hasEffect()) store.setDefault(prefs::kHasEffect, true);
 
     srand48(static_cast<long>(gv::Clock::instance().now()));
 
@@ -43,6 +45,8 @@ void GameApp::applicationDidEnterBackground() {
     gv::Director::instance().stopAnimation();
     gv::Audio::instance().pauseBackgroundMusic();
     gv::Audio::instance().pauseAllEffects();
+    // A game in the background may be ended without another word.
+    DailyLedger::writeCashCopy();
 }
 
 void GameApp::applicationWillEnterForeground() {

@@ -213,8 +213,8 @@ void copyCashToPreferences() {
     }
     gv::PreferenceStore& store = gv::PreferenceStore::instance();
     if (preferencesCash() == std::optional<std::int64_t>(copy)) return;
-    store.setInt(prefs::kTotalMoney, copy);
-    // The file follows a few frames later, once for a burst of bookings: rewriting it at every
+    store.setCopy(prefs::kTotalMoney, copy);
+    // The file follows later, once for all the bookings of a while: rewriting it at every
     // booking would cost more than the booking's own sync.
     if (!DBHandler::hasShared()) {
         store.flushLazily();
@@ -224,14 +224,7 @@ void copyCashToPreferences() {
     if (h.isScheduled(kCopySchedule)) return;
     if (!h.isRunning()) h.onEnter();  // the handler is in no scene; its own schedules run all the same
     h.scheduleOnce(kCopySchedule, [](float) { gv::PreferenceStore::instance().flushLazily(); },
-                   DailyLedger::kCopyTicks / 60.0f);
-}
-
-// The copy's file now, when it is still to be written.
-void writeCashCopyNow() {
-    if (!DBHandler::hasShared() || !db().isScheduled(kCopySchedule)) return;
-    db().unschedule(kCopySchedule);
-    gv::PreferenceStore::instance().flushLazily();
+                   DailyLedger::kCopySeconds);
 }
 
 std::string pendingPath() { return gv::Files::instance().getWritablePath() + DailyLedger::kPendingFileName; }
@@ -566,11 +559,16 @@ void DailyLedger::closeBooks() {
             gv::log("%zu bookings (%lld in all) could not be written to the books or kept beside them: %s",
                     b.waiting.size(), static_cast<long long>(waitingSum()), std::strerror(errno));
     }
-    writeCashCopyNow();
+    writeCashCopy();
     b.waiting.clear();
     b.pendingToken = 0;
     b.ready = false;
     DBHandler::resetShared();
+}
+
+void DailyLedger::writeCashCopy() {
+    if (DBHandler::hasShared()) db().unschedule(kCopySchedule);
+    gv::PreferenceStore::instance().flushLazily();  // nothing is written when the file holds the copy
 }
 
 bool DailyLedger::rollForToday() {

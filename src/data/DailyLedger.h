@@ -10,9 +10,11 @@
 // month of days: adding a day drops the oldest one once it falls out of the window.
 //
 // A booking writes the day's row, the store row and the cash in one transaction, at one sync.
-// The preference "totalMoney" is a copy of the cash, set after each commit and written to its
-// file a few frames later (without a sync of its own); at launch the books win when the two
-// disagree. Books that cannot be written now (locked by another
+// The preference "totalMoney" is a copy of the cash, set after each commit; its file follows
+// (without a sync of its own) at most once every kCopySeconds of play, and at once at the
+// moments a player or another reader looks: the shift's end, a pause, the game going to the
+// background, the end of a run. At launch the books win when the two disagree. Books that
+// cannot be written now (locked by another
 // program, read-only, disk full) never hold up a frame: bookings wait in order, are written as
 // soon as the books take them, and those still waiting when the game ends are kept in
 // "User.db.pending" beside the books and written at the next launch.
@@ -35,8 +37,9 @@ public:
     static constexpr const char* kPendingFileName = "User.db.pending";
     // Frames between two attempts to write bookings that wait for the books.
     static constexpr unsigned kRetryTicks = 30;
-    // Frames after a booking before the copy of the cash in preferences.json is rewritten.
-    static constexpr unsigned kCopyTicks = 30;
+    // The longest the file's copy of the cash lags behind the books while a shift goes on: a
+    // burst of bookings is written once, and a shift's bookings in a handful of writes.
+    static constexpr float kCopySeconds = 15.0f;
 
     static Date today();
     static Date dateOf(const std::tm& local);
@@ -50,6 +53,8 @@ public:
     // Writes what waits and keeps what still cannot be written beside the books, then closes
     // them. The end of a run.
     static void closeBooks();
+    // Writes the copy of the cash into preferences.json now when the file is behind the books.
+    static void writeCashCopy();
 
     // Makes sure today has a row: when none exists, adds it with money 0 and rolls the window
     // (drops the oldest day if it fell out of the month, else counts the new one). Returns

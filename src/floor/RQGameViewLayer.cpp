@@ -336,6 +336,7 @@ void RQGameViewLayer::settingMenuCallback(int) {
     }
     gamePause();
     gv::Audio::instance().stopAllEffects();
+    DailyLedger::writeCashCopy();  // the player may leave the game from here
 }
 
 // --- touch -------------------------------------------------------------------------------------
@@ -694,6 +695,7 @@ void RQGameViewLayer::gameOver() {
     isGameOver = true;
     gamePause();
     saveUserData();
+    DailyLedger::writeCashCopy();  // the earnings sheet's figures are in the file too
     if (RQGameOver* sheet = RQGameOver::create()) {
         addChild(sheet, 1);
         sheet->showEarning(soldCount, wastedCount);

@@ -2,6 +2,7 @@
 // fault injection) and at random moments; after each kill it is started again, and the books
 // must be whole: no acknowledged booking missing, the ledger's money, the cash and the copy in
 // "totalMoney" moved by the same sum, and the store's first launch complete.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -204,10 +205,22 @@ TEST(Soak, KilledAtEveryDurableWriteAndAtRandomTheBooksComeThroughWhole) {
     for (const char* syscall : {"fdatasync", "pwrite64", "rename", "fsync"})
         for (int n = 1; n <= 6; ++n)
             cases.push_back({std::string("first launch, kill at ") + syscall + " #" + std::to_string(n), true, syscall, n});
+    // The random moments fall inside the first three quarters of a whole run of the shift,
+    // however fast the game is (the runs killed below are slower still, six at a time).
+    int wholeRunMs = 0;
+    {
+        const std::string data = dir / "timed", script = dir / "timed.gvs";
+        fs::copy(opened, data, fs::copy_options::recursive);
+        std::ofstream(script) << "date " << kDay << "\n";
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_FALSE(runUntilKilled(game(data, script, 600), dir / "timed.err", -1).killed);
+        wholeRunMs = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    }
     const unsigned seed = 20260310;
     std::mt19937 random(seed);
     for (int n = 0; n < 100; ++n) {
-        const int ms = std::uniform_int_distribution<int>(1, 250)(random);
+        const int ms = std::uniform_int_distribution<int>(1, std::max(2, wholeRunMs * 3 / 4))(random);
         cases.push_back({"kill after " + std::to_string(ms) + " ms (seed " + std::to_string(seed) + ", #" +
                              std::to_string(n) + ")",
                          n % 10 == 0, "", 0, ms});

@@ -3,6 +3,8 @@
 #include "data/PreferenceKeys.h"
 #include "gv/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using datatest::Rows;
@@ -10,6 +12,12 @@ using datatest::Rows;
 class BookingTest : public datatest::StoreTest {
 protected:
     int totalMoney() const { return gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0); }
+    // What another reader of preferences.json finds there now.
+    long long totalMoneyInTheFile() const {
+        const nlohmann::json file =
+            nlohmann::json::parse(datatest::readWhole(env.dataDir + "/preferences.json"), nullptr, false);
+        return file.is_object() ? file.value(prefs::kTotalMoney, -1LL) : -1;
+    }
 };
 
 TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
@@ -23,11 +31,26 @@ TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
     EXPECT_EQ(totalMoney(), 5043);
     // Durable: what the store holds on disk matches.
     EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5043\n");
-    // The copy in preferences.json follows a few frames later, once for the three.
-    env.frames(DailyLedger::kCopyTicks + 1);
-    gv::PreferenceStore::instance().clearInMemory();
-    gv::PreferenceStore::instance().load();
-    EXPECT_EQ(totalMoney(), 5043);
+    // The copy in preferences.json follows within a while of play.
+    env.wait(DailyLedger::kCopySeconds + 1);
+    EXPECT_EQ(totalMoneyInTheFile(), 5043);
+}
+
+// Whatever the time since the last booking, the file holds the books' cash the moment the
+// game goes to the background or its run ends.
+TEST_F(BookingTest, TheFileCopyOfTheCashIsWholeInTheBackgroundAndAtTheEnd) {
+    const std::pair<const char*, void (*)()> moments[] = {{"background", app::enterBackground},
+                                                          {"end of the run", app::shutdown}};
+    int booked = 0;
+    for (const auto& [what, moment] : moments) {
+        SCOPED_TRACE(what);
+        launchAt(2026, 3, 10);
+        ASSERT_TRUE(DailyLedger::book(25));
+        booked += 25;
+        moment();
+        EXPECT_EQ(totalMoneyInTheFile(), 5000 + booked);
+        EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), std::to_string(5000 + booked) + "\n");
+    }
 }
 
 TEST_F(BookingTest, WasteCanTakeTheDayAndTheCashBelowZero) {

@@ -1,5 +1,8 @@
 // Launch: the first day of the store, later launches and the one-month window of days.
 #include <filesystem>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +51,30 @@ TEST_F(LaunchTest, FirstLaunchOpensTheStore) {
     EXPECT_DOUBLE_EQ(gv::Director::instance().getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(gv::Director::instance().getWinSize().width, 800);
     EXPECT_EQ(gv::Director::instance().getWinSize().height, 480);
+}
+
+// A launch and an exit that change nothing a player or the books hold leave the preferences
+// file as it was: not rewritten, not even with the same bytes.
+TEST_F(LaunchTest, ALaunchThatChangesNothingWritesNoPreferences) {
+    const std::string file = env.dataDir + "/preferences.json";
+    auto identity = [&] {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) return std::pair<ino_t, long long>{};
+        return std::pair<ino_t, long long>{st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    };
+    launchAt(2026, 3, 10, 9);
+    ASSERT_TRUE(DailyLedger::book(120));
+    app::shutdown();
+    const auto before = identity();
+    const std::string text = datatest::readWhole(file);
+    ASSERT_NE(before.first, ino_t{0});
+
+    launchAt(2026, 3, 10, 18);
+    env.wait(DailyLedger::kCopySeconds + 1);
+    app::shutdown();
+    EXPECT_EQ(identity(), before);
+    EXPECT_EQ(datatest::readWhole(file), text);
+    EXPECT_NE(text.find("\"totalMoney\": 5120"), std::string::npos) << text;
 }
 
 TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {

@@ -146,6 +146,25 @@ TEST_F(FloorShiftTest, PauseFreezesEverythingBelowTheFloorAndResumeGoesOn) {
     EXPECT_FLOAT_EQ(c->getWaitedTime(), waited + 1);
 }
 
+// The file's copy of the cash may lag behind the books during play, but not once the player
+// opens the pause menu (from where the game may be left) or the shift's earnings sheet shows.
+TEST_F(FloorShiftTest, TheFileCopyOfTheCashIsWholeAtAPauseAndAtTheShiftsEnd) {
+    const std::pair<const char*, std::function<void(RQGameViewLayer*)>> moments[] = {
+        {"pause menu", [](RQGameViewLayer* f) { f->settingMenuCallback(0); }},
+        {"shift's end", [](RQGameViewLayer* f) { f->gameOver(); }}};
+    for (const auto& [what, moment] : moments) {
+        SCOPED_TRACE(what);
+        RQGameViewLayer* f = startShift(1, 0);
+        ASSERT_NE(f, nullptr);
+        f->saveUserDataToDataBase(41);
+        moment(f);
+        std::ifstream in(env.dataDir + "/preferences.json");
+        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(file.is_object());
+        EXPECT_EQ(file.value("totalMoney", -1LL), floortest::booksOnDisk(env.dataDir).totalMoney);
+    }
+}
+
 TEST_F(FloorShiftTest, StartJinglePlaysOnlyWithEffectsOn) {
     gv::PreferenceStore::instance().setBool("hasEffect", false);
     RQGameViewLayer* quiet = startShift();

@@ -201,6 +201,46 @@ TEST_F(Prefs, AFileSetAsideByItsReaderKeepsTheOtherValues) {
     EXPECT_EQ(nlohmann::json::parse(read(path("preferences.json"))), (nlohmann::json{{"hasMusic", false}}));
 }
 
+// A write that would leave the file as it is does not happen (the file stays the same inode,
+// untouched); one that changes anything, or finds the file changed or gone behind the store's
+// back, does.
+TEST_F(Prefs, AWriteHappensOnlyWhenTheFileWouldChange) {
+    auto identity = [&] {
+        struct stat st {};
+        if (::stat(path("preferences.json").c_str(), &st) != 0) return std::pair<ino_t, long long>{};
+        return std::pair<ino_t, long long>{st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing set", [] {}, false},
+        {"the same values set again", [] { store().setBool("hasMusic", true), store().setInt("totalMoney", 5000); }, false},
+        {"the same copy set again", [] { store().setCopy("totalMoney", 5000); }, false},
+        {"a setting changed", [] { store().setBool("hasMusic", false); }, true},
+        {"a copy changed", [] { store().setCopy("totalMoney", 5100); }, true},
+        {"a key erased", [] { store().erase("totalMoney"); }, true},
+        {"the file rewritten by another program", [&] { write(path("preferences.json"), R"({"hasMusic": true})"); }, true},
+        {"the file removed", [&] { std::filesystem::remove(path("preferences.json")); }, true},
+    };
+    for (const Case& c : cases) {
+        for (bool lazily : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (lazily ? ", lazily" : ""));
+            write(path("preferences.json"), "{\n\t\"hasMusic\": true,\n\t\"totalMoney\": 5000\n}\n");
+            store().load();
+            c.change();
+            const auto before = identity();  // a new file is a new inode while this one stands
+            const std::string wanted = store().all().dump();
+            ASSERT_TRUE(lazily ? store().flushLazily() : store().flush());
+            EXPECT_EQ(identity() != before, c.written);
+            EXPECT_EQ(nlohmann::json::parse(read(path("preferences.json"))).dump(), wanted);
+        }
+    }
+    EXPECT_TRUE(gv::Log::instance().take().empty());
+}
+
 TEST_F(Prefs, TextThatIsNotUtf8StillFlushes) {
     store().load();
     store().setString("Time1", "bad \xff byte");
