@@ -150,16 +150,17 @@ void ActionManager::tick() {
     Impl& m = *impl_;
     m.ticking = true;
     // Actions run during the walk lie past `count` and take their first step next tick.
+    // An element finished during the walk stays in `order` (and in memory) until its end.
     const std::size_t count = m.order.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Element> e = m.order[i];
+        Element* e = m.order[i].get();
         if (!e->alive) continue;
         Node* target = e->target;
         if (!target->isRunning() || target->actionsPaused_) continue;
         RefPtr<Node> holdTarget(target);
         RefPtr<Action> holdAction(e->action);
         e->action->step(1);
-        if (e->alive && e->action->isDone()) m.finish(e, true);
+        if (e->alive && e->action->isDone()) m.finish(m.order[i], true);
     }
     m.ticking = false;
     m.compact();

@@ -125,10 +125,11 @@ void Scheduler::tick() {
     ++ticks_;
     Impl& s = *impl_;
     s.ticking = true;
-    // Entries appended during the walk lie past `count` and start on the next tick.
+    // Entries appended during the walk lie past `count` and start on the next tick. An entry
+    // killed during the walk stays in `order` (and alive in memory) until the walk's end.
     const std::size_t count = s.order.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Entry> e = s.order[i];
+        Entry* e = s.order[i].get();
         if (!e->alive) continue;
         Node* owner = e->owner;
         // Time stands still for a node that is paused or not in the running scene.
@@ -137,7 +138,7 @@ void Scheduler::tick() {
         e->counted = 0;
         e->fired = true;
         e->target = e->interval;
-        if (e->repeatsLeft == 0) s.kill(e);  // before the call, so the call may schedule the key anew
+        if (e->repeatsLeft == 0) s.kill(s.order[i]);  // before the call, so the call may schedule the key anew
         else if (e->repeatsLeft != Node::kRepeatForever) --e->repeatsLeft;
         const float dt = static_cast<float>(std::max(e->interval, 1u)) / kTicksPerSecond;
         std::shared_ptr<ScheduleCallback> callback = e->callback;

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "gv/Backends.h"
@@ -33,20 +35,27 @@ bool soundPng(const std::string& path, int& width, int& height) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    std::vector<unsigned char> window(kWindowBytes);
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    // No larger than the file, and not cleared first: every byte looked at was read.
+    const std::size_t windowBytes =
+        std::min<std::size_t>(kWindowBytes, st.st_size > 24 ? static_cast<std::size_t>(st.st_size) : 24);
+    std::unique_ptr<unsigned char[]> window(new unsigned char[windowBytes]);
     std::uint64_t windowAt = 0, windowLength = 0;
     // `count` bytes at `at`: from the window when it holds them, else after one read there.
     auto bytesAt = [&](std::uint64_t at, std::size_t count) -> const unsigned char* {
         if (at < windowAt || at + count > windowAt + windowLength) {
-            const ssize_t got = ::pread(fd, window.data(), window.size(), static_cast<off_t>(at));
+            const ssize_t got = ::pread(fd, window.get(), windowBytes, static_cast<off_t>(at));
             windowAt = at;
             windowLength = got > 0 ? static_cast<std::uint64_t>(got) : 0;
             if (at + count > windowAt + windowLength) return nullptr;
         }
-        return window.data() + (at - windowAt);
+        return window.get() + (at - windowAt);
     };
     bool complete = false;
-    const unsigned char* head = ::fstat(fd, &st) == 0 ? bytesAt(0, 24) : nullptr;
+    const unsigned char* head = bytesAt(0, 24);
     if (head && std::memcmp(head, kSignature, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
         const std::uint32_t w = bigEndian32(head + 16), h = bigEndian32(head + 20);
         width = static_cast<int>(w);

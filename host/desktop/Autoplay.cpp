@@ -40,8 +40,6 @@ int familyOf(int orderNo) {
     return 0;
 }
 
-constexpr int kOverlayDepth = 3;  // scene > floor > pause menu > tutorial
-
 gv::Vec2 worldOf(const gv::Node* node) {
     const gv::Node* parent = node->getParent();
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
@@ -289,10 +287,12 @@ Autoplay::Step Autoplay::decide() {
             ++stats_.shifts;
         }
         // The earnings sheet (back: a new shift), the pause menu (back: continue), the tutorial
-        // opened from it (back: leave).
-        // (They lie on the scene, the floor, or the pause menu: a shallow look finds them
-        // without walking every sprite of the floor at every look.)
-        if (findClass(scene, {"RQGameOver", "RQGameMenu", "RQGameHelpView"}, kOverlayDepth)) return back;
+        // opened from it (back: leave). The game puts the sheet and the menu on the floor and
+        // the tutorial on the menu (or on a scene of its own), so a look at the scene's and
+        // the floor's own children finds them without walking every sprite of the floor.
+        if (findClass(scene, {"RQGameOver", "RQGameMenu", "RQGameHelpView"}, 1) ||
+            findClass(floor, {"RQGameOver", "RQGameMenu"}, 1))
+            return back;
         return decideOnFloor(floor);
     }
     lastFloor_ = nullptr;  // a floor seen again later is a new shift
