@@ -12,6 +12,7 @@
 
 #include "JavaSound.h"
 #include "app/AppEntry.h"
+#include "data/DBHandler.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/media/DesktopMedia.h"
@@ -101,6 +102,7 @@ void prepareHost(JNIEnv* env) {
     if (!resDir.empty()) gv::Files::instance().setResourceDir(resDir);
     gv::PreferenceStore::instance().load();
     gv::DesktopMedia::install();
+    DBHandler::setLogSyncedBehind(true);  // a booking's sync runs beside the frame loop
     gv::Audio::instance().setBackend(JavaSound::open(env, gVm));
     gv::HostBridge::instance().setStaticIntCall(callStaticIntMethod);
 }

@@ -88,6 +88,7 @@ int LedgerAudit::bookedOn(const Day& day) const {
 }
 
 std::string LedgerAudit::check() const {
+    DailyLedger::settle();  // every booking in the books told first
     const nlohmann::json db = books();
     const nlohmann::json rows = db.value("gameInfo", nlohmann::json::array());
     const nlohmann::json store = db.value("storeInfo", nlohmann::json::array());

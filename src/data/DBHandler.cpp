@@ -193,11 +193,29 @@ void DBHandler::useWriteAheadLog() {
     setJournal();
 }
 
+namespace {
+
+bool gLogSyncedBehind = false;
+
+int firstValueIsWal(void* flag, int columns, char** values, char**) {
+    *static_cast<bool*>(flag) = columns > 0 && values[0] && sqlite3_stricmp(values[0], "wal") == 0;
+    return 0;
+}
+
+}  // namespace
+
+void DBHandler::setLogSyncedBehind(bool on) { gLogSyncedBehind = on; }
+
 void DBHandler::setJournal() {
     // The write-ahead log with a full sync makes every committed booking durable at one
     // sync per transaction, and lets the game keep reading while another program writes.
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // Synced behind, a commit only writes the log; the sync of it that follows makes every
+    // commit before it durable (and a checkpoint still syncs the log first).
+    bool wal = false;
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", firstValueIsWal, &wal, nullptr);
+    logSyncedBehind_ = wal && gLogSyncedBehind;
+    sqlite3_exec(db_, logSyncedBehind_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr,
+                 nullptr);
 }
 
 std::string DBHandler::unreadableReason() {

@@ -73,6 +73,14 @@ public:
     bool isEmptyFile() const { return emptyFile_; }
     // The journal the books are written with; open() sets it on every file but an empty one.
     void useWriteAheadLog();
+    // With the log synced behind (the desktop and the phone ask for it; the page does not), a
+    // commit writes the write-ahead log without waiting for the disk, and the caller makes it
+    // durable (BooksSyncer) before it says a booking is stored. Otherwise every commit syncs.
+    static void setLogSyncedBehind(bool on);
+    // True when this file's commits wait for no sync: the write-ahead log is on and the log
+    // is synced behind.
+    bool logSyncedBehind() const { return logSyncedBehind_; }
+    std::string logPath() const { return path_ + "-wal"; }
     // True when open() found damaged books, kept them aside and started a new store.
     bool replacedDamagedStore() const { return replacedDamagedStore_; }
     // Where the damaged books were kept, when they were.
@@ -121,6 +129,7 @@ private:
     bool replacedDamagedStore_ = false;
     bool saidLocked_ = false;
     bool emptyFile_ = false;
+    bool logSyncedBehind_ = false;
     std::uint64_t generation_ = 0;  // the lock is said once, not at every attempt to open again
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/MonthWindow.h"
+#include "data/BooksSyncer.h"
 #include "data/DBHandler.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Clock.h"
@@ -46,6 +48,17 @@ struct Books {
     bool saidCopyCapped = false;
     std::optional<std::int64_t> carriedCash;  // the cash of books kept aside, for their successor
     std::function<void(int, const Date&)> listener;
+    // With the log synced behind: bookings in the books whose sync has not returned yet, each
+    // with the syncer's mark that makes it durable, oldest first.
+    struct Unsynced {
+        Booking booking;
+        std::uint64_t mark = 0;
+    };
+    std::deque<Unsynced> unsynced;
+    std::uint64_t mark = 0;
+    std::unique_ptr<BooksSyncer> syncer;
+    std::uint64_t syncerOn = 0;  // DBHandler::generation() of the file it syncs
+    bool saidSyncFailed = false;
 };
 
 Books& books() {
@@ -393,6 +406,75 @@ SetUp setUpStore(std::string& renewWhy) {
 
 // Sets up the books when needed and writes every waiting booking, all in one transaction.
 // False when the books cannot take them now.
+constexpr const char* kAcknowledgeSchedule = "acknowledgeBookings";
+
+// Tells the listener of every booking whose sync has returned, in booking order.
+void tellDurable() {
+    Books& b = books();
+    if (!b.syncer) return;
+    if (const std::string failure = b.syncer->takeFailure(); !failure.empty()) {
+        if (!b.saidSyncFailed)
+            gv::log("the books' log %s cannot be made durable now (%s): the bookings since are said stored once it "
+                    "can",
+                    DBHandler::hasShared() ? db().logPath().c_str() : "", failure.c_str());
+        b.saidSyncFailed = true;
+        b.syncer->request(b.mark);  // tried again
+    }
+    const std::uint64_t durable = b.syncer->durable();
+    while (!b.unsynced.empty() && b.unsynced.front().mark <= durable) {
+        const Booking w = b.unsynced.front().booking;
+        b.unsynced.pop_front();
+        if (b.listener) b.listener(w.amount, w.day);
+    }
+    if (b.unsynced.empty() && DBHandler::hasShared()) db().unschedule(kAcknowledgeSchedule);
+}
+
+// Waits for the syncs asked for and tells of every booking they made durable. What a failing
+// disk never makes durable is said, not told as stored.
+void settleSyncs() {
+    Books& b = books();
+    if (!b.syncer) return;
+    std::string error;
+    if (!b.syncer->drain(error)) {
+        b.syncer->request(b.mark);  // once more: a passing failure need not keep a booking back
+        if (!b.syncer->drain(error) && !b.unsynced.empty())
+            gv::log("%zu bookings are in the books but their log could not be made durable (%s)", b.unsynced.size(),
+                    error.c_str());
+    }
+    tellDurable();
+    b.unsynced.clear();
+}
+
+// Bookings just committed into a log that is synced behind: durable once the syncer's next
+// sync returns, and told then, from the frame loop.
+void tellWhenDurable(const std::deque<Booking>& written) {
+    Books& b = books();
+    DBHandler& h = db();
+    if (!b.syncer || b.syncerOn != h.generation()) {
+        settleSyncs();
+        b.syncer = std::make_unique<BooksSyncer>(h.logPath());
+        b.syncerOn = h.generation();
+    }
+    if (!b.syncer->ok()) {
+        // No log file to sync: a checkpoint syncs the log before it copies it into the books.
+        const int rc = sqlite3_wal_checkpoint_v2(h.getDB(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            gv::log("%zu bookings are in the books but their log could not be made durable (%s)", written.size(),
+                    sqlite3_errstr(rc));
+            return;
+        }
+        if (b.listener)
+            for (const Booking& w : written) b.listener(w.amount, w.day);
+        return;
+    }
+    ++b.mark;
+    for (const Booking& w : written) b.unsynced.push_back({w, b.mark});
+    b.syncer->request(b.mark);
+    if (h.isScheduled(kAcknowledgeSchedule)) return;
+    if (!h.isRunning()) h.onEnter();
+    h.schedule(kAcknowledgeSchedule, [](float) { tellDurable(); }, 0.0f);
+}
+
 bool writeBooks() {
     Books& b = books();
     DBHandler& h = db();
@@ -472,8 +554,11 @@ bool writeBooks() {
             b.saidWaiting = false;
         }
         if (wasReady || !written.empty()) copyCashToPreferences();
-        if (b.listener)
+        if (h.logSyncedBehind()) {
+            if (!written.empty()) tellWhenDurable(written);
+        } else if (b.listener) {
             for (const Booking& w : written) b.listener(w.amount, w.day);
+        }
         return true;
     }
     return false;
@@ -522,6 +607,9 @@ DailyLedger::Date DailyLedger::today() { return dateOf(gv::Clock::instance().loc
 
 bool DailyLedger::openBooks() {
     Books& b = books();
+    settleSyncs();
+    b.syncer.reset();
+    b.saidSyncFailed = false;
     b.ready = false;
     b.firstLaunch = false;
     b.pendingLoaded = false;
@@ -559,6 +647,8 @@ void DailyLedger::closeBooks() {
             gv::log("%zu bookings (%lld in all) could not be written to the books or kept beside them: %s",
                     b.waiting.size(), static_cast<long long>(waitingSum()), std::strerror(errno));
     }
+    settleSyncs();
+    b.syncer.reset();
     writeCashCopy();
     b.waiting.clear();
     b.pendingToken = 0;
@@ -586,7 +676,10 @@ bool DailyLedger::rollForToday() {
 bool DailyLedger::book(int amount) {
     Books& b = books();
     b.waiting.push_back({amount, today()});
-    if (writeBooks()) return true;
+    if (writeBooks()) {
+        tellDurable();
+        return true;
+    }
     keepWaiting();
     return false;
 }
@@ -611,6 +704,8 @@ void DailyLedger::forgetPending() {
     b.pendingToken = 0;
     b.saidWaiting = false;
 }
+
+void DailyLedger::settle() { settleSyncs(); }
 
 void DailyLedger::setDurableListener(std::function<void(int, const Date&)> listener) {
     books().listener = std::move(listener);

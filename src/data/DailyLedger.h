@@ -63,8 +63,10 @@ public:
 
     // Books money taken (positive) or a waste charge (negative) for today: into today's row
     // (adding the row and rolling the window when the newest day is not today) and into the
-    // cash, one transaction. True when it is durable on return; false when it waits for the
-    // books (it is written, in order, as soon as they can be).
+    // cash, one transaction. True when it is in the books on return; false when it waits for
+    // the books (it is written, in order, as soon as they can be). With the log synced behind
+    // (DBHandler::setLogSyncedBehind) it is durable when the sync that follows returns: the
+    // durable listener says so, from the frame loop; otherwise it is durable on return.
     static bool book(int amount);
     // Tries to write the bookings that wait; true when none waits any more.
     static bool retryPending();
@@ -74,6 +76,8 @@ public:
     static void forgetPending();  // tests
     // Called once for every booking as it becomes durable, in booking order.
     static void setDurableListener(std::function<void(int amount, const Date& day)> listener);
+    // Waits for the disk until every booking in the books is durable, and tells the listener.
+    static void settle();
 
     // Reads of the books as the screens show them (0 when missing), waiting bookings included.
     static std::int64_t cash();       // the player's accumulated cash

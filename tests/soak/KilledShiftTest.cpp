@@ -39,14 +39,29 @@ using soak::readFile;
 constexpr const char* kDay = "2026-03-10";
 constexpr int kStartingCash = 5000;
 constexpr int kLargestWasteCharge = 3;
+constexpr int kWasteChargesInFlight = 2;
 
-// The money a collection announced last, when no booking followed it.
-long long collectionInFlight(const std::string& log) {
-    static const std::regex line("grillvane: (collecting|booked) (-?[0-9]+)");
-    long long pending = 0;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
-        pending = (*it)[1] == "collecting" ? std::stoll((*it)[2]) : 0;
-    return pending;
+// What a kill may leave in the books beyond the acknowledged bookings: a collection is
+// committed at once and acknowledged when the sync behind it returns, in order, so the books
+// may hold the first few collections that were announced but not acknowledged yet (and a
+// waste charge or two in flight). True when `unacknowledged` is such a sum.
+bool committedBeforeAcknowledged(const std::string& log, const std::string& laterLog, long long unacknowledged) {
+    static const std::regex collecting("grillvane: collecting (-?[0-9]+)");
+    static const std::regex booked("grillvane: booked ([0-9]+) on ");
+    std::vector<long long> collections;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), collecting); it != std::sregex_iterator(); ++it)
+        collections.push_back(std::stoll((*it)[1]));
+    std::size_t acknowledged = 0;
+    for (const std::string* text : {&log, &laterLog})
+        acknowledged += static_cast<std::size_t>(
+            std::distance(std::sregex_iterator(text->begin(), text->end(), booked), std::sregex_iterator()));
+    long long prefix = 0;
+    for (std::size_t i = acknowledged;; ++i) {
+        if (unacknowledged <= prefix && unacknowledged >= prefix - kWasteChargesInFlight * kLargestWasteCharge)
+            return true;
+        if (i >= collections.size()) return false;
+        prefix += collections[i];
+    }
 }
 
 // The figures of a data folder, read as the game reads them.
@@ -169,10 +184,7 @@ std::string runCase(const KillCase& c, const std::string& root, const std::strin
                std::to_string(after.cashRows) + " cash rows";
     const long long acknowledged = bookedIn(run.err) + bookedIn(again.err);
     const long long moved = after.ledger - before.ledger;
-    const long long unacknowledged = moved - acknowledged;
-    const long long inFlight = collectionInFlight(run.err);
-    if (!(unacknowledged == 0 || unacknowledged == inFlight ||
-          (unacknowledged < 0 && unacknowledged >= -kLargestWasteCharge)))
+    if (!committedBeforeAcknowledged(run.err, again.err, moved - acknowledged))
         return where + "the ledger moved by " + std::to_string(moved) + " but " + std::to_string(acknowledged) +
                " was acknowledged";
     const long long cashBefore = c.fromEmpty ? kStartingCash : before.cash;
