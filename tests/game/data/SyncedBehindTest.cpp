@@ -1,0 +1,83 @@
+// Bookings synced behind the frame loop, as the desktop and the phone run them: the commit
+// writes the log, a thread of its own syncs it, and a booking is told stored once its sync
+// has returned.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "DataTestSupport.h"
+#include "data/BooksSyncer.h"
+#include "gv/Engine.h"
+
+namespace {
+
+// Every booking of the test's run is synced behind; the suite's other tests sync at commit.
+class SyncedBehindTest : public datatest::StoreTest {
+protected:
+    SyncedBehindTest() { DBHandler::setLogSyncedBehind(true); }
+    ~SyncedBehindTest() override {
+        DailyLedger::setDurableListener(nullptr);
+        DBHandler::setLogSyncedBehind(false);
+    }
+};
+
+TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsSync) {
+    launchAt(2026, 3, 10);
+    ASSERT_TRUE(DBHandler::sharedDBHandler()->logSyncedBehind());
+    std::vector<int> told;
+    DailyLedger::setDurableListener([&](int amount, const DailyLedger::Date&) { told.push_back(amount); });
+    EXPECT_TRUE(DailyLedger::book(30));
+    EXPECT_TRUE(DailyLedger::book(-3));
+    EXPECT_TRUE(DailyLedger::book(16));
+    // Any reader of the file sees them at once; the screens too.
+    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5043\n");
+    EXPECT_EQ(DailyLedger::todaysMoney(), 43);
+
+    // The frame loop tells of them as their syncs return, oldest first.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (told.size() < 3 && std::chrono::steady_clock::now() < giveUp) {
+        env.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(told, (std::vector<int>{30, -3, 16}));
+
+    // The end of the run waits for the last syncs and tells of them.
+    EXPECT_TRUE(DailyLedger::book(12));
+    DailyLedger::closeBooks();
+    EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12}));
+    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5055\n");
+}
+
+TEST(BooksSyncer, MarksTurnDurableOnlyWhenTheSyncReturns) {
+    const std::filesystem::path folder = gvtest::makeTempFolder("gvsync");
+    const std::string log = (folder / "User.db-wal").string();
+    std::ofstream(log) << "frames";
+    {
+        BooksSyncer syncer(log);
+        ASSERT_TRUE(syncer.ok());
+        std::string error;
+        syncer.request(1);
+        syncer.request(3);  // one sync may cover both
+        EXPECT_TRUE(syncer.drain(error)) << error;
+        EXPECT_EQ(syncer.durable(), 3u);
+    }
+    {
+        // A file that cannot be synced (a pipe): the mark stays not durable, and the failure is said.
+        const std::string pipe = (folder / "pipe").string();
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        BooksSyncer syncer(pipe);
+        ASSERT_TRUE(syncer.ok());
+        std::string error;
+        syncer.request(1);
+        EXPECT_FALSE(syncer.drain(error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(syncer.durable(), 0u);
+    }
+    EXPECT_FALSE(BooksSyncer((folder / "missing").string()).ok());
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
