@@ -634,6 +634,7 @@ bool DailyLedger::openBooks() {
         gv::log("\"totalMoney\" in preferences.json was %lld, the books %s hold %lld: the books win",
                 static_cast<long long>(*prefsCash), db().path().c_str(), static_cast<long long>(b.cash));
     copyCashToPreferences();
+    settleSyncs();  // what launch wrote (bookings kept by an earlier run) is told within the launch
     return b.firstLaunch;
 }
 
