@@ -1,6 +1,8 @@
 // Cost of one durable booking as the floor makes it: today's row, the store row and the cash
-// in one transaction on User.db (one sync), then the copy of the cash in preferences.json.
-// Prints one line: "p50 A ms, p99 B ms, worst C ms" over the bookings of a store on disk.
+// in one transaction on User.db, the copy of the cash in preferences.json set, and the sync of
+// the log (behind the frame loop, as the game runs) until the booking is told stored.
+// Prints "p50 A ms, p99 B ms, worst C ms" over the bookings of a store on disk, from the call
+// to the booking being durable; then the same for the frame loop's own part (the call).
 //
 //   taskset -c 0,1 build/bench_booking [BOOKINGS] [FOLDER]
 //
@@ -38,25 +40,40 @@ int main(int argc, char** argv) {
     gv::Files::instance().setWritableDir(dir);
     gv::PreferenceStore::instance().load();
     gv::Clock::instance().setNow(1773144000);  // a fixed day
+    DBHandler::setLogSyncedBehind(true);
     DailyLedger::openBooks();
+    int told = 0;
+    DailyLedger::setDurableListener([&told](int, const DailyLedger::Date&) { ++told; });
 
-    std::vector<double> ms;
+    std::vector<double> ms, frameLoop;
     ms.reserve(static_cast<std::size_t>(bookings));
+    frameLoop.reserve(static_cast<std::size_t>(bookings));
     bool allDurable = true;
     for (int i = 0; i < bookings; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
         allDurable = DailyLedger::book(i % 5 == 0 ? -2 : 7) && allDurable;
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const auto called = Clock::now();
+        DailyLedger::settle();
+        allDurable = told == i + 1 && allDurable;
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        frameLoop.push_back(std::chrono::duration<double, std::milli>(called - start).count());
     }
+    DailyLedger::setDurableListener(nullptr);
     DailyLedger::closeBooks();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     if (!allDurable) {
-        std::fprintf(stderr, "bench_booking: some bookings were not written at once\n");
+        std::fprintf(stderr, "bench_booking: some bookings were not written at once or not told durable\n");
         return 1;
     }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-    std::printf("p50 %.3f ms, p99 %.3f ms, worst %.3f ms\n", at(0.50), at(0.99), ms.back());
+    auto summary = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))]; };
+        return "p50 " + std::to_string(at(0.50)).substr(0, 5) + " ms, p99 " + std::to_string(at(0.99)).substr(0, 5) +
+               " ms, worst " + std::to_string(v.back()).substr(0, 5) + " ms";
+    };
+    std::printf("%s\n", summary(ms).c_str());
+    std::printf("the frame loop's part (the call): %s\n", summary(frameLoop).c_str());
     return 0;
 }
