@@ -18,8 +18,9 @@
 // The shared handler is owned here: openShared() makes it, resetShared() closes and drops it.
 class DBHandler : public gv::Node {
 public:
-    // The game runs on one thread, so a lock held by another program may cost a frame only a
-    // few milliseconds: a busy attempt gives up after this and the caller tries again later.
+    // Statements run on the game's one thread (only the log's sync may run beside it), so a
+    // lock held by another program may cost a frame only a few milliseconds: a busy attempt
+    // gives up after this and the caller tries again later.
     static constexpr int kBusyTimeoutMs = 2;
     static constexpr int kMaxBusyAttempts = 1;
     static constexpr const char* kFileName = "User.db";
