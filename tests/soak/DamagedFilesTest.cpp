@@ -234,12 +234,16 @@ TEST(Soak, DamagedAndUnusableFilesAreSaidKeptAsideAndCostNoCash) {
                 ++kept;
                 const std::string original = name.substr(0, name.find(".bad-"));
                 for (const auto& [was, kind] : before)
-                    if (was == original) EXPECT_EQ(kindAt(e.path()), kind) << name << " is kept as it was";
+                    if (was == original) {
+                        EXPECT_EQ(kindAt(e.path()), kind) << name << " is kept as it was";
+                    }
             }
             EXPECT_EQ(kept, 1);
         } else if (c.cash != Cash::Kept) {
             for (const auto& [was, kind] : before)
-                if (was == "User.db") EXPECT_EQ(kindAt(data + "/" + was), kind) << "left as it was";
+                if (was == "User.db") {
+                    EXPECT_EQ(kindAt(data + "/" + was), kind) << "left as it was";
+                }
         }
 
         // The next ordinary run (everything writable again) shows the cash that was kept.

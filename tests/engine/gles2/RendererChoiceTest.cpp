@@ -31,7 +31,9 @@ TEST(RendererChoice, AutoTakesGlOnlyOnAGraphicsDevice) {
     for (const Case& c : cases) {
         const gv::RendererChoice choice = gv::RendererChoice::decide(c.mode, c.glRenderer, "no display");
         EXPECT_EQ(choice.gl, c.gl) << gv::RendererChoice::name(c.mode) << " on \"" << c.glRenderer << "\"";
-        if (c.reason) EXPECT_EQ(choice.reason, c.reason);
+        if (c.reason) {
+            EXPECT_EQ(choice.reason, c.reason);
+        }
     }
 }
 

@@ -150,7 +150,9 @@ TEST_F(FontFallbackTest, AFaceThatDoesNotOpenIsDrawnWithAStandInAndSaidOnce) {
             ASSERT_EQ(said.size(), 1u);
             EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
             EXPECT_NE(said[0].find(c.font), std::string::npos) << said[0];
-            if (like == "stand-in") EXPECT_NE(said[0].find(kStandIn), std::string::npos) << said[0];
+            if (like == "stand-in") {
+                EXPECT_NE(said[0].find(kStandIn), std::string::npos) << said[0];
+            }
         }
         fs::remove_all(folder);
     }
