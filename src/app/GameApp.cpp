@@ -45,7 +45,9 @@ void GameApp::applicationDidEnterBackground() {
     gv::Director::instance().stopAnimation();
     gv::Audio::instance().pauseBackgroundMusic();
     gv::Audio::instance().pauseAllEffects();
-    // A game in the background may be ended without another word.
+    // A game in the background may be ended without another word: its bookings durable and
+    // told, the copy of the cash written.
+    DailyLedger::settle();
     DailyLedger::writeCashCopy();
 }
 

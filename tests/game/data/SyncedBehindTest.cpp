@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "app/AppEntry.h"
 #include "data/BooksSyncer.h"
 #include "gv/Engine.h"
 
@@ -44,11 +45,16 @@ TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsS
     }
     EXPECT_EQ(told, (std::vector<int>{30, -3, 16}));
 
-    // The end of the run waits for the last syncs and tells of them.
+    // Going to the background (the frame loop stops there) and the end of the run wait for
+    // the last syncs and tell of them.
     EXPECT_TRUE(DailyLedger::book(12));
-    DailyLedger::closeBooks();
+    app::enterBackground();
     EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12}));
-    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5055\n");
+    app::enterForeground();
+    EXPECT_TRUE(DailyLedger::book(5));
+    DailyLedger::closeBooks();
+    EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12, 5}));
+    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5060\n");
 }
 
 TEST(BooksSyncer, MarksTurnDurableOnlyWhenTheSyncReturns) {
