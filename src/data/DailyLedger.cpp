@@ -456,8 +456,11 @@ void tellWhenDurable(const std::deque<Booking>& written) {
         b.syncerOn = h.generation();
     }
     if (!b.syncer->ok()) {
-        // No log file to sync: a checkpoint syncs the log before it copies it into the books.
-        const int rc = sqlite3_wal_checkpoint_v2(h.getDB(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        // The log cannot be opened beside SQLite: sync it now through SQLite's own handle of it
+        // (a checkpoint would not sync it while another reader holds the frames back).
+        sqlite3_file* log = nullptr;
+        int rc = sqlite3_file_control(h.getDB(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+        if (rc == SQLITE_OK) rc = log && log->pMethods ? log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) : SQLITE_IOERR;
         if (rc != SQLITE_OK) {
             gv::log("%zu bookings are in the books but their log could not be made durable (%s)", written.size(),
                     sqlite3_errstr(rc));
