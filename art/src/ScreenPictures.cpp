@@ -52,6 +52,14 @@ void intro(Canvas& c) {
     DrawKit::burger(c, w / 2 - 90, h * 0.42, 180, 150, 4);
     logo(c, w / 2, h * 0.2, 96);
     c.text("a fast-food counter game", w / 2, h * 0.36, 24, P::outline, Canvas::Font::SansBold);
+    // The intro waits for a tap anywhere; nothing is laid over it, so the hint can sit on the
+    // floor under the burger.
+    const double hintW = 280, hintH = 56, hintY = h * 0.89;
+    c.roundRect(w / 2 - hintW / 2 + 3, hintY - hintH / 2 + 4, hintW, hintH, hintH / 2);
+    c.fill(P::ink.withAlpha(0.35));
+    c.roundRect(w / 2 - hintW / 2, hintY - hintH / 2, hintW, hintH, hintH / 2);
+    c.fillOutlined(P::red, P::outline, 3);
+    c.outlinedText("Tap to start", w / 2, hintY, 30, P::white, P::outline, 5);
 }
 
 void openingBackground(Canvas& c) {
@@ -69,8 +77,12 @@ void openingBackground(Canvas& c) {
 void menuItem(Canvas& c, const std::string& caption, const Colour& face, int icon) {
     const double w = c.width(), h = c.height();
     DrawKit::buttonFace(c, 1, 1, w - 2, h - 2, face);
-    c.outlinedText(caption, w / 2 + 18, h / 2 - 2, 24, P::white, P::outline, 4);
     const double ix = 14, iy = 10, is = h - 22;
+    // The caption centred in the room right of the icon, smaller where it would not fit there.
+    const double roomLeft = ix + is + 8, roomRight = w - 10;
+    double size = 24;
+    while (size > 14 && c.textWidth(caption, size) > roomRight - roomLeft - 6) size -= 1;
+    c.outlinedText(caption, (roomLeft + roomRight) / 2, h / 2 - 2, size, P::white, P::outline, 4);
     switch (icon) {
     case 0: c.polygon({ix + 6, iy, ix + is, iy + is / 2, ix + 6, iy + is}); c.fillOutlined(P::white, P::outline, 2); break;
     case 1: DrawKit::star(c, ix + is / 2 + 3, iy + is / 2, is / 2, P::white); break;
@@ -192,7 +204,7 @@ void pausePanel(Canvas& c) {
     c.roundRect(-20, 2, w + 18, h - 4, 24);
     c.fillVertical(P::navy.shade(0.2), P::navy, 0, h, true);
     c.stroke(P::outline, 3);
-    c.text("PAUSE", w * 0.42, 22, 20, P::yellow);
+    c.text("PAUSE", w * 0.42, 16, 17, P::yellow);  // clear of the help button's top at 30
 }
 
 void pauseButton(Canvas& c, int icon, bool off) {
