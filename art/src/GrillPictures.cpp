@@ -120,18 +120,66 @@ void tray(Canvas& c, bool back, bool sausages) {
     c.text(sausages ? "SAUSAGE" : "BEEF", w / 2, h * 0.78, 11, P::white);
 }
 
+// The mustard bottle stands on the counter at (112, 270), under the leftmost customer's order
+// bubble, whose outline comes down to 31 rows from the top of this picture there. So the bottle
+// keeps to the rows below kBottleTop: a squat squeeze bottle, its selection glow included. The
+// picture keeps its full height, which is the container's tap area.
+constexpr double kBottleTop = 39;
+
+// The bottle's three parts, at (dx, dy) in the picture: nozzle, cap and body (each a path).
+enum class BottlePart { Nozzle, Cap, Body };
+void bottlePath(Canvas& c, BottlePart part, double dx, double dy) {
+    const double top = kBottleTop + dy;
+    switch (part) {
+    case BottlePart::Nozzle:
+        c.polygon({dx + 22.5, top, dx + 27.5, top, dx + 30, top + 7, dx + 20, top + 7});
+        break;
+    case BottlePart::Cap: c.roundRect(dx + 15, top + 6, 20, 8, 2.5); break;
+    case BottlePart::Body: c.roundRect(dx + 4, top + 13, 42, 79 - kBottleTop - 13, 10); break;
+    }
+}
+
 void mustardBottle(Canvas& c) {
-    const double w = c.width(), h = c.height();
-    c.polygon({w * 0.42, h * 0.02, w * 0.58, h * 0.02, w * 0.62, h * 0.16, w * 0.38, h * 0.16});
+    bottlePath(c, BottlePart::Nozzle, 0, 0);
     c.fillOutlined(P::redDark, P::outline, 2);
-    c.roundRect(w * 0.24, h * 0.14, w * 0.52, h * 0.1, 3);
+    bottlePath(c, BottlePart::Cap, 0, 0);
     c.fillOutlined(P::red, P::outline, 2);
-    c.roundRect(3, h * 0.22, w - 6, h * 0.76, 12);
-    c.fillVertical(P::mustard.shade(0.2), P::mustard.shade(-0.15), h * 0.22, h, true);
+    const double bodyTop = kBottleTop + 13;
+    bottlePath(c, BottlePart::Body, 0, 0);
+    c.fillVertical(P::mustard.shade(0.2), P::mustard.shade(-0.15), bodyTop, 79, true);
     c.stroke(P::outline, 2.2);
-    c.roundRect(w * 0.16, h * 0.46, w * 0.68, h * 0.28, 5);
+    c.roundRect(9, bodyTop + 4, 8, 3, 1.5);  // shine on the shoulder
+    c.fill(P::white.withAlpha(0.6));
+    c.roundRect(10, bodyTop + 9, 30, 12, 4);
     c.fillOutlined(P::white, P::outline, 1.4);
-    DrawKit::mustardZigzag(c, w * 0.2, h * 0.53, w * 0.6, h * 0.12);
+    DrawKit::mustardZigzag(c, 12, bodyTop + 12, 26, 6);
+}
+
+// The selection glow around the bottle's own outline rather than the picture's edge, so it too
+// stays under the bubble: the outer half of a wide stroke around each part.
+void mustardBottleSelected(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double dx = (c.width() - 50) / 2.0, dy = (c.height() - 80) / 2.0;
+    const BottlePart parts[] = {BottlePart::Nozzle, BottlePart::Cap, BottlePart::Body};
+    const struct {
+        Colour colour;
+        double reach;
+    } glows[] = {{P::highlight.withAlpha(0.35), 4.0}, {P::highlight, 2.6}, {Colour::hex(0xffffff, 0.9), 1.0}};
+    for (const auto& g : glows) {
+        cairo_push_group(cr);
+        for (BottlePart part : parts) {
+            bottlePath(c, part, dx, dy);
+            c.stroke(g.colour.withAlpha(1), 2 * g.reach);
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        for (BottlePart part : parts) {
+            bottlePath(c, part, dx, dy);
+            cairo_fill(cr);
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, g.colour.a);
+    }
 }
 
 void hint(Canvas& c, const std::string& line1, const std::string& line2, const Colour& fill) {
@@ -154,7 +202,7 @@ void addGrillPictures(PictureBook& book) {
     book.add("RQHamburgLayerBreadUpside.png", [](Canvas& c) { DrawKit::bunTop(c, 1, 1, c.width() - 2, c.height() - 2); });
     for (const char* n : {"RQHamburgLayerBreadBelowSelected.png", "RQHamburgLayerLettuceSelected.png",
                           "RQHamburgLayerCheeseSelected.png", "RQHamburgLayerBreadUpsideSelected.png",
-                          "RQHotDogBreadSelected.png", "RQHotDogTomatoSelected.png", "RQSaladContainerSelected.png",
+                          "RQHotDogBreadSelected.png", "RQHotDogTomatoSelected.png",
                           "RQHamburgLayerSelectedSteakContainer.png", "RQHotStoveSelected.png", "RQSteakSelected.png",
                           "RQHamburgSaucerSelected.png"})
         book.add(n, [](Canvas& c) { DrawKit::selectionRing(c); });
@@ -175,6 +223,7 @@ void addGrillPictures(PictureBook& book) {
     book.add("RQHamburgLayerSausageContainerBk.png", [](Canvas& c) { tray(c, true, true); });
     book.add("RQHamburgLayerSausageContainer.png", [](Canvas& c) { tray(c, false, true); });
     book.add("RQSaladContainer.png", mustardBottle);
+    book.add("RQSaladContainerSelected.png", mustardBottleSelected);
 
     using D = Doneness;
     // Before the flip the raw side is up and the rim shows the side cooking below; after it

@@ -2,6 +2,7 @@
 // choosing and settings background, high scores, pause menu and the earnings sheet.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "DrawKit.h"
@@ -51,6 +52,14 @@ void intro(Canvas& c) {
     DrawKit::burger(c, w / 2 - 90, h * 0.42, 180, 150, 4);
     logo(c, w / 2, h * 0.2, 96);
     c.text("a fast-food counter game", w / 2, h * 0.36, 24, P::outline, Canvas::Font::SansBold);
+    // The intro waits for a tap anywhere; nothing is laid over it, so the hint can sit on the
+    // floor under the burger.
+    const double hintW = 280, hintH = 56, hintY = h * 0.89;
+    c.roundRect(w / 2 - hintW / 2 + 3, hintY - hintH / 2 + 4, hintW, hintH, hintH / 2);
+    c.fill(P::ink.withAlpha(0.35));
+    c.roundRect(w / 2 - hintW / 2, hintY - hintH / 2, hintW, hintH, hintH / 2);
+    c.fillOutlined(P::red, P::outline, 3);
+    c.outlinedText("Tap to start", w / 2, hintY, 30, P::white, P::outline, 5);
 }
 
 void openingBackground(Canvas& c) {
@@ -68,8 +77,12 @@ void openingBackground(Canvas& c) {
 void menuItem(Canvas& c, const std::string& caption, const Colour& face, int icon) {
     const double w = c.width(), h = c.height();
     DrawKit::buttonFace(c, 1, 1, w - 2, h - 2, face);
-    c.outlinedText(caption, w / 2 + 18, h / 2 - 2, 24, P::white, P::outline, 4);
     const double ix = 14, iy = 10, is = h - 22;
+    // The caption centred in the room right of the icon, smaller where it would not fit there.
+    const double roomLeft = ix + is + 8, roomRight = w - 10;
+    double size = 24;
+    while (size > 14 && c.textWidth(caption, size) > roomRight - roomLeft - 6) size -= 1;
+    c.outlinedText(caption, (roomLeft + roomRight) / 2, h / 2 - 2, size, P::white, P::outline, 4);
     switch (icon) {
     case 0: c.polygon({ix + 6, iy, ix + is, iy + is / 2, ix + 6, iy + is}); c.fillOutlined(P::white, P::outline, 2); break;
     case 1: DrawKit::star(c, ix + is / 2 + 3, iy + is / 2, is / 2, P::white); break;
@@ -191,7 +204,7 @@ void pausePanel(Canvas& c) {
     c.roundRect(-20, 2, w + 18, h - 4, 24);
     c.fillVertical(P::navy.shade(0.2), P::navy, 0, h, true);
     c.stroke(P::outline, 3);
-    c.text("PAUSE", w * 0.42, 22, 20, P::yellow);
+    c.text("PAUSE", w * 0.42, 16, 17, P::yellow);  // clear of the help button's top at 30
 }
 
 void pauseButton(Canvas& c, int icon, bool off) {
@@ -245,7 +258,13 @@ void pauseButton(Canvas& c, int icon, bool off) {
 // of the layer is (x - 100, 460 - y) in this 600 x 440 picture. The touch areas (210, 25, 150,
 // 130) and (420, 25, 150, 130) are fixed on the screen, where the sheet spans y 0..440, so a
 // screen point (x, y) is (x - 100, 440 - y) here. The buttons fill the areas from their bottom
-// edge up to y 97, under the steak, cake and net rows that reach into the areas' tops.
+// edge up to y 97, under the lowest plates.
+//
+// Each figure is a 24-point label the game writes starting at its point, centred on it
+// vertically (27 high), up to five characters wide (65). Each stands on a plate of its own that
+// holds it with room to spare, its icon just left of it and its caption: beside the icon in the
+// waste column, whose rows are only 47 apart, above both in the other two (68 and 60 apart).
+// The plates keep clear of one another, of the headings and of the other columns.
 void earningsSheet(Canvas& c) {
     const double w = c.width(), h = c.height();
     auto px = [](double x) { return x - 100; };
@@ -255,56 +274,76 @@ void earningsSheet(Canvas& c) {
     c.fill(P::ink.withAlpha(0.3));
     c.roundRect(2, 2, w - 6, h - 6, 22);
     c.fillOutlined(P::paper, P::outline, 3);
-    c.roundRect(2, 2, w - 6, 52, 22);
+    c.roundRect(2, 2, w - 6, 46, 22);
     c.fill(P::red);
-    c.rect(2, 36, w - 6, 18);
+    c.rect(2, 30, w - 6, 18);
     c.fill(P::red);
-    c.line(2, 54, w - 4, 54, P::outline, 2.5);
-    c.outlinedText("Shift Over!", w / 2, 28, 30, P::yellow, P::outline, 4.5);
-    // Column headings, one of their own each.
-    c.text("Waste", px(215), py(398), 20, P::redDark);
-    c.text("Sales", px(385), py(398), 20, P::tealDark);
-    c.text("Desserts & hot dogs", px(560), py(398), 20, P::tealDark);
-    c.line(px(110), py(382), px(690), py(382), P::steel, 1.5);
+    c.line(2, 48, w - 4, 48, P::outline, 2.5);
+    c.outlinedText("Shift Over!", w / 2, 25, 28, P::yellow, P::outline, 4.5);
 
-    // Each figure starts at its point; its icon stands just left of it and its caption (at
-    // least 12 pixels high) above both, in the room between the rows.
-    const double iw = 36, captionSize = 18;
-    auto row = [&](double x, double y, const std::string& caption, auto drawIcon) {
-        const double left = px(x) - iw - 8;
-        c.roundRect(left - 4, py(y) - 29, iw + 92, 46, 9);
-        c.fill(P::sky.withAlpha(0.22));
-        drawIcon(left, py(y) - 12, iw, 26.0);
-        const double tw = c.textWidth(caption, captionSize, Canvas::Font::SansBold);
-        c.text(caption, left + tw / 2, py(y) - 19, captionSize, P::steelDark, Canvas::Font::SansBold);
+    const double figureRoom = 74, iconW = 34, iconH = 26, iconGap = 6;
+    const double captionSize = 16;
+    const Canvas::Font bold = Canvas::Font::SansBold;
+    struct Column {
+        double figureX, left, right;
     };
-    row(250, 355, "top bun", [&](double x, double y, double w2, double h2) { DrawKit::bunTop(c, x, y + 2, w2, h2 - 4); });
-    row(250, 308, "cheese", [&](double x, double y, double w2, double h2) { DrawKit::cheese(c, x, y + 4, w2, h2 - 8); });
-    row(250, 261, "lettuce", [&](double x, double y, double w2, double h2) { DrawKit::lettuce(c, x, y + 4, w2, h2 - 8); });
-    row(250, 214, "bottom bun", [&](double x, double y, double w2, double h2) { DrawKit::bunBottom(c, x, y + 6, w2, h2 - 10); });
-    row(250, 167, "steak", [&](double x, double y, double w2, double h2) {
-        DrawKit::patty(c, x, y + 3, w2, h2 - 6, Doneness::Done, Doneness::Done, true);
+    const Column waste{250, 112, 250 + figureRoom};
+    const Column sales{410, 410 - iconW - iconGap - 8, 410 + figureRoom};
+    const Column more{575, 575 - iconW - iconGap - 8, 575 + figureRoom};
+
+    // Headings over their columns, each underlined on its own: waste, then the sales of both
+    // columns to the right.
+    const double headingY = py(399), ruleY = py(387);
+    c.text("Waste", px((waste.left + waste.right) / 2), headingY, 18, P::redDark, bold);
+    c.line(px(waste.left), ruleY, px(waste.right), ruleY, P::steel, 1.5);
+    c.text("Sales", px((sales.left + more.right) / 2), headingY, 18, P::tealDark, bold);
+    c.line(px(sales.left), ruleY, px(more.right), ruleY, P::steel, 1.5);
+
+    using Icon = std::function<void(double x, double y, double w, double h)>;
+    const auto wasteRow = [&](double y, const std::string& caption, const Icon& icon) {
+        c.roundRect(px(waste.left), py(y) - 19, waste.right - waste.left, 38, 9);
+        c.fill(P::red.withAlpha(0.13));
+        const double iconX = px(waste.left) + 6;
+        icon(iconX, py(y) - iconH / 2, iconW - 2, iconH);
+        c.text(caption, iconX + iconW + 4 + c.textWidth(caption, captionSize, bold) / 2, py(y), captionSize,
+               P::redDark.shade(-0.1), bold);
+    };
+    const auto salesRow = [&](const Column& col, double y, const std::string& caption, const Icon& icon) {
+        c.roundRect(px(col.left), py(y) - 35, col.right - col.left, 53, 9);
+        c.fill(P::sky.withAlpha(0.3));
+        icon(px(col.figureX) - iconGap - iconW, py(y) - iconH / 2, iconW, iconH);
+        c.text(caption, px(col.left) + 6 + c.textWidth(caption, captionSize, bold) / 2, py(y) - 25, captionSize,
+               P::tealDark.shade(-0.2), bold);
+    };
+
+    wasteRow(355, "top bun", [&](double x, double y, double iw, double ih) { DrawKit::bunTop(c, x, y + 2, iw, ih - 4); });
+    wasteRow(308, "cheese", [&](double x, double y, double iw, double ih) { DrawKit::cheese(c, x, y + 4, iw, ih - 8); });
+    wasteRow(261, "lettuce", [&](double x, double y, double iw, double ih) { DrawKit::lettuce(c, x, y + 4, iw, ih - 8); });
+    wasteRow(214, "bottom bun", [&](double x, double y, double iw, double ih) { DrawKit::bunBottom(c, x, y + 6, iw, ih - 10); });
+    wasteRow(167, "steak", [&](double x, double y, double iw, double ih) {
+        DrawKit::patty(c, x, y + 3, iw, ih - 6, Doneness::Done, Doneness::Done, true);
     });
-    row(410, 345, "burgers", [&](double x, double y, double w2, double h2) { DrawKit::burger(c, x, y, w2, h2, 2); });
-    row(410, 277, "fries", [&](double x, double y, double w2, double h2) { DrawKit::friesBox(c, x + 8, y, w2 - 16, h2, true); });
-    row(410, 209, "drinks", [&](double x, double y, double w2, double h2) {
-        DrawKit::paperCup(c, x + 10, y, w2 - 20, h2, &P::cola, true);
+    salesRow(sales, 345, "burgers", [&](double x, double y, double iw, double ih) { DrawKit::burger(c, x, y, iw, ih, 2); });
+    salesRow(sales, 277, "fries", [&](double x, double y, double iw, double ih) { DrawKit::friesBox(c, x + 8, y, iw - 16, ih, true); });
+    salesRow(sales, 209, "drinks", [&](double x, double y, double iw, double ih) {
+        DrawKit::paperCup(c, x + 10, y, iw - 20, ih, &P::cola, true);
     });
-    row(410, 141, "cake", [&](double x, double y, double w2, double h2) { DrawKit::cakeSlice(c, x, y, w2, h2); });
-    row(575, 345, "ice cream", [&](double x, double y, double w2, double h2) { DrawKit::iceCream(c, x + 6, y, w2 - 12, h2); });
-    row(575, 274, "pudding", [&](double x, double y, double w2, double h2) { DrawKit::pudding(c, x + 4, y, w2 - 8, h2); });
-    row(575, 214, "hot dogs", [&](double x, double y, double w2, double h2) {
-        DrawKit::hotDog(c, x, y + 2, w2, h2 - 4, {false, true, true});
+    salesRow(sales, 141, "cake", [&](double x, double y, double iw, double ih) { DrawKit::cakeSlice(c, x, y, iw, ih); });
+    salesRow(more, 345, "ice cream", [&](double x, double y, double iw, double ih) { DrawKit::iceCream(c, x + 6, y, iw - 12, ih); });
+    salesRow(more, 274, "pudding", [&](double x, double y, double iw, double ih) { DrawKit::pudding(c, x + 4, y, iw - 8, ih); });
+    salesRow(more, 214, "hot dogs", [&](double x, double y, double iw, double ih) {
+        DrawKit::hotDog(c, x, y + 2, iw, ih - 4, {false, true, true});
     });
-    // The net result: a golden plate of its own, larger than the rows, its caption big.
-    const double netX = px(575), netY = py(154);
-    c.roundRect(netX - 92, netY - 25, 200, 50, 12);
+
+    // The net result: a golden plate of the same shape with an outline and a shadow, a coin for
+    // its icon.
+    const double netY = py(154), netLeft = px(more.left), netW = more.right - more.left;
+    c.roundRect(netLeft + 2, netY - 33, netW, 53, 10);
     c.fill(P::ink.withAlpha(0.25));
-    c.roundRect(netX - 94, netY - 27, 200, 50, 12);
-    c.fillOutlined(P::gold, P::outline, 3);
-    c.roundRect(netX - 4, netY - 20, 104, 36, 8);
-    c.fill(P::white.withAlpha(0.85));
-    c.outlinedText("NET", netX - 48, netY - 2, 24, P::white, P::outline, 4);
+    c.roundRect(netLeft, netY - 35, netW, 53, 10);
+    c.fillOutlined(P::gold.shade(0.35), P::outline, 2.5);
+    DrawKit::coin(c, px(more.figureX) - iconGap - iconW / 2, netY, 12);
+    c.text("NET", netLeft + 7 + c.textWidth("NET", captionSize, bold) / 2, netY - 25, captionSize, P::outline, bold);
 
     // Buttons in the lower part of the touch areas.
     const double areaBottom = 25, buttonTop = 97, buttonH = buttonTop - areaBottom;
@@ -315,12 +354,11 @@ void earningsSheet(Canvas& c) {
     } buttons[] = {{210, "Next", P::green}, {420, "Again", P::orange}};
     for (const auto& b : buttons) {
         const double bx = px(b.x), by = screenY(buttonTop);
-        Canvas::Font f = Canvas::Font::SansBold;
         c.save();
         c.translate(bx, by);
         DrawKit::buttonFace(c, 0, 0, 150, buttonH, b.face);
         c.restore();
-        c.outlinedText(b.text, bx + 75, by + buttonH / 2 - 4, 30, P::white, P::outline, 4.5, f);
+        c.outlinedText(b.text, bx + 75, by + buttonH / 2 - 4, 30, P::white, P::outline, 4.5, bold);
     }
 }
 

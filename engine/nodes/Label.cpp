@@ -87,7 +87,27 @@ void Label::draw(Renderer& r, const Affine& world, unsigned char parentOpacity) 
     if (!t) return;
     const unsigned opacity = static_cast<unsigned>(getOpacity()) * parentOpacity / 255;
     const Rect source(0, 0, static_cast<float>(t->pixelsWide()), static_cast<float>(t->pixelsHigh()));
+    drawOutline(r, t, source, world, static_cast<unsigned char>(opacity));
     r.drawTexture(t, source, getContentSize(), world, getColor(), static_cast<unsigned char>(opacity));
+}
+
+void Label::setOutline(Color3B color, float width) {
+    outlineColor_ = color;
+    outlineWidth_ = std::max(0.0f, width);
+}
+
+// The text's own picture tinted with the outline's colour, shifted out by the width in eight
+// directions, all in the label's own units, so the ring scales with the text.
+void Label::drawOutline(Renderer& r, Texture* texture, const Rect& source, const Affine& world,
+                        unsigned char opacity) const {
+    if (outlineWidth_ <= 0) return;
+    constexpr float kDiagonal = 0.70710678f;
+    constexpr Vec2 kDirections[] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
+                                    {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
+    for (const Vec2 d : kDirections) {
+        const Affine shift{1, 0, 0, 1, outlineWidth_ * d.x, outlineWidth_ * d.y};
+        r.drawTexture(texture, source, getContentSize(), shift.concat(world), outlineColor_, opacity);
+    }
 }
 
 }  // namespace gv

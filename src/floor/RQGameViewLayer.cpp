@@ -56,6 +56,10 @@ constexpr float kMoneyBlinkTime = 5;
 constexpr unsigned kMoneyBlinks = 5;
 constexpr float kEarnedLabelFontSize = 60;
 constexpr gv::Color3B kEarnedLabelColor{255, 204, 204};
+// The pale amount is ringed dark, the pictures' outline brown, so it reads over the light wall
+// and cloths it flies across.
+constexpr gv::Color3B kEarnedLabelOutlineColor{74, 44, 29};
+constexpr float kEarnedLabelOutlineWidth = 3;
 constexpr float kEarnedLabelFlight = 0.5f;
 constexpr float kLevelUpRise = 1.0f;
 constexpr float kLevelUpFade = 2.0f;
@@ -597,6 +601,7 @@ void RQGameViewLayer::collectAtTable(int t) {
     const gv::Node* cloth = getChildByTag(kFirstTableCloth + t);
     if (gv::Label* earned = gv::Label::create(formatInt(amount), "Arial", kEarnedLabelFontSize)) {
         earned->setColor(kEarnedLabelColor);
+        earned->setOutline(kEarnedLabelOutlineColor, kEarnedLabelOutlineWidth);
         if (cloth) earned->setPosition(cloth->getPosition());
         addChild(earned, 1);
         const gv::Vec2 to = moneyLabel ? moneyLabel->getPosition() : earned->getPosition();

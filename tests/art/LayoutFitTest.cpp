@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -330,6 +331,95 @@ using gvtest::Pixels;
 bool insideBubble(const Pixels& bubble, int x, int y) {
     const SDL_Color c = bubble.at(x, y);
     return c.a == 255 && c.r + c.g + c.b > 3 * 200;
+}
+
+// Whether the picture laid at `box` on the screen draws anything under the screen point (x, y).
+bool drawsAt(const Pixels& picture, const gv::Rect& box, float x, float y) {
+    const float px = (x - box.minX()) * static_cast<float>(picture.width()) / box.size.width;
+    const float py = (box.maxY() - y) * static_cast<float>(picture.height()) / box.size.height;
+    return picture.at(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))).a >= 16;
+}
+
+// A node's box on the screen.
+gv::Rect screenBox(const gv::Node* n) {
+    const gv::Rect box = n->boundingBox();
+    const gv::Vec2 origin = n->getParent() ? n->getParent()->convertToWorldSpace(box.origin) : box.origin;
+    return {origin.x, origin.y, box.size.width, box.size.height};
+}
+
+// The stations stand in front of the customers, so a station picture over a seated customer's
+// order bubble would hide the order. No drawn pixel of any picture a station lays out, nor of
+// any selection marker it shows, may fall on a bubble's drawn pixels (outline included).
+TEST_F(LayoutFit, StationPicturesLeaveTheOrderBubblesClear) {
+    env.wait(6);
+    for (int t = 0; t < RQGameViewLayer::kTableCount; ++t) {
+        if (floor->getChildByTag(10 + t)) continue;
+        RQCustomer* customer = RQCustomer::create();
+        ASSERT_NE(customer, nullptr);
+        floor->addChild(customer, -1, 10 + t);
+        customer->initPortrait(6 + t);
+    }
+    env.wait(1);
+    std::vector<gv::Rect> bubbles;
+    for (int t = 0; t < RQGameViewLayer::kTableCount; ++t) {
+        auto* customer = dynamic_cast<RQCustomer*>(floor->getChildByTag(10 + t));
+        ASSERT_NE(customer, nullptr) << "table " << t;
+        if (!customer->getOrderDialog()) {
+            customer->takeOrder();
+            customer->initOrderDialog();
+        }
+        ASSERT_NE(customer->getOrderDialog(), nullptr) << "table " << t;
+        for (const gv::Node* n : customer->getOrderDialog()->getChildren())
+            if (n->imageName() == "RQCustomerOrder.png") bubbles.push_back(screenBox(n));
+    }
+    ASSERT_EQ(bubbles.size(), static_cast<std::size_t>(RQGameViewLayer::kTableCount));
+    const Pixels bubble("RQCustomerOrder.png");
+    ASSERT_TRUE(bubble.loaded());
+
+    // Every picture each station lays out, then every marker it can show, where it shows it.
+    std::vector<std::pair<std::string, gv::Rect>> shown;
+    const auto collect = [&](const gv::Node* station) {
+        for (const gv::Node* child : station->getChildren())
+            if (!child->imageName().empty()) shown.emplace_back(child->imageName(), screenBox(child));
+    };
+    const auto collectMarkers = [&](auto* station) {
+        ASSERT_NE(station, nullptr);
+        collect(station);
+        for (int kind = 0; kind < 32; ++kind) {
+            station->showHighLight(kind);
+            if (const gv::Sprite* marker = station->getHighLightSprite())
+                shown.emplace_back(marker->imageName(), screenBox(marker));
+            station->removeHighLight();
+        }
+    };
+    collectMarkers(floor->getGrillStation());
+    collectMarkers(floor->getFriesStation());
+    collectMarkers(floor->getDrinkStation());
+
+    std::map<std::string, std::unique_ptr<Pixels>> pictures;
+    std::set<std::string> markers;
+    for (const auto& [name, box] : shown) {
+        if (name.find("Selected") != std::string::npos) markers.insert(name);
+        auto& pixels = pictures[name];
+        if (!pixels) pixels = std::make_unique<Pixels>(name);
+        ASSERT_TRUE(pixels->loaded()) << name;
+        for (std::size_t t = 0; t < bubbles.size(); ++t) {
+            const gv::Rect& b = bubbles[t];
+            int covered = 0;
+            for (int y = 0; y < pixels->height(); ++y)
+                for (int x = 0; x < pixels->width(); ++x) {
+                    if (pixels->at(x, y).a < 16) continue;
+                    const float sx = box.minX() + (x + 0.5f) * box.size.width / static_cast<float>(pixels->width());
+                    const float sy = box.maxY() - (y + 0.5f) * box.size.height / static_cast<float>(pixels->height());
+                    covered += b.containsPoint({sx, sy}) && drawsAt(bubble, b, sx, sy);
+                }
+            EXPECT_EQ(covered, 0) << name << " at " << describe(box) << " covers " << covered
+                                  << " drawn pixels of the order bubble " << describe(b);
+        }
+    }
+    // The mustard bottle's own marker is among those shown, as are the fries' and the drinks'.
+    for (const char* marker : {"RQSaladContainerSelected.png", "RQChipsLayerChipsSelected.png", "RQSelectedCups.png"})
+        EXPECT_EQ(markers.count(marker), 1u) << marker;
 }
 
 // Every order at every table: customers take orders with fresh draws until no new order has

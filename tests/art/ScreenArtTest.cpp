@@ -1,9 +1,12 @@
 // The screens as drawn against the places the screens' classes write their items at: a plate
 // behind every text item and none behind the settings captions, a stripe behind every
-// high-score row, a plate under every figure of the earnings sheet.
+// high-score row, a plate of its own under every figure of the earnings sheet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -151,32 +154,128 @@ TEST(ScreenArt, EveryHighScoreRowStandsOnItsStripe) {
     }
 }
 
-// Each of the thirteen figures starts on a plate of its own, off the sheet's plain paper.
-TEST(ScreenArt, EveryEarningsFigureStartsOnItsPlate) {
+// A box of picture pixels, edges included; rows counted from the top.
+struct PixelBox {
+    int minX, minY, maxX, maxY;
+    bool overlaps(const PixelBox& o) const { return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY; }
+    std::string describe() const {
+        return "(" + std::to_string(minX) + ", " + std::to_string(minY) + ")-(" + std::to_string(maxX) + ", " +
+               std::to_string(maxY) + ")";
+    }
+};
+
+// The colour most of a picture shows.
+SDL_Color commonestColour(const Pixels& p) {
+    std::map<Uint32, int> seen;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const SDL_Color c = p.at(x, y);
+            ++seen[Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a];
+        }
+    const auto most = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const Uint32 v = most->first;
+    return {Uint8(v >> 24), Uint8(v >> 16), Uint8(v >> 8), Uint8(v)};
+}
+
+bool near(SDL_Color a, SDL_Color b, int by) {
+    return std::abs(a.r - b.r) <= by && std::abs(a.g - b.g) <= by && std::abs(a.b - b.b) <= by && std::abs(a.a - b.a) <= by;
+}
+
+// The box of everything drawn on the paper that is joined to the pixel (x, y): a plate with
+// all it holds, and whatever touches it.
+PixelBox drawnAround(const Pixels& p, SDL_Color paper, int x, int y) {
+    PixelBox box{x, y, x, y};
+    std::vector<char> seen(static_cast<std::size_t>(p.width() * p.height()), 0);
+    std::vector<std::pair<int, int>> todo{{x, y}};
+    while (!todo.empty()) {
+        const auto [cx, cy] = todo.back();
+        todo.pop_back();
+        if (cx < 0 || cy < 0 || cx >= p.width() || cy >= p.height()) continue;
+        char& s = seen[static_cast<std::size_t>(cy * p.width() + cx)];
+        if (s || near(p.at(cx, cy), paper, 6)) continue;
+        s = 1;
+        box = {std::min(box.minX, cx), std::min(box.minY, cy), std::max(box.maxX, cx), std::max(box.maxY, cy)};
+        todo.insert(todo.end(), {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}});
+    }
+    return box;
+}
+
+// Each of the thirteen figures, at its widest, stands on a plate of its own: the plate holds the
+// whole figure with nothing else under it, holds its caption and icon whole (nothing drawn
+// sticks out past its edges, so it is a filled box but for its round corners), and keeps clear
+// of the other plates, the headings and the other columns.
+TEST(ScreenArt, EveryEarningsFigureStandsOnAPlateOfItsOwn) {
     gvtest::TestEnv env;
     gv::Scene* scene = gv::Scene::create();
     RQGameOver* sheet = RQGameOver::create();
     ASSERT_NE(sheet, nullptr);
     scene->addChild(sheet);
     env.run(scene);
-    const int none[14] = {};
-    sheet->showEarning(none, none);
-    const gv::Node* paper = nullptr;
+    // Four and five figures wide, and negative in the waste column.
+    int sold[14], wasted[10];
+    std::fill(std::begin(sold), std::end(sold), 80);
+    std::fill(std::begin(wasted), std::end(wasted), 80);
+    sheet->showEarning(sold, wasted);
+    const gv::Node* paperNode = nullptr;
     for (const gv::Node* n : sheet->getChildren())
-        if (n->imageName() == "RQGameOverLayerBk.png") paper = n;
-    ASSERT_NE(paper, nullptr);
+        if (n->imageName() == "RQGameOverLayerBk.png") paperNode = n;
+    ASSERT_NE(paperNode, nullptr);
     const Pixels background("RQGameOverLayerBk.png");
     ASSERT_TRUE(background.loaded());
-    const gv::Vec2 sheetOrigin = paper->convertToWorldSpace({0, 0});  // its bottom-left corner
-    const SDL_Color plain = background.at(background.width() / 2, 70);  // under the title band
-    const auto figures = nodesOfClass(sheet, "Label");
+    const SDL_Color paper = commonestColour(background);
+    const gv::Vec2 sheetOrigin = paperNode->convertToWorldSpace({0, 0});  // its bottom-left corner
+    const float perUnit = static_cast<float>(background.width()) / paperNode->getContentSize().width;
+    const int corner = static_cast<int>(std::ceil(14 * perUnit));  // round corners and a shadow
+
+    struct Figure {
+        std::string text;
+        float x;  // its point, the column it stands in
+        PixelBox label, plate;
+    };
+    std::vector<Figure> figures;
+    for (const gv::Node* label : nodesOfClass(sheet, "Label")) {
+        const gv::Rect box = label->boundingBox();
+        const gv::Vec2 lo = label->getParent()->convertToWorldSpace(box.origin) - sheetOrigin;
+        const gv::Vec2 hi = lo + gv::Vec2{box.size.width, box.size.height};
+        const PixelBox l{static_cast<int>(std::floor(lo.x * perUnit)), background.height() - static_cast<int>(std::ceil(hi.y * perUnit)),
+                         static_cast<int>(std::ceil(hi.x * perUnit)) - 1, background.height() - 1 - static_cast<int>(std::floor(lo.y * perUnit))};
+        figures.push_back({label->textValue(), screenPoint(label).x, l,
+                           drawnAround(background, paper, l.minX + 1, (l.minY + l.maxY) / 2)});
+    }
     ASSERT_EQ(figures.size(), 13u);
-    for (const gv::Node* figure : figures) {
-        const gv::Vec2 at = screenPoint(figure);
-        const SDL_Color c =
-            background.at(static_cast<int>(at.x - sheetOrigin.x + 3), background.height() - 1 - static_cast<int>(at.y - sheetOrigin.y));
-        EXPECT_FALSE(c.r == plain.r && c.g == plain.g && c.b == plain.b)
-            << "the figure at (" << at.x << ", " << at.y << ") stands on the plain paper";
+
+    for (const Figure& f : figures) {
+        const std::string what = "\"" + f.text + "\" at " + f.label.describe() + ", plate " + f.plate.describe();
+        const PixelBox& p = f.plate;
+        const int margin = static_cast<int>(std::ceil(2 * perUnit));
+        EXPECT_TRUE(p.minX + margin <= f.label.minX && f.label.maxX + margin <= p.maxX && p.minY + margin <= f.label.minY &&
+                    f.label.maxY + margin <= p.maxY)
+            << what << ": the figure runs off its plate";
+        const SDL_Color plate = background.at(f.label.minX, f.label.minY);
+        int under = 0;
+        for (int y = f.label.minY; y <= f.label.maxY; ++y)
+            for (int x = f.label.minX; x <= f.label.maxX; ++x) under += !near(background.at(x, y), plate, 3);
+        EXPECT_EQ(under, 0) << what << ": something is drawn under the figure in " << under << " places";
+
+        int open = 0;
+        for (int y = p.minY + 1; y < p.maxY; ++y)
+            for (int x = p.minX + 1; x < p.maxX; ++x) {
+                const bool rowMiddle = x >= p.minX + corner && x <= p.maxX - corner;
+                const bool columnMiddle = y >= p.minY + corner && y <= p.maxY - corner;
+                if ((rowMiddle || columnMiddle) && near(background.at(x, y), paper, 6)) ++open;
+            }
+        EXPECT_EQ(open, 0) << what << ": something drawn sticks out past the plate's edge (" << open
+                           << " pixels of paper inside its box)";
+
+        for (const Figure& other : figures) {
+            if (&other == &f) continue;
+            EXPECT_FALSE(p.overlaps(other.plate)) << what << " and \"" << other.text << "\" at " << other.label.describe()
+                                                  << " share room on the sheet";
+            if (other.x != f.x) {
+                EXPECT_TRUE(p.maxX < other.plate.minX || other.plate.maxX < p.minX)
+                    << what << " reaches over the column of \"" << other.text << "\", plate " << other.plate.describe();
+            }
+        }
     }
 }
 

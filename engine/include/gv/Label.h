@@ -6,6 +6,8 @@
 
 namespace gv {
 
+class Texture;
+
 // A line of TrueType text. Font names are resolved by the font service: "Arial" and
 // "TimesNewRomanPS-BoldItalicMT" map to the installed Liberation faces, an unknown name to the
 // default face. Content size = the rendered text's size; the text is rendered lazily and
@@ -23,6 +25,12 @@ public:
     float getFontSize() const { return size_; }
     void setFontSize(float size);
 
+    // A ring of `color` around the letters, `width` units wide, drawn behind them: for light
+    // text over light or busy pictures. Width 0 (the default) draws none.
+    void setOutline(Color3B color, float width);
+    Color3B getOutlineColor() const { return outlineColor_; }
+    float getOutlineWidth() const { return outlineWidth_; }
+
     std::string textValue() const override { return text_; }
     void draw(Renderer& r, const Affine& world, unsigned char parentOpacity) override;
 
@@ -31,8 +39,12 @@ public:
 
 protected:
     void refresh();
+    void drawOutline(Renderer& r, Texture* texture, const Rect& source, const Affine& world,
+                     unsigned char opacity) const;
     std::string text_, font_;
     float size_ = 12;
+    Color3B outlineColor_{};
+    float outlineWidth_ = 0;
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };

@@ -1,5 +1,10 @@
 #include "RenderFixture.h"
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
 namespace gvtest {
 namespace {
 
@@ -72,6 +77,56 @@ TEST_F(LabelTest, ChangedTextIsRedrawn) {
     label->setString("888");
     draw();
     EXPECT_GT(litPixels(), one * 3);
+}
+
+// The outline is drawn behind the letters in its own colour, reaching its width beyond them in
+// the label's own units (twice as far on a label drawn twice as large); the letters' own pixels
+// stay exactly as without it.
+TEST_F(LabelTest, AnOutlineRingsTheLettersFromBehind) {
+    struct Box {
+        int minX = 800, minY = 480, maxX = -1, maxY = -1;
+    };
+    struct Drawn {
+        std::vector<bool> letters;  // pixels wholly of the text's colour
+        Box lit;
+        int outlinePixels = 0;
+    };
+    const auto drawLabel = [&](float width, float scale) {
+        gv::Label* label = gv::Label::create("MMMM", "Arial", 40);
+        label->setColor({255, 0, 0});
+        label->setOutline({0, 0, 255}, width);
+        label->setScale(scale);
+        label->setPosition(400, 240);
+        show(label);
+        draw();
+        Drawn d;
+        d.letters.resize(800 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const Pixel p = target_->pixelAt(x, y);
+                d.letters[static_cast<std::size_t>(y * 800 + x)] = p == kRedPixel;
+                d.outlinePixels += p.b > 0;
+                if (p == kBlackPixel) continue;
+                d.lit = {std::min(d.lit.minX, x), std::min(d.lit.minY, y), std::max(d.lit.maxX, x), std::max(d.lit.maxY, y)};
+            }
+        return d;
+    };
+    const struct {
+        float width, scale, reach;
+    } cases[] = {{0, 1, 0}, {3, 1, 3}, {3, 2, 6}, {1.5f, 2, 3}};
+    for (const auto& c : cases) {
+        const Drawn plain = drawLabel(0, c.scale);
+        const Drawn ringed = drawLabel(c.width, c.scale);
+        const std::string what = "width " + std::to_string(c.width) + " at scale " + std::to_string(c.scale);
+        EXPECT_TRUE(ringed.letters == plain.letters) << what << ": the outline covers the letters";
+        EXPECT_EQ(ringed.outlinePixels > 0, c.reach > 0) << what;
+        for (const auto& [grown, base, sign] : {std::tuple{ringed.lit.minX, plain.lit.minX, -1},
+                                                std::tuple{ringed.lit.maxX, plain.lit.maxX, 1},
+                                                std::tuple{ringed.lit.minY, plain.lit.minY, -1},
+                                                std::tuple{ringed.lit.maxY, plain.lit.maxY, 1}}) {
+            EXPECT_NEAR((grown - base) * sign, c.reach, 1) << what;
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
 // Serving at the real stations, collecting, booking, money left on a table, waste.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "FloorFixture.h"
+#include "backends/headless/OffscreenRenderer.h"
+#include "gv/Label.h"
 #include "stations/RQGameViewDrinkLayer.h"
 
 using floortest::Books;
@@ -72,6 +79,67 @@ TEST_F(FloorServingTest, ServedDishIsPaidOnCollectionAndBookedDurably) {
     const Books after = booksOnDisk(env.dataDir);
     EXPECT_EQ(after.todaysMoney - before.todaysMoney, kDessertPrice);
     EXPECT_EQ(after.totalMoney - before.totalMoney, kDessertPrice);
+}
+
+// How far apart two colours are to the eye, 1 (the same) to 21 (black on white).
+double contrast(gv::Color3B a, gv::OffscreenRenderer::Pixel b) {
+    const auto luminance = [](double r, double g, double bl) {
+        const auto lin = [](double c) {
+            c /= 255;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(bl);
+    };
+    const double la = luminance(a.r, a.g, a.b), lb = luminance(b.r, b.g, b.b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The collected amount flies from the table to the takings in a pale colour; drawn over white,
+// the ring just around its letters stands off them as plainly as dark text does off white.
+TEST_F(FloorServingTest, TheCollectedAmountReadsOverALightBackground) {
+    const long seed = floortest::seedFor({{8, kAnyOf8}, {14, {kDessert1 - 1}}});
+    startShift(0, 0, seed);
+    ASSERT_TRUE(waitSeated(kLeftmost));
+    showDrinks();
+    sendDessert(kLeftmost);
+    ASSERT_TRUE(advanceUntil([&] { return moneyLiesAt(kLeftmost); }, 2));
+    tap(clothPosition(kLeftmost));
+    gv::Label* amount = nullptr;
+    for (gv::Node* n : floor()->getChildren())
+        if (auto* l = dynamic_cast<gv::Label*>(n); l && l->getString() == std::to_string(kDessertPrice)) amount = l;
+    ASSERT_NE(amount, nullptr) << "no amount flies up";
+
+    gv::OffscreenRenderer target;
+    target.clear(gv::kWhite);
+    amount->draw(target, amount->nodeToWorldTransform(), 255);
+    const int w = target.surface()->w, h = target.surface()->h;
+    const gv::Color3B text = amount->getColor();
+    const auto isLetter = [&](int x, int y) {
+        const auto p = target.pixelAt(x, y);
+        return std::abs(p.r - text.r) <= 8 && std::abs(p.g - text.g) <= 8 && std::abs(p.b - text.b) <= 8;
+    };
+    // The nearest letter pixel within `reach`, counted in rings of pixels: 0 on a letter.
+    const auto ringsOut = [&](int x, int y, int reach) {
+        for (int r = 0; r <= reach; ++r)
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    if ((std::abs(dx) == r || std::abs(dy) == r) && isLetter(x + dx, y + dy)) return r;
+        return reach + 1;
+    };
+    // The ring: the pixels two out from the letters, past the one their edges blend into.
+    std::vector<double> ring;
+    int letters = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int out = ringsOut(x, y, 2);
+            letters += out == 0;
+            if (out == 2) ring.push_back(contrast(text, target.pixelAt(x, y)));
+        }
+    ASSERT_GT(letters, 100) << "the amount's letters are not drawn in its colour";
+    ASSERT_FALSE(ring.empty());
+    std::sort(ring.begin(), ring.end());
+    // 4.5 to 1 is what dark text on white needs to read easily; nine tenths of the ring reach it.
+    EXPECT_GE(ring[ring.size() / 10], 4.5) << "more than a tenth of the ring stands off the letters by less";
 }
 
 TEST_F(FloorServingTest, MoneyLeftTwentySecondsVanishesAndIsPaidWithTheNextCollection) {
