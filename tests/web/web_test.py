@@ -25,6 +25,9 @@ RUNNER = None
 # against the software renderer, a pixel or two at the pictures' edges.
 MIN_PSNR_DB = 45.0
 DESIGN_H = 480  # the page is 800 x 480 here: CSS pixels are design points, y down
+# A click that passes the intro and, on the opening view of a later launch, lands on nothing:
+# above the balance sheet, a tap on which opens the chart of the month's takings.
+FIRST_CLICK = (400, 25)
 
 FIRST_DESSERT, LAST_DESSERT = 9, 11  # OrderNo
 DESSERT_PRICE = 10
@@ -419,7 +422,7 @@ class InPlay(PageTest):
         # The switches, in a new page (the settings are kept): music off and on, effects off.
         self.browser.reload()
         self.browser.evaluate("grillvane.ready")
-        self.browser.click(400, 240)
+        self.browser.click(*FIRST_CLICK)
         self.assertTrue(self.scene_is("RQOpeningView"))
         self.click_on("RQOpeningViewMenuSetting.png")
         self.assertTrue(self.scene_is("RQGameSettingView"))
@@ -499,7 +502,7 @@ class InPlay(PageTest):
 
         def tap_share():
             self.browser.evaluate("grillvane.ready")
-            self.browser.click(400, 240)
+            self.browser.click(*FIRST_CLICK)
             self.assertTrue(self.scene_is("RQOpeningView"))
             time.sleep(0.2)
             self.click_on("RQOpeningViewMenuShare.png")
