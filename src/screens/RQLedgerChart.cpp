@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -83,7 +85,7 @@ std::int64_t toAmount(double v) {
 // A scale of round steps (1, 2 or 5 times a power of ten) from the lowest to the highest
 // figure, 0 always on it.
 struct Axis {
-    double bottom = 0, top = kEmptyAxisTop, step = kEmptyAxisTop / 2;
+    double bottom, top, step;
 };
 
 Axis axisFor(double lowest, double highest) {
@@ -119,15 +121,13 @@ std::string amountText(std::int64_t amount, const Axis& axis) {
     return text;
 }
 
-gv::Label* addLabel(gv::Node* parent, const std::string& text, float size, gv::Color3B color, gv::Vec2 at,
-                    gv::Vec2 anchor) {
+void addLabel(gv::Node* parent, const std::string& text, float size, gv::Color3B color, gv::Vec2 at, gv::Vec2 anchor) {
     gv::Label* label = gv::Label::create(text, kFont, size);
-    if (!label) return nullptr;
+    if (!label) return;
     label->setColor(color);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
     parent->addChild(label);
-    return label;
 }
 
 }  // namespace
