@@ -263,6 +263,8 @@ Autoplay::Step Autoplay::decide() {
     back.waitAfter = 2 * kThinkFrames;
     if (screen == "HelloWorld") return Step::tap({400, 240}, kAnyStation, 0);
     if (screen == "RQOpeningView") {
+        // The chart of the month's takings over the view takes every tap: the back key closes it.
+        if (findClass(layers.front(), {"RQLedgerChart"}, 1)) return back;
         if (gv::Node* start = findImage(scene, "RQOpeningViewMenuStart.png")) return Step::tap(worldOf(start), kAnyStation, 0);
         return wait;
     }

@@ -19,6 +19,7 @@
 #include "gv/PreferenceStore.h"
 #include "gv/Sprite.h"
 #include "screens/RQGameSettingView.h"
+#include "screens/RQLedgerChart.h"
 #include "screens/RQPlaceChoosingView.h"
 #include "screens/RQRankView.h"
 #include "screens/ScreenKit.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kStatusEntered = 1;
 constexpr int kStatusBackKey = 0;
-constexpr int kStatusShare = 10;
 
 constexpr int kWeekDays = 7;
 constexpr int kMonthDays = 30;
@@ -37,7 +37,6 @@ constexpr float kSheetLeftMargin = 30;
 constexpr float kSheetFontSize = 30;
 constexpr float kSheetLineStep = 50;  // between the five lines, today on top
 constexpr float kMenuGap = 10;        // half the gap between the middle buttons
-constexpr float kShareMargin = 20;
 
 bool isLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
 
@@ -168,7 +167,7 @@ void RQOpeningView::menuCallback(gv::MenuItem* sender) {
         case kSettingsTag: director.replaceScene(RQGameSettingView::scene()); break;
         case kTutorialTag: director.replaceScene(RQGameHelpView::scene()); break;
         case kRankTag: director.replaceScene(RQRankView::scene()); break;
-        case kShareTag: RQAdHandler::callAndroidFunction(kStatusShare); break;
+        case kShareTag: RQAdHandler::callAndroidFunction(kShareStatus); break;
         default: break;
     }
 }
@@ -183,6 +182,7 @@ void RQOpeningView::showBalanceSheet() {
         sheetAt.x += sheet->getContentSize().width / 2;
         sheet->setPosition(sheetAt);
         sheetLayer->addChild(sheet);
+        sheetArea = sheet->boundingBox();
     }
 
     const DailyLedger::Date today = DailyLedger::today();
@@ -262,13 +262,25 @@ int RQOpeningView::dayNumInTotal(int oy, int om, int od, int Y, int M, int D) {
 }
 
 void RQOpeningView::onTouchesBegan(const gv::TouchSet& touches) {
-    if (touches.empty() || !sheetLayer) return;
+    if (touches.empty() || !sheetLayer || getLedgerChart()) return;
+    const gv::Vec2 at = touches.front()->getLocation();
     const gv::Rect closeSquare{kCloseLeft, kCloseBottom, kCloseSide, kCloseSide};
-    if (!closeSquare.containsPoint(touches.front()->getLocation())) return;
-    sheetLayer->removeAllChildren();
-    sheetLayer->removeFromParent();
-    sheetLayer = nullptr;
+    if (closeSquare.containsPoint(at)) {
+        sheetLayer->removeAllChildren();
+        sheetLayer->removeFromParent();
+        sheetLayer = nullptr;
+        sheetArea = {};
+        return;
+    }
+    if (sheetArea.size.width > 0 && sheetArea.size.height > 0 && sheetArea.containsPoint(at)) showLedgerChart();
 }
+
+void RQOpeningView::showLedgerChart() {
+    if (getLedgerChart()) return;
+    if (RQLedgerChart* chart = RQLedgerChart::create()) addChild(chart, kChartZ, kChartTag);
+}
+
+RQLedgerChart* RQOpeningView::getLedgerChart() const { return dynamic_cast<RQLedgerChart*>(getChildByTag(kChartTag)); }
 
 void RQOpeningView::keyBackClicked() {
     gv::log("Android- KeyBackClicked!");

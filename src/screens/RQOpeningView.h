@@ -7,10 +7,13 @@
 namespace gv {
 class MenuItem;
 }
+class RQLedgerChart;
 
 // The main menu with the store's balance sheet: today's takings, yesterday's result, the last
 // 7 and 30 days and the accumulated cash, each past day charged kDailyCharge. Building the
-// view on a new day rolls the daily ledger as launch does.
+// view on a new day rolls the daily ledger as launch does. A tap on the sheet, anywhere but
+// its close square, opens the month's takings as a chart over the view (RQLedgerChart);
+// closing the chart leaves the view as it was.
 class RQOpeningView : public gv::Layer {
 public:
     static constexpr int kDailyCharge = 500;
@@ -22,6 +25,12 @@ public:
     static constexpr int kShareTag = 4;
     // Touching this square (edges included) closes the balance sheet.
     static constexpr float kCloseLeft = 435, kCloseBottom = 340, kCloseSide = 80;
+    // The host code of Share, and the share button's distance from the lower-right corner.
+    static constexpr int kShareStatus = 10;
+    static constexpr float kShareMargin = 20;
+    // The chart over the view: tag and z-order among the view's children.
+    static constexpr int kChartTag = 10;
+    static constexpr int kChartZ = 10;
 
     static gv::Scene* scene();
     static RQOpeningView* create() { return gv::makeAuto<RQOpeningView>(); }
@@ -33,6 +42,8 @@ public:
     void createOpeningViewMenu();
     void menuCallback(gv::MenuItem* sender);
     void showBalanceSheet();
+    // Opens the chart of the month's takings over the view, unless it is open already.
+    void showLedgerChart();
     void onTouchesBegan(const gv::TouchSet& touches) override;
     void keyBackClicked() override;
 
@@ -52,9 +63,11 @@ public:
     int getMonthMoney() const { return monthMoney; }
     std::int64_t getAccumulatedCash() const { return accumulatedCash; }
     gv::Layer* getSheetLayer() const { return sheetLayer; }
+    RQLedgerChart* getLedgerChart() const;  // null when no chart is open
 
 private:
     gv::Layer* sheetLayer = nullptr;  // child while shown, null once closed
+    gv::Rect sheetArea;               // where the sheet's picture lies; a tap there opens the chart
     int todayMoney = 0;
     int yesterdayMoney = 0;
     int weekMoney = 0;

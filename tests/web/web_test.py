@@ -1,7 +1,7 @@
 """The page in a real headless Chromium: a first launch, a served and collected customer whose
-money is booked, a reload that keeps the books and the settings, the page's pictures against
-the headless runner's, "Share" downloading the screen or handing it to a share sheet, and a
-browser that keeps no storage.
+money is booked, a reload that keeps the books and the settings, the chart of the month's
+takings against the books, the page's pictures against the headless runner's, "Share"
+downloading the screen or handing it to a share sheet, and a browser that keeps no storage.
 
     python3 tests/web/web_test.py DIST_DIR GRILLVANE_BINARY
 
@@ -25,6 +25,9 @@ RUNNER = None
 # against the software renderer, a pixel or two at the pictures' edges.
 MIN_PSNR_DB = 45.0
 DESIGN_H = 480  # the page is 800 x 480 here: CSS pixels are design points, y down
+# A click that passes the intro and, on the opening view of a later launch, lands on nothing:
+# above the balance sheet, a tap on which opens the chart of the month's takings.
+FIRST_CLICK = (400, 25)
 
 FIRST_DESSERT, LAST_DESSERT = 9, 11  # OrderNo
 DESSERT_PRICE = 10
@@ -266,6 +269,39 @@ class Shift(PageTest):
                 self.assertEqual(again["prefs"].get(key), value)
 
 
+class TakingsChart(PageTest):
+    def test_a_tap_on_the_balance_sheet_shows_the_months_takings_day_by_day(self):
+        """Nothing sold on the 5th, a bun thrown away; on the 10th the chart shows every day of
+        the month's window, that day below 0 and the rest at 0."""
+        self.open()
+        play = Play(self.browser)
+        play.send("date 2026-03-05 12:00:00", "launch")
+        if play.dump()["scene"] == "HelloWorld":
+            play.send("tap 400 240", "wait 1.5")
+        play.tap(play.dump(), "RQOpeningViewMenuStart.png")
+        play.tap(play.dump(), "Continuous Mode")
+        play.tap(play.dump(), "Easy", after="wait 1")
+        play.tap(play.dump(), "RQHamburgLayerBreadBelow.png")
+        play.tap(play.dump(), "RQHamburgSaucer.png", after="frames 10")
+        play.tap(play.dump(), "RQGameViewTrashCan.png", after="wait 1")
+        play.send("date 2026-03-10 12:00:00", "back", "frames 2")
+        play.tap(play.dump(), "RQGameMenuHome.png")
+        self.assertEqual(play.dump()["scene"], "RQOpeningView")
+        play.send("tap 200 300", "frames 1")
+        d = play.dump()
+        chart = game(d, "RQLedgerChart")
+        self.assertIsNotNone(chart, "the chart is open")
+        books = {(row[4], row[1], row[2]): row[3] for row in d["db"]["gameInfo"]}
+        self.assertLess(books[(2026, 3, 5)], 0, "the waste charge")
+        # 11 February to 10 March: a common February keeps the days after the same day number.
+        expected = [[2026, 2, day, 0] for day in range(11, 29)] + [[2026, 3, day, 0] for day in range(1, 11)]
+        for entry in expected:
+            entry[3] = books.get(tuple(entry[:3]), 0)
+        self.assertEqual(chart["days"], expected)
+        play.send("back", "frames 1")
+        self.assertIsNone(game(play.dump(), "RQLedgerChart"), "the back key closes it")
+
+
 class SameAsTheRunner(PageTest):
     def test_a_scripted_shift_ends_in_the_runners_dump(self):
         self.open()
@@ -386,7 +422,7 @@ class InPlay(PageTest):
         # The switches, in a new page (the settings are kept): music off and on, effects off.
         self.browser.reload()
         self.browser.evaluate("grillvane.ready")
-        self.browser.click(400, 240)
+        self.browser.click(*FIRST_CLICK)
         self.assertTrue(self.scene_is("RQOpeningView"))
         self.click_on("RQOpeningViewMenuSetting.png")
         self.assertTrue(self.scene_is("RQGameSettingView"))
@@ -466,7 +502,7 @@ class InPlay(PageTest):
 
         def tap_share():
             self.browser.evaluate("grillvane.ready")
-            self.browser.click(400, 240)
+            self.browser.click(*FIRST_CLICK)
             self.assertTrue(self.scene_is("RQOpeningView"))
             time.sleep(0.2)
             self.click_on("RQOpeningViewMenuShare.png")
