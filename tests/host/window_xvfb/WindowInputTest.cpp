@@ -349,6 +349,8 @@ struct FullScreenCase {
     const char* key;  // as xdotool names it
 };
 
+void PrintTo(const FullScreenCase& c, std::ostream* os) { *os << c.name; }
+
 const FullScreenCase kFullScreenKeys[] = {{"F11", "F11"}, {"AltEnter", "alt+Return"}, {"AltKeypadEnter", "alt+KP_Enter"}};
 
 class WindowFullScreen : public WindowTest, public ::testing::WithParamInterface<FullScreenCase> {};
@@ -401,6 +403,8 @@ struct LeavingCase {
     const char* name;
     bool backKey;  // else the window is closed
 };
+
+void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
 
 const LeavingCase kLeavings[] = {{"BackKeyOnTheOpeningView", true}, {"WindowClosed", false}};
 
