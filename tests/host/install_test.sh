@@ -3,7 +3,8 @@
 # (DESTDIR, prefix /usr, as a package build does) and into a prefix of its own (as /usr/local
 # is); "deb": packed by cpack into a .deb and unpacked. Each time the menu entry, the icons and
 # the AppStream entry must be in their places and valid, and the installed program must play a
-# shift and take a screenshot from there alone: its resources and its modules found beside it.
+# shift, take a screenshot and open its window (under Xvfb) from there alone: its resources and
+# its modules found beside it.
 # Usage: install_test.sh stage CMAKE BUILD_DIR | deb CPACK BUILD_DIR
 set -eu
 mode=$1 tool=$2 build=$3
@@ -65,6 +66,23 @@ check_prefix() {
     test "$(png_size "$work/shot.png")" = 800x480 || fail "no screenshot from the program in $prefix"
     test -f "$data/User.db" || fail "no books written by the program in $prefix"
     rm -f "$work/shot.png"
+
+    # The window's module, under a virtual X server where there is one.
+    if command -v Xvfb >/dev/null 2>&1; then
+        rm -f "$work/display"
+        mkfifo "$work/display"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+        xvfb=$!
+        read -r display <"$work/display" || display=
+        test -n "$display" || { kill "$xvfb" 2>/dev/null; fail "Xvfb did not start"; }
+        shown=0
+        (cd "$work" && DISPLAY=":$display" SDL_AUDIODRIVER=dummy timeout -k 5 60 "$prefix/bin/grillvane" \
+            --data-dir "$data" --renderer software --frames 30 >/dev/null 2>"$work/window.log") || shown=$?
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null || true
+        test "$shown" = 0 && grep -q "Window: first frame drawn" "$work/window.log" ||
+            { cat "$work/window.log" >&2; fail "the program installed in $prefix opened no window"; }
+    fi
 }
 
 need desktop-file-validate desktop-file-utils
