@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include <SDL.h>
 
@@ -29,6 +30,9 @@ constexpr Uint32 kBackgroundSleepMs = 50;
 constexpr int kDesignWidth = 800, kDesignHeight = 480;
 // With GV_WINDOW_STATS set, the log gets the frame rate of every stretch of this many frames.
 constexpr unsigned long kStatsFrames = 600;
+// The code the game sends its host when the player is leaving it (the back key on the opening
+// view): a phone's host ends the activity there, the window closes as by its close button.
+constexpr int kLeavingStatus = 0;
 
 }  // namespace
 
@@ -96,6 +100,13 @@ int runWindow(const WindowOptions& options) {
         if (options.onLifecycle) options.onLifecycle(background);
     };
     handlers.quit = [&] { running = false; };
+    const std::vector<int>& heard = gv::HostBridge::instance().allRecorded();
+    std::size_t heardBefore = heard.size();
+    auto playerLeaving = [&] {
+        bool leaving = false;
+        for (; heardBefore < heard.size(); ++heardBefore) leaving = leaving || heard[heardBefore] == kLeavingStatus;
+        return leaving;
+    };
 
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -124,6 +135,10 @@ int runWindow(const WindowOptions& options) {
     };
     while (running) {
         window->pollEvents(handlers);
+        if (playerLeaving()) {
+            gv::log("Window: the player is leaving the game: closing");
+            running = false;
+        }
         if (!running) break;
 
         const double step = director.getAnimationInterval();

@@ -24,5 +24,6 @@ struct WindowOptions {
 };
 
 // Opens the "Grillvane" window with sound, starts the game (app::rendererStartup) and runs the
-// frame loop until the window is closed. Returns the process exit code.
+// frame loop until the window is closed or the player leaves the game (the back key on the
+// opening view). Returns the process exit code.
 int runWindow(const WindowOptions& options);

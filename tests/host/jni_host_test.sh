@@ -2,8 +2,9 @@
 # Compiles the host's Java classes and the driver, then runs the driver on a real JVM that
 # loads libgrillvane.so from the build folder: once as a plain JVM (no GL context: the game
 # draws offscreen and says so once), once with an EGL pbuffer context current, where the
-# picture read back must be the headless runner's screenshot of the same screen. Each JVM
-# gets at most 120 s.
+# picture read back must be the headless runner's screenshot of the same screen, and once
+# more without GL through surfaces of many sizes, each drawn offscreen or refused with one
+# line. Each JVM gets at most 120 s.
 # Usage: jni_host_test.sh JAVAC JAVA SOURCE_DIR BUILD_DIR
 set -eu
 javac=$1 java=$2 src=$3 build=$4
@@ -59,5 +60,32 @@ run_driver "$work/gl" gl
 if grep -q "Renderer: software" "$work/gl.log"; then
     echo "jni_host: with a GL context current the game drew in software" >&2
     cat "$work/gl.log" >&2
+    exit 1
+fi
+
+# Surface sizes with no GL context current: the software renderer draws each side from 1 to
+# 16384 pixels and refuses the rest with one line, the JVM living on (23000 x 23000, drawn
+# before, has crashed it inside SDL's renderer).
+sizes="800x480:drawn 1x1:drawn 16384x480:drawn 480x16384:drawn 16385x480:refused 480x16385:refused
+23000x23000:refused 65536x1:refused 100000x100000:refused 2147483647x2147483647:refused 0x0:refused
+0x480:refused -800x480:refused"
+set --
+for case in $sizes; do set -- "$@" "${case%%:*}"; done
+run_driver "$work/sizes" sizes "$@"
+for case in $sizes; do
+    size=${case%%:*} verdict=${case##*:}
+    width=${size%%x*} height=${size##*x}
+    told=$(grep -c "OffscreenRenderer: $width x $height is no size to draw" "$work/sizes.log" || true)
+    want=0
+    if [ "$verdict" = refused ]; then want=1; fi
+    if [ "$told" != "$want" ]; then
+        echo "jni_host: a surface of $size should be $verdict (told $told times that it is no size to draw)" >&2
+        cat "$work/sizes.log" >&2
+        exit 1
+    fi
+done
+if grep -q "cannot make a target\|cannot create the software renderer" "$work/sizes.log"; then
+    echo "jni_host: a size the renderer takes could not be drawn" >&2
+    cat "$work/sizes.log" >&2
     exit 1
 fi

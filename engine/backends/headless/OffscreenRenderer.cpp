@@ -8,12 +8,22 @@
 
 namespace gv {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height)
-    : OffscreenRenderer(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {}
+OffscreenRenderer::OffscreenRenderer(int width, int height) : OffscreenRenderer(makeTarget(width, height)) {}
 
 OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface)
     : SdlRenderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr), surface_(surface) {
-    if (!ok()) log("OffscreenRenderer: cannot create the software renderer: %s", SDL_GetError());
+    if (surface && !ok()) log("OffscreenRenderer: cannot create the software renderer: %s", SDL_GetError());
+}
+
+SDL_Surface* OffscreenRenderer::makeTarget(int width, int height) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        log("OffscreenRenderer: %d x %d is no size to draw (each side from 1 to %d pixels): nothing is drawn", width,
+            height, kMaxSide);
+        return nullptr;
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!target) log("OffscreenRenderer: cannot make a target of %d x %d: %s", width, height, SDL_GetError());
+    return target;
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -12,11 +12,17 @@ class OffscreenRenderer : public SdlRenderer {
 public:
     static constexpr int kDefaultWidth = 800;
     static constexpr int kDefaultHeight = 480;
+    // The largest side it draws. SDL's software renderer works out its pixels' places in 32-bit
+    // ints and copies scaled pictures through temporary surfaces as large as the target:
+    // targets of 2 GiB (23000 x 23000) have crashed it, 1 GiB (16384 x 16384) draws.
+    static constexpr int kMaxSide = 16384;
     struct Pixel {
         unsigned char r, g, b, a;
         bool operator==(const Pixel&) const = default;
     };
 
+    // A size with a side below 1 or above kMaxSide is refused, with one log line: nothing is
+    // made and ok() is false.
     OffscreenRenderer(int width = kDefaultWidth, int height = kDefaultHeight);
     ~OffscreenRenderer() override;
 
@@ -34,6 +40,7 @@ public:
 
 private:
     OffscreenRenderer(SDL_Surface* surface);
+    static SDL_Surface* makeTarget(int width, int height);
     SDL_Surface* surface_;
 };
 

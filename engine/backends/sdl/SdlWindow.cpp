@@ -161,6 +161,23 @@ bool SdlWindow::presentGl() {
     return true;
 }
 
+bool SdlWindow::isFullScreenKey(const SDL_Keysym& key) {
+    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0);
+}
+
+void SdlWindow::toggleFullScreen() {
+    // The desktop's own mode: no mode switch, the game letterboxed on the whole screen as in
+    // any window of that shape.
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        log("Window: cannot %s full screen (%s)", full ? "leave" : "go to", SDL_GetError());
+        return;
+    }
+    log("Window: %s", full ? "back in a window" : "full screen");
+    needsRepaint_ = true;
+}
+
 void SdlWindow::pollEvents(const Handlers& handlers) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, handlers);
@@ -260,6 +277,10 @@ void SdlWindow::handle(const SDL_Event& e, const Handlers& handlers) {
     }
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
+        if (isFullScreenKey(e.key.keysym)) {
+            toggleFullScreen();
+            break;
+        }
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK) {
             Director::instance().backKey();
             if (handlers.back) handlers.back();

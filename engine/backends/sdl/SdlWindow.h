@@ -47,7 +47,7 @@ public:
     bool takeNeedsRepaint();
     // Where the game sits in the window's pixels now.
     SdlWindowLetterbox letterbox() const;
-    // Handles every pending event.
+    // Handles every pending event. F11 and Alt+Enter switch between full screen and a window.
     void pollEvents(const Handlers& handlers);
 
 private:
@@ -55,6 +55,8 @@ private:
     void handle(const SDL_Event& e, const Handlers& handlers);
     void touch(const char* phase, int id, Vec2 windowPoint, const Handlers& handlers);
     void updateLifecycle(const Handlers& handlers);
+    static bool isFullScreenKey(const SDL_Keysym& key);
+    void toggleFullScreen();
     int fingerId(SDL_FingerID finger);
     // Window (event) units to the surface's pixels; equal except on scaled displays.
     Vec2 toPixels(Vec2 windowPoint) const;

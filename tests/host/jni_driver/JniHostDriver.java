@@ -83,7 +83,31 @@ public class JniHostDriver {
             failures.add(when + ": the GL picture is not the software renderer's (PSNR " + psnr + ", " + far + " pixels far off)");
     }
 
+    /**
+     * Surfaces of the sizes given as "WxH" arguments, one after another (as a host recreates its
+     * surface), each with frames and a touch, then the first size again. Whether each is drawn
+     * or refused is read from the log by the script.
+     */
+    static void sizes(String[] args) {
+        GrillvaneRenderer renderer = new GrillvaneRenderer();
+        renderer.nativeInit(WIDTH, HEIGHT);
+        frames(renderer, 5);
+        for (int i = 1; i < args.length; i++) {
+            String[] size = args[i].split("x");
+            int width = Integer.parseInt(size[0]), height = Integer.parseInt(size[1]);
+            renderer.nativeInit(width, height);
+            frames(renderer, 3);
+            tap(renderer, width / 2f, height / 2f);
+            frames(renderer, 3);
+        }
+        renderer.nativeInit(WIDTH, HEIGHT);
+        frames(renderer, 5);
+        System.out.println("OK: " + (args.length - 1) + " surface sizes set up and drawn or refused");
+        System.exit(0);
+    }
+
     public static void main(String[] args) throws Exception {
+        if (args.length > 0 && args[0].equals("sizes")) sizes(args);
         boolean gl = args.length > 0 && args[0].equals("gl");
         BufferedImage reference = null;
         if (gl) {

@@ -3,6 +3,9 @@
 // click lands in the game at the design point under the pointer, a click on a band beside or
 // above the game reaches nothing, and Escape is the back key. What reached the game is read
 // back from the window's --record script. "Share" saves the screen in the pictures folder.
+// Under a window manager (openbox) F11 and Alt+Enter switch to full screen and back, the game
+// letterboxed on the whole screen; the back key on the opening view closes the game as
+// cleanly as closing its window does.
 #include <chrono>
 #include <algorithm>
 #include <cmath>
@@ -117,6 +120,7 @@ protected:
         xvfb_ = findProgram("Xvfb");
         xdotool_ = findProgram("xdotool");
         import_ = findProgram("import");
+        openbox_ = findProgram("openbox");
         if (xvfb_.empty() || xdotool_.empty()) GTEST_SKIP() << "Xvfb or xdotool not installed";
         dir_ = gvtest::makeTempFolder("gvwindow").string();
         // Xvfb picks a free display itself and names it on stdout once it accepts clients.
@@ -130,6 +134,7 @@ protected:
     }
     void TearDown() override {
         game_.reset();    // killed and reaped if still running
+        manager_.reset();
         server_.reset();  // likewise
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
@@ -137,6 +142,46 @@ protected:
     Finished xdotool(std::vector<std::string> args) {
         args.insert(args.begin(), xdotool_);
         return runToEnd(args);
+    }
+    // A window manager on the display, for what only one does (full screen, focus); false when
+    // none is installed or it did not start.
+    bool startWindowManager() {
+        if (openbox_.empty()) return false;
+        // It runs the start-up command once it manages the screen.
+        manager_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{openbox_, "--sm-disable", "--startup", "echo managing"});
+        // (Its own notes come on stdout too.)
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline)
+            if (const auto line = manager_->readLine(std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now()));
+                !line || *line == "managing")
+                return line.has_value();
+        return false;
+    }
+    // "WxH" of the window as the X server has it now.
+    std::string geometry(const std::string& window) {
+        const Finished g = xdotool({"getwindowgeometry", window});
+        const std::size_t at = g.out.find("Geometry: ");
+        if (g.code != 0 || at == std::string::npos) return {};
+        return g.out.substr(at + 10, g.out.find('\n', at) - at - 10);
+    }
+    // Waits (bounded) until the window has that size, reading the game's output meanwhile.
+    bool waitForGeometry(const std::string& window, const std::string& size) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (geometry(window) != size) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            game_->readLine(100ms);
+        }
+        return true;
+    }
+    // Waits (bounded) until the recording holds `text`.
+    std::string waitForRecorded(const std::string& record, const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        std::string played;
+        while ((played = readFile(record)).find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            game_->readLine(100ms);
+        return played;
     }
     // Starts the game in a window of that size, recording into `record`; the window's id.
     std::string openWindow(int width, int height, const std::string& name, const std::string& record = "",
@@ -169,8 +214,8 @@ protected:
         EXPECT_EQ(game_->wait(15000ms), 0) << game_->err();
     }
 
-    std::string xvfb_, xdotool_, import_, dir_, display_;
-    std::unique_ptr<ChildProcess> server_, game_;
+    std::string xvfb_, xdotool_, import_, openbox_, dir_, display_;
+    std::unique_ptr<ChildProcess> server_, manager_, game_;
 };
 
 // "Share" on the opening view saves the screen in the pictures folder the session names.
@@ -273,17 +318,16 @@ TEST_P(WindowClicks, LandOnTheDesignPointAndNotOnTheBands) {
     const std::string record = dir_ + "/played.gvs";
     const std::string window = openWindow(c.width, c.height, "data", record);
     ASSERT_FALSE(window.empty()) << (game_ ? game_->err() : std::string());
+    // The back key first, on the intro of the first launch, where it does nothing: on the
+    // opening view the click leads to, it would close the game.
+    ASSERT_EQ(xdotool({"key", "Escape"}).code, 0);
     if (c.bandX >= 0) click(window, c.bandX, c.bandY);
     click(window, c.gameX, c.gameY);
-    ASSERT_EQ(xdotool({"key", "Escape"}).code, 0);
 
-    // The recorder writes each event as it happens: wait for the back key to be in the file.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    std::string played;
-    while ((played = readFile(record)).find("back") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-        game_->readLine(100ms);
+    // The recorder writes each event as it happens: wait for the click's end to be in the file.
+    waitForRecorded(record, "\nup ");
     closeWindow(window);
-    played = readFile(record);
+    const std::string played = readFile(record);
 
     std::size_t downs = 0;
     for (std::size_t at = played.find("\ndown "); at != std::string::npos; at = played.find("\ndown ", at + 1)) ++downs;
@@ -299,5 +343,109 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowClicks, ::testing::ValuesIn(kClicks), [](c
     std::string name = std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
     return name;
 });
+
+struct FullScreenCase {
+    const char* name;
+    const char* key;  // as xdotool names it
+};
+
+void PrintTo(const FullScreenCase& c, std::ostream* os) { *os << c.name; }
+
+const FullScreenCase kFullScreenKeys[] = {{"F11", "F11"}, {"AltEnter", "alt+Return"}, {"AltKeypadEnter", "alt+KP_Enter"}};
+
+class WindowFullScreen : public WindowTest, public ::testing::WithParamInterface<FullScreenCase> {};
+
+// The screen is 2600 x 1600: in full screen the game is 2600 x 1560 with bands of 20 pixels
+// above and below it, and design point (200, 240) is window pixel (650, 800).
+TEST_P(WindowFullScreen, TheKeySwitchesBothWaysAndTheGameStaysLetterboxed) {
+    const FullScreenCase& c = GetParam();
+    if (!startWindowManager()) GTEST_SKIP() << "openbox not installed or not started";
+    const std::string record = dir_ + "/played.gvs";
+    const std::string window = openWindow(800, 480, "full", record);
+    ASSERT_FALSE(window.empty()) << (game_ ? game_->err() : std::string());
+    ASSERT_EQ(xdotool({"windowactivate", "--sync", window}).code, 0);
+
+    ASSERT_EQ(xdotool({"key", c.key}).code, 0);
+    ASSERT_TRUE(waitForGeometry(window, "2600x1600")) << c.name << ": not full screen but " << geometry(window)
+                                                      << "\n" << game_->err();
+    click(window, 1300, 10);  // the band above
+    click(window, 650, 800);
+    waitForRecorded(record, "\nup ");
+    if (!import_.empty()) {
+        const std::string shown = dir_ + "/full.png";
+        ASSERT_EQ(runToEnd({import_, "-window", "root", shown}).code, 0);
+        const Picture screen = readPng(shown);
+        ASSERT_EQ(screen.width, 2600);
+        auto at = [&](int x, int y) { return &screen.rgba[(static_cast<std::size_t>(y) * screen.width + x) * 4]; };
+        for (const int y : {5, 1595}) EXPECT_EQ(at(1300, y)[0] + at(1300, y)[1] + at(1300, y)[2], 0) << "band at y " << y;
+        EXPECT_GT(at(1300, 800)[0] + at(1300, 800)[1] + at(1300, 800)[2], 0) << "the game in the middle";
+    }
+
+    ASSERT_EQ(xdotool({"key", c.key}).code, 0);
+    ASSERT_TRUE(waitForGeometry(window, "800x480")) << c.name << ": not back in the window but " << geometry(window);
+    click(window, 600, 120);  // design point (600, 360)
+    const std::string played = waitForRecorded(record, "\nup 600 360\n");
+    closeWindow(window);
+
+    std::size_t downs = 0;
+    for (std::size_t at = played.find("\ndown "); at != std::string::npos; at = played.find("\ndown ", at + 1)) ++downs;
+    EXPECT_EQ(downs, 2u) << "the band takes no click\n" << played;
+    EXPECT_NE(played.find("\ndown 200 240\n"), std::string::npos) << played;
+    EXPECT_NE(played.find("\ndown 600 360\n"), std::string::npos) << played;
+    EXPECT_NE(game_->err().find("Window: full screen"), std::string::npos) << game_->err();
+    EXPECT_NE(game_->err().find("Window: back in a window"), std::string::npos) << game_->err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WindowFullScreen, ::testing::ValuesIn(kFullScreenKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LeavingCase {
+    const char* name;
+    bool backKey;  // else the window is closed
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
+
+const LeavingCase kLeavings[] = {{"BackKeyOnTheOpeningView", true}, {"WindowClosed", false}};
+
+class WindowLeaving : public WindowTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+// A second launch starts on the opening view. Leaving there by the back key ends the game as
+// closing the window does: the run ends (exit 0) through the game's own close, which finishes
+// the recording with its dump and closes the books (no write-ahead log left behind).
+TEST_P(WindowLeaving, TheGameEndsCleanly) {
+    const LeavingCase& c = GetParam();
+    if (!startWindowManager()) GTEST_SKIP() << "openbox not installed or not started";
+    const std::string data = dir_ + "/leaving";
+    std::ofstream(dir_ + "/launch.gvs") << "date 2026-03-10\nlaunch\n";
+    const Finished first = runToEnd({GV_GRILLVANE, "--headless", "--data-dir", data, "--res-dir", GV_RES_DIR, "--script",
+                                     dir_ + "/launch.gvs"});
+    ASSERT_EQ(first.code, 0) << first.err;
+
+    const std::string record = dir_ + "/played.gvs";
+    const std::string window = openWindow(800, 480, "leaving", record);
+    ASSERT_FALSE(window.empty()) << (game_ ? game_->err() : std::string());
+    if (c.backKey) {
+        ASSERT_EQ(xdotool({"windowactivate", "--sync", window}).code, 0);
+        ASSERT_EQ(xdotool({"key", "Escape"}).code, 0);
+        EXPECT_EQ(game_->wait(15000ms), 0) << "the game did not end by itself\n" << game_->err();
+    } else {
+        closeWindow(window);
+    }
+    EXPECT_EQ(game_->err().find("the player is leaving") != std::string::npos, c.backKey) << game_->err();
+
+    const std::string played = readFile(record);
+    EXPECT_EQ(played.find("\nback\n") != std::string::npos, c.backKey) << played;
+    EXPECT_NE(played.find("\ndump\n"), std::string::npos) << "the recording was not finished\n" << played;
+    // The final dump line the window prints at its close.
+    const std::string out = game_->out();
+    EXPECT_NE(out.find("\"scene\":\"RQOpeningView\""), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(data + "/User.db"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/User.db-wal")) << "the books were not closed";
+    EXPECT_TRUE(std::filesystem::exists(data + "/preferences.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WindowLeaving, ::testing::ValuesIn(kLeavings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
