@@ -128,6 +128,19 @@ TEST(Soak, DamagedAndUnusableFilesAreSaidKeptAsideAndCostNoCash) {
         {"totalMoney a fraction",
          [&](auto& d, auto&) { rewrite(d + prefs, R"({"hasMusic": true, "totalMoney": 5100.5})"); },
          "preferences.json holds \"totalMoney\" 5100.5, not a whole number", "preferences.json.bad-"},
+        {"preferences nested 60,000 deep",
+         [&](auto& d, auto&) {
+             rewrite(d + prefs, R"({"hasMusic": true, "deep": )" + std::string(60000, '[') + std::string(60000, ']') + "}");
+         },
+         "preferences.json holds values nested deeper than", "preferences.json.bad-"},
+        {"totalMoney nested 60,000 deep",
+         [&](auto& d, auto&) {
+             rewrite(d + prefs, R"({"totalMoney": )" + std::string(60000, '[') + std::string(60000, ']') + "}");
+         },
+         "preferences.json holds values nested deeper than", "preferences.json.bad-"},
+        {"preferences of 3 MB",
+         [&](auto& d, auto&) { rewrite(d + prefs, R"({"hasMusic": true, "note": ")" + std::string(3 << 20, ' ') + "\"}"); },
+         "preferences.json is 3145758 bytes, more than", "preferences.json.bad-"},
         // The books: the cash comes from the preferences (or from the books' own cash table).
         {"books of zero length",
          [&](auto& d, auto&) {
