@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -103,6 +104,11 @@ public:
     // it is open on that file (unless `ownConnection`: what another program would read), else
     // through a read-only one that never waits for a lock.
     static nlohmann::json tablesOf(const std::string& path, bool ownConnection = false);
+    // The same, but nothing when the tables could not all be read whole now (locked by another
+    // program, not a regular file, damaged), with SQLite's reason in `error`; a missing file
+    // reads as no tables.
+    static std::optional<nlohmann::json> readableTablesOf(const std::string& path, std::string& error,
+                                                          bool ownConnection = false);
     // SQLite's own verdict on the file at `path` ("ok" when whole), read as tablesOf reads.
     static std::string integrityOf(const std::string& path);
 
@@ -117,6 +123,8 @@ private:
     std::string unreadableReason();
     // Moves path_ (and its log files) to a free "<path>.bad-<time>" name.
     bool moveAside(std::string& aside);
+    // tablesOf's reading; `failure` is the first SQLite code that kept something from being read.
+    static nlohmann::json readTablesAt(const std::string& path, bool ownConnection, int& failure);
     // Steps the rows of selectAll() to `row`; false when the table, the row or the column is
     // missing.
     bool stepToCell(BoundStatement& rows, int row, int column);
