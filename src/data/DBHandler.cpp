@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "gv/Files.h"
@@ -189,6 +190,19 @@ int DBHandler::openFile() {
     return rc;
 }
 
+void DBHandler::keepLogSmall() {
+    if (!db_ || smallLog_) return;
+    smallLog_ = true;
+    sqlite3_wal_autocheckpoint(db_, kSmallLogPages);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kSmallLogBytes);
+    sqlite3_exec(db_, limit.c_str(), nullptr, nullptr, nullptr);
+}
+
+int DBHandler::truncateLog() {
+    if (!db_) return lastResult_ = SQLITE_MISUSE;
+    return lastResult_ = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void DBHandler::useWriteAheadLog() {
     emptyFile_ = false;
     setJournal();
@@ -217,6 +231,12 @@ void DBHandler::setJournal() {
     logSyncedBehind_ = wal && gLogSyncedBehind;
     sqlite3_exec(db_, logSyncedBehind_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr,
                  nullptr);
+    smallLog_ = false;
+    const std::string folder = path_.substr(0, path_.find_last_of('/') + 1);
+    struct statvfs disk {};
+    if (wal && ::statvfs(folder.empty() ? "." : folder.c_str(), &disk) == 0 &&
+        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kRoomyDiskBytes)
+        keepLogSmall();
 }
 
 std::string DBHandler::unreadableReason() {

@@ -25,6 +25,12 @@ public:
     static constexpr int kBusyTimeoutMs = 2;
     static constexpr int kMaxBusyAttempts = 1;
     static constexpr const char* kFileName = "User.db";
+    // Below this much free room on the books' disk the write-ahead log is kept small: folded
+    // into the file every kSmallLogPages pages instead of SQLite's 1000 (about 4 MB), and cut
+    // back to kSmallLogBytes after each fold, so the log never takes the room bookings need.
+    static constexpr unsigned long long kRoomyDiskBytes = 16ull << 20;
+    static constexpr int kSmallLogPages = 16;
+    static constexpr int kSmallLogBytes = 64 << 10;
 
     // What open() found.
     enum class FileState {
@@ -73,6 +79,13 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     // True when the file was there but empty: nothing has been written to it yet.
     bool isEmptyFile() const { return emptyFile_; }
+    // Folds the write-ahead log into the file and cuts it to nothing (synced, as every
+    // checkpoint); SQLite's code.
+    int truncateLog();
+    // From now on the log is kept small (see kRoomyDiskBytes); setJournal() asks for it on a
+    // nearly full disk, the books when a write found the disk full.
+    void keepLogSmall();
+    bool logKeptSmall() const { return smallLog_; }
     // The journal the books are written with; open() sets it on every file but an empty one.
     void useWriteAheadLog();
     // With the log synced behind (the desktop and the phone ask for it; the page does not), a
@@ -139,6 +152,7 @@ private:
     bool saidLocked_ = false;
     bool emptyFile_ = false;
     bool logSyncedBehind_ = false;
+    bool smallLog_ = false;
     std::uint64_t generation_ = 0;  // the lock is said once, not at every attempt to open again
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };

@@ -44,10 +44,12 @@ struct Books {
     bool firstLaunch = false;
     std::int64_t cash = 0;                // the books' cash as last read or written
     std::uint64_t pendingToken = 0;       // token of the pending file that holds `waiting`, 0: none
+    std::size_t pendingHolds = 0;         // how many of `waiting` (from the front) that file holds
     bool pendingLoaded = false;           // the pending file of an earlier run was read
     bool saidWaiting = false;
     bool saidCopyCapped = false;
     bool saidCashBound = false;
+    bool saidLogTruncated = false;
     std::optional<std::int64_t> carriedCash;  // the cash of books kept aside, for their successor
     std::function<void(int, const Date&)> listener;
     // With the log synced behind: bookings in the books whose sync has not returned yet, each
@@ -318,6 +320,7 @@ bool writePendingFile() {
         return false;
     }
     b.pendingToken = token;
+    b.pendingHolds = b.waiting.size();
     return true;
 }
 
@@ -354,6 +357,7 @@ void loadPendingFile() {
         return;
     }
     b.pendingToken = token;
+    b.pendingHolds = kept.size();
     b.waiting.insert(b.waiting.begin(), kept.begin(), kept.end());
 }
 
@@ -406,8 +410,10 @@ SetUp setUpStore(std::string& renewWhy) {
         b.cash = *cash;
         // The bookings of a pending file these books have taken in already are not written again.
         if (b.pendingToken != 0 && static_cast<std::uint64_t>(s.int64(1)) == b.pendingToken) {
-            b.waiting.clear();
+            b.waiting.erase(b.waiting.begin(),
+                            b.waiting.begin() + static_cast<std::ptrdiff_t>(std::min(b.pendingHolds, b.waiting.size())));
             b.pendingToken = 0;
+            b.pendingHolds = 0;
             ::unlink(pendingPath().c_str());
         }
         return SetUp::Done;
@@ -448,8 +454,6 @@ SetUp setUpStore(std::string& renewWhy) {
     return SetUp::Renew;
 }
 
-// Sets up the books when needed and writes every waiting booking, all in one transaction.
-// False when the books cannot take them now.
 constexpr const char* kAcknowledgeSchedule = "acknowledgeBookings";
 
 // Tells the listener of every booking whose sync has returned, in booking order.
@@ -522,9 +526,10 @@ void tellWhenDurable(const std::deque<Booking>& written) {
     h.schedule(kAcknowledgeSchedule, [](float) { tellDurable(); }, 0.0f);
 }
 
-bool writeBooks() {
+bool writeBooksNow() {
     Books& b = books();
     DBHandler& h = db();
+    gLastFailure = SQLITE_OK;
     if (b.ready && b.readyOn != h.generation()) b.ready = false;  // another file since: set it up
     if (!h.isOpen() || h.fileState() == DBHandler::FileState::Unavailable ||
         h.fileState() == DBHandler::FileState::ReadOnly) {
@@ -601,6 +606,7 @@ bool writeBooks() {
         if (b.pendingToken != 0) {
             ::unlink(pendingPath().c_str());
             b.pendingToken = 0;
+            b.pendingHolds = 0;
         }
         if (b.saidWaiting) {
             gv::log("the bookings that waited are now in the books %s", h.path().c_str());
@@ -615,6 +621,22 @@ bool writeBooks() {
         return true;
     }
     return false;
+}
+
+// Sets up the books when needed and writes every waiting booking, all in one transaction.
+// False when the books cannot take them now. On a full disk the log, which may hold most of
+// what the books take up, is first folded into the file and cut back, and the write tried again.
+bool writeBooks() {
+    if (writeBooksNow()) return true;
+    if ((gLastFailure & 0xff) != SQLITE_FULL || !db().isOpen()) return false;
+    db().keepLogSmall();
+    const int rc = db().truncateLog();
+    if (!books().saidLogTruncated) {
+        gv::log("the disk under the books %s is full: their log %s folded into them to make room", db().path().c_str(),
+                rc == SQLITE_OK ? "was" : (std::string("could not be (") + sqlite3_errstr(rc) + ")").c_str());
+        books().saidLogTruncated = true;
+    }
+    return rc == SQLITE_OK && writeBooksNow();
 }
 
 void scheduleRetry() {
@@ -668,8 +690,10 @@ bool DailyLedger::openBooks() {
     b.pendingLoaded = false;
     b.saidWaiting = false;
     b.saidCashBound = false;
+    b.saidLogTruncated = false;
     b.waiting.clear();
     b.pendingToken = 0;
+    b.pendingHolds = 0;
     b.carriedCash.reset();
     setAsideMistypedCash();
     // Before anything of this run could wait: bookings kept by an earlier run come first.
@@ -694,21 +718,25 @@ bool DailyLedger::openBooks() {
 
 void DailyLedger::closeBooks() {
     Books& b = books();
-    if (!b.waiting.empty() && !writeBooks() && !b.waiting.empty()) {
-        if (b.pendingToken != 0 || writePendingFile())
+    if (!b.waiting.empty()) writeBooks();
+    settleSyncs();
+    b.syncer.reset();
+    // The books are closed before what still waits is kept beside them: their log and its index
+    // go with them, which on a full disk is the room the pending file needs.
+    DBHandler::resetShared();
+    if (!b.waiting.empty()) {
+        if ((b.pendingToken != 0 && b.pendingHolds == b.waiting.size()) || writePendingFile())
             gv::log("%zu bookings (%lld in all) wait in %s for the next launch", b.waiting.size(),
                     static_cast<long long>(waitingSum()), pendingPath().c_str());
         else
             gv::log("%zu bookings (%lld in all) could not be written to the books or kept beside them: %s",
                     b.waiting.size(), static_cast<long long>(waitingSum()), std::strerror(errno));
     }
-    settleSyncs();
-    b.syncer.reset();
     writeCashCopy();
     b.waiting.clear();
     b.pendingToken = 0;
+    b.pendingHolds = 0;
     b.ready = false;
-    DBHandler::resetShared();
 }
 
 void DailyLedger::writeCashCopy() {
@@ -757,6 +785,7 @@ void DailyLedger::forgetPending() {
     Books& b = books();
     b.waiting.clear();
     b.pendingToken = 0;
+    b.pendingHolds = 0;
     b.saidWaiting = false;
 }
 

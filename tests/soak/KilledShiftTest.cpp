@@ -4,9 +4,11 @@
 // "totalMoney" moved by the same sum, and the store's first launch complete.
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,6 +292,101 @@ TEST(Soak, ADiskThatFillsUpKeepsEveryBookingForTheNextLaunch) {
         const Figures after = figuresOf(data);
         EXPECT_EQ(after.integrity, "ok");
         const long long expected = bookedIn(full.err) + std::stoll(waited[2]);
+        EXPECT_EQ(after.ledger - before.ledger, expected);
+        EXPECT_EQ(after.cash - before.cash, expected);
+        EXPECT_EQ(after.totalMoney, after.cash);
+        EXPECT_FALSE(fs::exists(data + "/User.db.pending"));
+    }
+}
+
+namespace {
+
+// A tmpfs of its own size on a folder, for as long as this lives; mounting it takes root.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& at, const std::string& size) : at_(at) {
+        fs::create_directories(at);
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+        if (!mounted_) error_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::string at_, error_;
+    bool mounted_ = false;
+};
+
+// Fills the disk under `path` with one file but for `leftBytes` (whole pages).
+bool fillBut(const std::string& path, long long leftBytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const std::string chunk(4096, 'x');
+    long long size = 0;
+    while (::write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size())) size += 4096;
+    const bool ok = ::ftruncate(fd, std::max(0LL, size - leftBytes)) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// The books on a small real disk: nothing that fits is lost. The log is kept small there, so it
+// never takes the room of the bookings, and at the end the books are closed (their log and its
+// index gone) before what still waits is kept beside them.
+TEST(Soak, OnASmallDiskNothingThatFitsIsLost) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs takes root (run as uid " << ::geteuid() << ")";
+    struct Case {
+        const char* what;
+        const char* size;
+        bool storeFirst;          // the store opened on the disk before it fills
+        long long leftBytes;      // then the disk is filled but for this much (-1: not filled)
+        double seconds;
+    };
+    const Case cases[] = {
+        {"a new store on a 2 MB disk", "2m", false, -1, 2400},
+        {"a store on an 8 MB disk filled but for 300 KB", "8m", true, 300 << 10, 2400},
+        {"a store on a disk filled but for the books' index", "8m", true, 32 << 10, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SmallDisk disk(dir / "disk", c.size);
+        if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs: " << disk.error();
+        const std::string data = dir / "disk/data", script = dir / "day.gvs", filler = dir / "disk/filler";
+        std::ofstream(script) << "date " << kDay << "\n";
+        Figures before;
+        if (c.storeFirst) {
+            ASSERT_EQ(GrillvaneRun::script(std::string("date ") + kDay + "\n", data, {"--autoplay", "10"}).exitCode, 0);
+            before = figuresOf(data);
+            // The last connection to close takes the log and its index along: the books as the
+            // game leaves them, which figuresOf's read-only look does not.
+            ASSERT_EQ(std::system(("sqlite3 '" + data + "/User.db' 'select count(*) from playerCash' >/dev/null").c_str()), 0);
+            ASSERT_FALSE(fs::exists(data + "/User.db-shm"));
+        } else {
+            before.cash = kStartingCash;
+        }
+        if (c.leftBytes >= 0) {
+            ASSERT_TRUE(fillBut(filler, c.leftBytes));
+        }
+
+        const Outcome run = runUntilKilled(game(data, script, c.seconds), dir / "err.txt", -1);
+        ASSERT_FALSE(run.killed) << run.err;
+        EXPECT_EQ(run.err.find("could not be written to the books or kept beside them"), std::string::npos)
+            << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+        std::smatch waited;
+        const bool waits = std::regex_search(run.err, waited, std::regex("[0-9]+ bookings \\((-?[0-9]+) in all\\) wait in "));
+
+        fs::remove(filler);  // room again: the next launch writes what waited
+        const Outcome again = runUntilKilled(game(data, script, 0.05), dir / "err2.txt", -1);
+        ASSERT_FALSE(again.killed);
+        const Figures after = figuresOf(data);
+        EXPECT_EQ(after.integrity, "ok");
+        const long long expected = bookedIn(run.err) + (waits ? std::stoll(waited[1]) : 0);
+        EXPECT_GT(expected, 0);
         EXPECT_EQ(after.ledger - before.ledger, expected);
         EXPECT_EQ(after.cash - before.cash, expected);
         EXPECT_EQ(after.totalMoney, after.cash);
