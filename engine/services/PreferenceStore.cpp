@@ -1,5 +1,6 @@
 #include "gv/PreferenceStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -124,14 +125,16 @@ void PreferenceStore::load() {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     std::string text;
     bool readable = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    long long size = readable ? static_cast<long long>(st.st_size) : 0;
     char buf[8192];
-    for (ssize_t n; readable && (n = ::read(fd, buf, sizeof buf)) != 0;) {
+    for (ssize_t n; readable && size <= kMaxFileBytes && (n = ::read(fd, buf, sizeof buf)) != 0;) {
         if (n < 0) {
             if (errno == EINTR) continue;
             readable = false;
             break;
         }
         text.append(buf, static_cast<std::size_t>(n));
+        size = std::max(size, static_cast<long long>(text.size()));  // it may grow while read
     }
     const bool identified = readable && ::fstat(fd, &st) == 0;
     if (fd >= 0) ::close(fd);
@@ -139,11 +142,30 @@ void PreferenceStore::load() {
         moveAside(path, std::string("cannot be read (") + std::strerror(errno) + ")", kDefaultsApply);
         return;
     }
+    if (size > kMaxFileBytes) {
+        moveAside(path,
+                  "is " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                      " a store of settings can be",
+                  kDefaultsApply);
+        return;
+    }
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         moveAside(path, "is empty", kDefaultsApply);
         return;
     }
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    // The parser itself keeps its nesting on the heap; past kMaxDepth nothing more is kept.
+    bool tooDeep = false;
+    nlohmann::json parsed = nlohmann::json::parse(
+        text,
+        [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        /*allow_exceptions=*/false);
+    if (tooDeep) {
+        moveAside(path, "holds values nested deeper than " + std::to_string(kMaxDepth) + " levels", kDefaultsApply);
+        return;
+    }
     if (parsed.is_discarded()) {
         moveAside(path, "is not whole JSON (cut short or garbage)", kDefaultsApply);
         return;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "NumberText.h"
@@ -123,6 +122,17 @@ std::time_t parseDate(const std::vector<std::string>& args, int line) {
     return t;
 }
 
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(ScriptParser::kWordSeparators, at)) != std::string::npos) {
+        const std::size_t end = text.find_first_of(ScriptParser::kWordSeparators, at);
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
 }  // namespace
 
 std::size_t ScriptParser::firstControlByte(const std::string& text) {
@@ -150,14 +160,13 @@ std::string ScriptParser::printable(const std::string& text) {
 }
 
 std::optional<Command> ScriptParser::parseLine(const std::string& text, int line) {
-    std::string content = text.substr(0, text.find('#'));
-    std::istringstream words(content);
-    std::string name;
-    if (!(words >> name)) return std::nullopt;
-    std::vector<std::string> args;
-    for (std::string word; words >> word;) args.push_back(word);
     // Spaces, tabs and a CR split words; any other control byte inside one (a NUL would cut a
-    // file name short) is a fault of the script, not something to pass on.
+    // file name short, a vertical tab or form feed would split a word unseen) is a fault of
+    // the script, not something to pass on.
+    std::vector<std::string> args = splitWords(text.substr(0, text.find('#')));
+    if (args.empty()) return std::nullopt;
+    const std::string name = args.front();
+    args.erase(args.begin());
     refuseControlBytes(name, line);
     for (const std::string& arg : args) refuseControlBytes(arg, line);
 

@@ -8,12 +8,15 @@
 // with '#' (after spaces) give nothing; a '#' later in a line starts a comment too.
 // Bad input throws ScriptError naming the line: an unknown command, a wrong number of
 // arguments, a number that does not parse or is out of range, an impossible date, a word
-// holding a control byte (a NUL, an escape; spaces, tabs and a CR only split words).
+// holding a control byte (a NUL, an escape, a vertical tab, a form feed; spaces, tabs and a CR
+// only split words).
 class ScriptParser {
 public:
     static constexpr float kSecondsToFrames = 60.0f;
     // The time of day a `date` without one gets: noon keeps a scripted shift on that day.
     static constexpr int kDefaultHour = 12;
+    // The only bytes that split words; every other control byte inside a word is refused.
+    static constexpr const char* kWordSeparators = " \t\r";
 
     static std::optional<Command> parseLine(const std::string& text, int line);
     // Index of the first byte below 0x20 or 0x7f (DEL) in `text`, npos when there is none.

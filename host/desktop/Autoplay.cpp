@@ -4,11 +4,14 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
+
+#include <unistd.h>
 
 #include "LedgerAudit.h"
 #include "TouchInput.h"
@@ -153,7 +156,9 @@ struct Autoplay::Layouts {
 
 Autoplay::Autoplay(Options options, LedgerAudit* audit)
     : options_(options), audit_(audit), profiling_(std::getenv("GV_AUTOPLAY_PROFILE") != nullptr),
-      tracing_(std::getenv("GV_AUTOPLAY_TRACE") != nullptr) {}
+      tracing_(std::getenv("GV_AUTOPLAY_TRACE") != nullptr) {
+    if (const char* frame = std::getenv(kKillFrameVariable)) killAtFrame_ = std::strtoull(frame, nullptr, 10);
+}
 Autoplay::~Autoplay() = default;
 
 // --- driving ----------------------------------------------------------------------------------
@@ -176,7 +181,10 @@ void Autoplay::runStep(const std::function<void()>& run, double Timing::*bucket)
 
 void Autoplay::frames(unsigned n) {
     gv::Director& director = gv::Director::instance();
-    for (unsigned i = 0; i < n && left_ > 0; ++i, --left_) runStep([&] { director.tick(); }, &Timing::frames);
+    for (unsigned i = 0; i < n && left_ > 0; ++i, --left_) {
+        if (++framesPlayed_ == killAtFrame_) ::kill(::getpid(), SIGKILL);
+        runStep([&] { director.tick(); }, &Timing::frames);
+    }
 }
 
 void Autoplay::touch(int phase, gv::Vec2 at) {

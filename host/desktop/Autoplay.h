@@ -47,6 +47,11 @@ public:
         double bookings = 0;   // frames and touches that booked money (syncs included)
     };
 
+    // With GV_AUTOPLAY_KILL_FRAME=N in the environment the bot kills its own process (SIGKILL:
+    // nothing is closed, flushed or synced) as the N-th frame of its play begins, so a test can
+    // kill a shift at a moment counted in frames, which comes whatever the machine's load.
+    static constexpr const char* kKillFrameVariable = "GV_AUTOPLAY_KILL_FRAME";
+
     // `audit`, when given, sees every touch and frame (so it can count what was booked).
     explicit Autoplay(Options options, LedgerAudit* audit = nullptr);
     ~Autoplay();
@@ -74,6 +79,8 @@ private:
     Timing timing_;
     bool profiling_ = false;
     bool tracing_ = false;
+    std::uint64_t killAtFrame_ = 0;  // 0: never
+    std::uint64_t framesPlayed_ = 0;
     unsigned idleLooks_ = 0;  // looks in a row that found nothing to do
     std::uint64_t left_ = 0;
     const void* lastFloor_ = nullptr;

@@ -1,12 +1,14 @@
 #include "LedgerAudit.h"
 
+#include <climits>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
-#include "Dump.h"
 #include "app/MonthWindow.h"
+#include "data/DBHandler.h"
 #include "data/DailyLedger.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQGameViewLayer.h"
@@ -17,18 +19,23 @@ namespace {
 // gameInfo columns: ID, month, day, money, year; storeInfo's count is column 3.
 constexpr int kMonthColumn = 1, kDayColumn = 2, kMoneyColumn = 3, kYearColumn = 4, kCountColumn = 3;
 
-nlohmann::json books() { return Dump::database(gv::Files::instance().getWritablePath() + "User.db"); }
+std::optional<nlohmann::json> books(std::string& error) {
+    return DBHandler::readableTablesOf(gv::Files::instance().getWritablePath() + DBHandler::kFileName, error);
+}
 
 LedgerAudit::Day dayOfRow(const nlohmann::json& row) {
     auto cell = [&](int c) { return row.size() > static_cast<std::size_t>(c) && row[c].is_number_integer() ? row[c].get<int>() : 0; };
     return {cell(kYearColumn), cell(kMonthColumn), cell(kDayColumn)};
 }
 
-int moneyOfRow(const nlohmann::json& row) {
-    return row.size() > kMoneyColumn && row[kMoneyColumn].is_number_integer() ? row[kMoneyColumn].get<int>() : 0;
+std::int64_t moneyOfRow(const nlohmann::json& row) {
+    return row.size() > kMoneyColumn && row[kMoneyColumn].is_number_integer() ? row[kMoneyColumn].get<std::int64_t>()
+                                                                             : 0;
 }
 
 int totalMoney() { return gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0); }
+
+int clampToInt(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
 }  // namespace
 
@@ -51,15 +58,26 @@ LedgerAudit::~LedgerAudit() {
     if (listening_) DailyLedger::setDurableListener(nullptr);
 }
 
+bool LedgerAudit::readStart() {
+    DailyLedger::settle();  // everything in the books so far is counted in booked_
+    std::string error;
+    const std::optional<nlohmann::json> db = books(error);
+    if (!db) return false;
+    startMoney_.clear();
+    for (const nlohmann::json& row : db->value("gameInfo", nlohmann::json::array()))
+        startMoney_[dayOfRow(row)] += moneyOfRow(row);
+    for (const auto& [day, amount] : booked_) startMoney_[day] -= amount;
+    startCash_ = DailyLedger::cash() - DailyLedger::pendingAmount() - total_;
+    startRead_ = true;
+    return true;
+}
+
 void LedgerAudit::start() {
     booked_.clear();
     startMoney_.clear();
     total_ = 0;
-    const nlohmann::json db = books();
-    if (db.contains("gameInfo"))
-        for (const nlohmann::json& row : db["gameInfo"]) startMoney_[dayOfRow(row)] += moneyOfRow(row);
-    startTotalMoney_ = totalMoney();
-    startCash_ = DailyLedger::cash() - DailyLedger::pendingAmount();
+    startRead_ = false;
+    stepsSinceAttempt_ = 0;
     // A booking counts when the books say it is durable, never before.
     DailyLedger::setDurableListener([this](int amount, const DailyLedger::Date& date) {
         const Day day{date.year, date.month, date.day};
@@ -68,10 +86,15 @@ void LedgerAudit::start() {
         if (onBooking) onBooking(amount, day);
     });
     listening_ = true;
+    readStart();
     beforeStep();
 }
 
 void LedgerAudit::beforeStep() {
+    if (!startRead_ && ++stepsSinceAttempt_ >= kStartRetrySteps) {
+        stepsSinceAttempt_ = 0;
+        readStart();
+    }
     const std::tm now = gv::Clock::instance().localNow();
     stepDay_ = {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday};
     if (seen_.empty() || !(*seen_.rbegin() == stepDay_)) seen_.insert(stepDay_);
@@ -87,9 +110,17 @@ int LedgerAudit::bookedOn(const Day& day) const {
     return it == booked_.end() ? 0 : it->second;
 }
 
-std::string LedgerAudit::check() const {
+std::string LedgerAudit::check() {
     DailyLedger::settle();  // every booking in the books told first
-    const nlohmann::json db = books();
+    unchecked_.clear();
+    std::string error;
+    const std::optional<nlohmann::json> read = books(error);
+    if (!startRead_ || !read) {
+        unchecked_ = std::string("the books could not be read ") + (startRead_ ? "now" : "while the bot played") +
+                     (read ? "" : " (" + error + ")");
+        return {};
+    }
+    const nlohmann::json& db = *read;
     const nlohmann::json rows = db.value("gameInfo", nlohmann::json::array());
     const nlohmann::json store = db.value("storeInfo", nlohmann::json::array());
     const std::size_t count =
@@ -105,7 +136,7 @@ std::string LedgerAudit::check() const {
         const Day day = dayOfRow(row);
         if (!days.insert(day).second) return "gameInfo has two rows for " + day.text();
         auto start = startMoney_.find(day);
-        const int expected = (start == startMoney_.end() ? 0 : start->second) + bookedOn(day);
+        const std::int64_t expected = (start == startMoney_.end() ? 0 : start->second) + bookedOn(day);
         if (moneyOfRow(row) != expected)
             return "gameInfo money of " + day.text() + " is " + std::to_string(moneyOfRow(row)) + " but " +
                    std::to_string(expected) + " was booked";
@@ -125,8 +156,8 @@ std::string LedgerAudit::check() const {
     if (cash != startCash_ + total_)
         return "the books hold the cash " + std::to_string(cash) + " but " + std::to_string(startCash_) + " + " +
                std::to_string(total_) + " was booked";
-    if (DailyLedger::pendingAmount() == 0 && totalMoney() != startTotalMoney_ + total_)
-        return "totalMoney is " + std::to_string(totalMoney()) + " but " + std::to_string(startTotalMoney_) + " + " +
-               std::to_string(total_) + " was booked";
+    // The copy is an int: past its range it stays at the nearest end.
+    if (DailyLedger::pendingAmount() == 0 && totalMoney() != clampToInt(cash))
+        return "totalMoney is " + std::to_string(totalMoney()) + " but the books hold the cash " + std::to_string(cash);
     return {};
 }

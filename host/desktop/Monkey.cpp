@@ -192,6 +192,9 @@ int Monkey::run() {
     }
     event_ = options_.events;
     if (std::string fault = checkBooks("at the end"); !fault.empty()) return fail(fault);
+    if (!audit_.uncheckedBecause().empty())
+        std::fprintf(stderr, "grillvane: monkey: the books were not checked at the end: %s\n",
+                     audit_.uncheckedBecause().c_str());
     std::fprintf(stderr, "grillvane: monkey done: %llu events, %d shifts, %d booked, %.0f game seconds\n",
                  static_cast<unsigned long long>(options_.events), shifts, audit_.bookedTotal(),
                  gv::Director::instance().getSeconds());

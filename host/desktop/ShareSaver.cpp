@@ -115,7 +115,9 @@ std::optional<fs::path> ShareSaver::save(std::time_t now, std::string* error) co
     const std::string base = "Grillvane-" + stamp(now);
     fs::path path;
     for (int n = 1; n < 1000; ++n) {
-        path = folder_ / (base + (n == 1 ? "" : "-" + std::to_string(n)) + ".png");
+        std::string name = base;
+        if (n > 1) name.append(1, '-').append(std::to_string(n));
+        path = folder_ / name.append(".png");
         if (!fs::exists(path, ec)) break;
     }
     // Written beside its name and renamed into place, so a failed write leaves no half picture;

@@ -78,6 +78,9 @@ int runAutomation(const Automation& automation, HeadlessRunner& runner, std::FIL
         if (std::string fault = audit.check(); !fault.empty()) {
             std::fprintf(stderr, "grillvane: autoplay: the books are wrong: %s\n", fault.c_str());
             code = 1;
+        } else if (!audit.uncheckedBecause().empty()) {
+            std::fprintf(stderr, "grillvane: autoplay: the books were not checked: %s\n",
+                         audit.uncheckedBecause().c_str());
         }
     }
     const std::string line = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

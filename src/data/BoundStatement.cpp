@@ -25,6 +25,10 @@ BoundStatement& BoundStatement::bind(int position, const std::string& value) {
 
 int BoundStatement::step() { return stmt_ ? sqlite3_step(stmt_) : failure_; }
 
+bool BoundStatement::isInteger(int column) const {
+    return stmt_ && sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
+}
+
 std::int64_t BoundStatement::int64(int column) const { return stmt_ ? sqlite3_column_int64(stmt_, column) : 0; }
 
 int BoundStatement::int32(int column) const {

@@ -26,6 +26,8 @@ public:
     // Runs a statement that returns no rows: true when it ran to the end.
     bool run() { return step() == SQLITE_DONE; }
 
+    // True when the column holds an integer as stored (ask before reading it any other way).
+    bool isInteger(int column) const;
     std::int64_t int64(int column) const;
     // Clamped to the int range, so a figure past it reads as the nearest end, never wrapped.
     int int32(int column) const;

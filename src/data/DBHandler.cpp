@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "gv/Files.h"
@@ -188,6 +190,19 @@ int DBHandler::openFile() {
     return rc;
 }
 
+void DBHandler::keepLogSmall() {
+    if (!db_ || smallLog_) return;
+    smallLog_ = true;
+    sqlite3_wal_autocheckpoint(db_, kSmallLogPages);
+    const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kSmallLogBytes);
+    sqlite3_exec(db_, limit.c_str(), nullptr, nullptr, nullptr);
+}
+
+int DBHandler::truncateLog() {
+    if (!db_) return lastResult_ = SQLITE_MISUSE;
+    return lastResult_ = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void DBHandler::useWriteAheadLog() {
     emptyFile_ = false;
     setJournal();
@@ -216,6 +231,12 @@ void DBHandler::setJournal() {
     logSyncedBehind_ = wal && gLogSyncedBehind;
     sqlite3_exec(db_, logSyncedBehind_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr,
                  nullptr);
+    smallLog_ = false;
+    const std::string folder = path_.substr(0, path_.find_last_of('/') + 1);
+    struct statvfs disk {};
+    if (wal && ::statvfs(folder.empty() ? "." : folder.c_str(), &disk) == 0 &&
+        static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kRoomyDiskBytes)
+        keepLogSmall();
 }
 
 std::string DBHandler::unreadableReason() {
@@ -460,27 +481,33 @@ std::string quotedIdentifier(const std::string& name) {
     return out + "\"";
 }
 
-nlohmann::json readTables(sqlite3* db) {
+// Every table as rows; `failure` is the first code that kept a table (or the list of them)
+// from being read whole, SQLITE_OK when nothing did.
+nlohmann::json readTables(sqlite3* db, int& failure) {
+    failure = SQLITE_OK;
     nlohmann::json tables = nlohmann::json::object();
     std::vector<std::string> names;
     sqlite3_stmt* list = nullptr;
-    if (sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' and name not like 'sqlite_%' "
-                               "order by name", -1, &list, nullptr) == SQLITE_OK)
-        while (sqlite3_step(list) == SQLITE_ROW)
+    int rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' and name not like 'sqlite_%' "
+                                    "order by name", -1, &list, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(list)) == SQLITE_ROW)
             names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    if (rc != SQLITE_DONE) failure = rc;
     sqlite3_finalize(list);
     for (const std::string& name : names) {
         nlohmann::json rows = nlohmann::json::array();
         sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, ("select * from " + quotedIdentifier(name)).c_str(), -1, &select, nullptr) ==
-            SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db, ("select * from " + quotedIdentifier(name)).c_str(), -1, &select, nullptr);
+        if (rc == SQLITE_OK) {
             const int columns = sqlite3_column_count(select);
-            while (sqlite3_step(select) == SQLITE_ROW) {
+            while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
                 nlohmann::json row = nlohmann::json::array();
                 for (int c = 0; c < columns; ++c) row.push_back(columnValue(select, c));
                 rows.push_back(std::move(row));
             }
         }
+        if (rc != SQLITE_DONE && failure == SQLITE_OK) failure = rc;
         sqlite3_finalize(select);
         tables[name] = std::move(rows);
     }
@@ -490,14 +517,35 @@ nlohmann::json readTables(sqlite3* db) {
 }  // namespace
 
 nlohmann::json DBHandler::tablesOf(const std::string& path, bool ownConnection) {
-    if (!ownConnection && shared() && shared()->db_ && shared()->path_ == path) return readTables(shared()->db_);
+    int failure = SQLITE_OK;
+    return readTablesAt(path, ownConnection, failure);
+}
+
+std::optional<nlohmann::json> DBHandler::readableTablesOf(const std::string& path, std::string& error,
+                                                          bool ownConnection) {
+    std::string what;
+    if (kindOf(path, what) == PathKind::NotRegular || kindOf(path, what) == PathKind::DanglingLink) {
+        error = "it is " + what;
+        return std::nullopt;
+    }
+    int failure = SQLITE_OK;
+    nlohmann::json tables = readTablesAt(path, ownConnection, failure);
+    if (failure == SQLITE_OK) return tables;
+    error = sqlite3_errstr(failure);
+    return std::nullopt;
+}
+
+nlohmann::json DBHandler::readTablesAt(const std::string& path, bool ownConnection, int& failure) {
+    failure = SQLITE_OK;
+    if (!ownConnection && shared() && shared()->db_ && shared()->path_ == path) return readTables(shared()->db_, failure);
     std::string what;
     if (kindOf(path, what) != PathKind::Regular) return nlohmann::json::object();
     sqlite3* db = nullptr;
     nlohmann::json tables = nlohmann::json::object();
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    failure = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (failure == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        tables = readTables(db);
+        tables = readTables(db, failure);
     }
     sqlite3_close(db);
     return tables;

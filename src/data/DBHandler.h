@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -24,6 +25,12 @@ public:
     static constexpr int kBusyTimeoutMs = 2;
     static constexpr int kMaxBusyAttempts = 1;
     static constexpr const char* kFileName = "User.db";
+    // Below this much free room on the books' disk the write-ahead log is kept small: folded
+    // into the file every kSmallLogPages pages instead of SQLite's 1000 (about 4 MB), and cut
+    // back to kSmallLogBytes after each fold, so the log never takes the room bookings need.
+    static constexpr unsigned long long kRoomyDiskBytes = 16ull << 20;
+    static constexpr int kSmallLogPages = 16;
+    static constexpr int kSmallLogBytes = 64 << 10;
 
     // What open() found.
     enum class FileState {
@@ -72,6 +79,13 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     // True when the file was there but empty: nothing has been written to it yet.
     bool isEmptyFile() const { return emptyFile_; }
+    // Folds the write-ahead log into the file and cuts it to nothing (synced, as every
+    // checkpoint); SQLite's code.
+    int truncateLog();
+    // From now on the log is kept small (see kRoomyDiskBytes); setJournal() asks for it on a
+    // nearly full disk, the books when a write found the disk full.
+    void keepLogSmall();
+    bool logKeptSmall() const { return smallLog_; }
     // The journal the books are written with; open() sets it on every file but an empty one.
     void useWriteAheadLog();
     // With the log synced behind (the desktop and the phone ask for it; the page does not), a
@@ -103,6 +117,11 @@ public:
     // it is open on that file (unless `ownConnection`: what another program would read), else
     // through a read-only one that never waits for a lock.
     static nlohmann::json tablesOf(const std::string& path, bool ownConnection = false);
+    // The same, but nothing when the tables could not all be read whole now (locked by another
+    // program, not a regular file, damaged), with SQLite's reason in `error`; a missing file
+    // reads as no tables.
+    static std::optional<nlohmann::json> readableTablesOf(const std::string& path, std::string& error,
+                                                          bool ownConnection = false);
     // SQLite's own verdict on the file at `path` ("ok" when whole), read as tablesOf reads.
     static std::string integrityOf(const std::string& path);
 
@@ -117,6 +136,8 @@ private:
     std::string unreadableReason();
     // Moves path_ (and its log files) to a free "<path>.bad-<time>" name.
     bool moveAside(std::string& aside);
+    // tablesOf's reading; `failure` is the first SQLite code that kept something from being read.
+    static nlohmann::json readTablesAt(const std::string& path, bool ownConnection, int& failure);
     // Steps the rows of selectAll() to `row`; false when the table, the row or the column is
     // missing.
     bool stepToCell(BoundStatement& rows, int row, int column);
@@ -131,6 +152,7 @@ private:
     bool saidLocked_ = false;
     bool emptyFile_ = false;
     bool logSyncedBehind_ = false;
+    bool smallLog_ = false;
     std::uint64_t generation_ = 0;  // the lock is said once, not at every attempt to open again
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };

@@ -1,5 +1,6 @@
 #include "data/DailyLedger.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -43,9 +44,12 @@ struct Books {
     bool firstLaunch = false;
     std::int64_t cash = 0;                // the books' cash as last read or written
     std::uint64_t pendingToken = 0;       // token of the pending file that holds `waiting`, 0: none
+    std::size_t pendingHolds = 0;         // how many of `waiting` (from the front) that file holds
     bool pendingLoaded = false;           // the pending file of an earlier run was read
     bool saidWaiting = false;
     bool saidCopyCapped = false;
+    bool saidCashBound = false;
+    bool saidLogTruncated = false;
     std::optional<std::int64_t> carriedCash;  // the cash of books kept aside, for their successor
     std::function<void(int, const Date&)> listener;
     // With the log synced behind: bookings in the books whose sync has not returned yet, each
@@ -91,7 +95,7 @@ constexpr const char* kDeleteDay = "delete from gameInfo where month=?1 and day=
 constexpr const char* kUpdateCount = "update storeInfo set count=?1 where ID=1";
 constexpr const char* kCountDays = "select count(*) from gameInfo";
 constexpr const char* kSelectCash = "select cash, pendingToken from playerCash where ID=1";
-constexpr const char* kAddCash = "update playerCash set cash=cash+?1 where ID=1";
+constexpr const char* kSetCash = "update playerCash set cash=?1 where ID=1";
 constexpr const char* kSetToken = "update playerCash set pendingToken=?1 where ID=1";
 constexpr const char* kSelectDays = "select month, day, money, year from gameInfo order by ID";
 constexpr const char* kSelectStore = "select openMonth, openDay, count, openYear from storeInfo where ID=1";
@@ -163,10 +167,27 @@ bool addDayAndRoll(const Date& today, std::int64_t money) {
     return run(std::move(db().statement(kUpdateCount).bind(1, count + 1)));
 }
 
+bool withinBounds(std::int64_t value) { return value >= -DailyLedger::kMaxCash && value <= DailyLedger::kMaxCash; }
+
+// The part of `amount` that keeps `total` within the books' bounds (all of it but near them).
+std::int64_t fitting(std::int64_t total, std::int64_t amount) {
+    const std::int64_t t = std::clamp(total, -DailyLedger::kMaxCash, DailyLedger::kMaxCash);
+    return amount > 0 ? std::min(amount, DailyLedger::kMaxCash - t) : std::max(amount, -DailyLedger::kMaxCash - t);
+}
+
+// The cash of a kSelectCash row, when it is a whole number within the bounds; anything else
+// there (a REAL left by an overflow, a number past the bounds) is damage.
+std::optional<std::int64_t> cashOf(const BoundStatement& s) {
+    if (!s.isInteger(0)) return std::nullopt;
+    const std::int64_t cash = s.int64(0);
+    return withinBounds(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
+}
+
 // Puts one booking into the books: its day's row wherever it stands (after the clock was set
 // back and forward again it need not be the newest, and a second row for the same day would
-// split its money), or a new row rolling the window; and the cash.
-bool applyBooking(const Booking& b) {
+// split its money), or a new row rolling the window; and `cash`, which the caller writes. Near
+// the bounds only what fits of the amount is booked, and the booking keeps that amount.
+bool applyBooking(Booking& b, std::int64_t& cash) {
     std::optional<std::int64_t> rowId;
     std::int64_t money = 0;
     {
@@ -177,29 +198,48 @@ bool applyBooking(const Booking& b) {
             money = s.int64(1);
         }
     }
-    const bool dayWritten = rowId ? run(std::move(db().statement(kUpdateDayMoney).bind(1, money + b.amount).bind(2, *rowId)))
-                                  : addDayAndRoll(b.day, b.amount);
-    return dayWritten && run(std::move(db().statement(kAddCash).bind(1, std::int64_t{b.amount})));
+    const std::int64_t fits = fitting(money, fitting(cash, b.amount));
+    if (fits != b.amount && !books().saidCashBound) {
+        gv::log("a booking of %d would take the cash %lld or the day's money %lld past %lld, the most the books %s "
+                "keep: %lld of it is booked, and what goes past the bound is not",
+                b.amount, static_cast<long long>(cash), static_cast<long long>(money),
+                static_cast<long long>(b.amount > 0 ? DailyLedger::kMaxCash : -DailyLedger::kMaxCash),
+                db().path().c_str(), static_cast<long long>(fits));
+        books().saidCashBound = true;
+    }
+    b.amount = static_cast<int>(fits);
+    const bool dayWritten = rowId ? run(std::move(db().statement(kUpdateDayMoney).bind(1, money + fits).bind(2, *rowId)))
+                                  : addDayAndRoll(b.day, fits);
+    if (!dayWritten) return false;
+    cash += fits;
+    return true;
 }
 
-// The cash the preferences hold, when it is a whole number.
+// The cash the preferences hold, when it is a whole number within the books' bounds.
 std::optional<std::int64_t> preferencesCash() {
     const nlohmann::json& all = gv::PreferenceStore::instance().all();
     auto it = all.find(prefs::kTotalMoney);
     if (it == all.end() || !it->is_number_integer()) return std::nullopt;
-    return it->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(), INT64_MAX))
-                                    : it->get<std::int64_t>();
+    if (it->is_number_unsigned())
+        return it->get<std::uint64_t>() <= static_cast<std::uint64_t>(DailyLedger::kMaxCash)
+                   ? std::optional<std::int64_t>(static_cast<std::int64_t>(it->get<std::uint64_t>()))
+                   : std::nullopt;
+    const std::int64_t cash = it->get<std::int64_t>();
+    return withinBounds(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
 }
 
-// A "totalMoney" that is not a whole number is damage, not 0: the file is kept aside and
-// the cash comes from the books.
+// A "totalMoney" that is not a whole number (or one past the books' bounds) is damage, not 0:
+// the file is kept aside and the cash comes from the books.
 void setAsideMistypedCash() {
     gv::PreferenceStore& store = gv::PreferenceStore::instance();
     const nlohmann::json& all = store.all();
     auto it = all.find(prefs::kTotalMoney);
-    if (it == all.end() || it->is_number_integer()) return;
+    if (it == all.end() || preferencesCash()) return;
     const std::string shown = it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    store.setAsideDamaged("holds \"totalMoney\" " + shown.substr(0, 40) + ", not a whole number",
+    store.setAsideDamaged("holds \"totalMoney\" " + shown.substr(0, 40) +
+                              (it->is_number_integer() ? ", past the most the cash can be (" +
+                                                             std::to_string(DailyLedger::kMaxCash) + " either way)"
+                                                       : std::string(", not a whole number")),
                           "the cash comes from the books");
     store.erase(prefs::kTotalMoney);
 }
@@ -280,6 +320,7 @@ bool writePendingFile() {
         return false;
     }
     b.pendingToken = token;
+    b.pendingHolds = b.waiting.size();
     return true;
 }
 
@@ -316,6 +357,7 @@ void loadPendingFile() {
         return;
     }
     b.pendingToken = token;
+    b.pendingHolds = kept.size();
     b.waiting.insert(b.waiting.begin(), kept.begin(), kept.end());
 }
 
@@ -359,11 +401,19 @@ SetUp setUpStore(std::string& renewWhy) {
             renewWhy = "table playerCash is empty";
             return SetUp::Renew;
         }
-        b.cash = s.int64(0);
+        const std::optional<std::int64_t> cash = cashOf(s);
+        if (!cash) {
+            renewWhy = "table playerCash holds the cash " + s.text(0) + ", not a whole number within " +
+                       std::to_string(DailyLedger::kMaxCash) + " either way";
+            return SetUp::Renew;
+        }
+        b.cash = *cash;
         // The bookings of a pending file these books have taken in already are not written again.
         if (b.pendingToken != 0 && static_cast<std::uint64_t>(s.int64(1)) == b.pendingToken) {
-            b.waiting.clear();
+            b.waiting.erase(b.waiting.begin(),
+                            b.waiting.begin() + static_cast<std::ptrdiff_t>(std::min(b.pendingHolds, b.waiting.size())));
             b.pendingToken = 0;
+            b.pendingHolds = 0;
             ::unlink(pendingPath().c_str());
         }
         return SetUp::Done;
@@ -404,8 +454,6 @@ SetUp setUpStore(std::string& renewWhy) {
     return SetUp::Renew;
 }
 
-// Sets up the books when needed and writes every waiting booking, all in one transaction.
-// False when the books cannot take them now.
 constexpr const char* kAcknowledgeSchedule = "acknowledgeBookings";
 
 // Tells the listener of every booking whose sync has returned, in booking order.
@@ -478,9 +526,10 @@ void tellWhenDurable(const std::deque<Booking>& written) {
     h.schedule(kAcknowledgeSchedule, [](float) { tellDurable(); }, 0.0f);
 }
 
-bool writeBooks() {
+bool writeBooksNow() {
     Books& b = books();
     DBHandler& h = db();
+    gLastFailure = SQLITE_OK;
     if (b.ready && b.readyOn != h.generation()) b.ready = false;  // another file since: set it up
     if (!h.isOpen() || h.fileState() == DBHandler::FileState::Unavailable ||
         h.fileState() == DBHandler::FileState::ReadOnly) {
@@ -513,7 +562,8 @@ bool writeBooks() {
                 std::optional<std::int64_t> cash = preferencesCash();
                 if (h.isTableExisted(DailyLedger::kCashTable)) {
                     BoundStatement s = h.statement(kSelectCash);
-                    if (s.nextRow()) cash = s.int64(0);
+                    if (s.nextRow())
+                        if (const std::optional<std::int64_t> kept = cashOf(s)) cash = kept;
                 }
                 b.carriedCash = cash;
                 if (!h.setAsideAndRenew(why, "new books keep the cash " +
@@ -533,11 +583,16 @@ bool writeBooks() {
                 if (!hasToday && !addDayAndRoll(now, 0)) return false;
             }
         }
-        std::int64_t sum = 0;
-        for (const Booking& w : b.waiting) {
-            if (!applyBooking(w)) return false;
-            sum += w.amount;
+        // The cash is written as a whole number computed here: SQLite's own sum would turn
+        // into a REAL past 64 bits.
+        std::int64_t cash = b.cash;
+        {
+            BoundStatement s = db().statement(kSelectCash);
+            if (s.nextRow()) cash = cashOf(s).value_or(b.cash);
         }
+        for (Booking& w : b.waiting)
+            if (!applyBooking(w, cash)) return false;
+        if (!b.waiting.empty() && !run(std::move(db().statement(kSetCash).bind(1, cash)))) return false;
         if (b.pendingToken != 0 &&
             !run(std::move(db().statement(kSetToken).bind(1, static_cast<std::int64_t>(b.pendingToken)))))
             return false;
@@ -545,12 +600,13 @@ bool writeBooks() {
         const bool wasReady = b.ready;
         b.ready = true;
         b.readyOn = h.generation();
-        b.cash += sum;
+        b.cash = cash;
         std::deque<Booking> written;
         written.swap(b.waiting);
         if (b.pendingToken != 0) {
             ::unlink(pendingPath().c_str());
             b.pendingToken = 0;
+            b.pendingHolds = 0;
         }
         if (b.saidWaiting) {
             gv::log("the bookings that waited are now in the books %s", h.path().c_str());
@@ -565,6 +621,22 @@ bool writeBooks() {
         return true;
     }
     return false;
+}
+
+// Sets up the books when needed and writes every waiting booking, all in one transaction.
+// False when the books cannot take them now. On a full disk the log, which may hold most of
+// what the books take up, is first folded into the file and cut back, and the write tried again.
+bool writeBooks() {
+    if (writeBooksNow()) return true;
+    if ((gLastFailure & 0xff) != SQLITE_FULL || !db().isOpen()) return false;
+    db().keepLogSmall();
+    const int rc = db().truncateLog();
+    if (!books().saidLogTruncated) {
+        gv::log("the disk under the books %s is full: their log %s folded into them to make room", db().path().c_str(),
+                rc == SQLITE_OK ? "was" : (std::string("could not be (") + sqlite3_errstr(rc) + ")").c_str());
+        books().saidLogTruncated = true;
+    }
+    return rc == SQLITE_OK && writeBooksNow();
 }
 
 void scheduleRetry() {
@@ -617,8 +689,11 @@ bool DailyLedger::openBooks() {
     b.firstLaunch = false;
     b.pendingLoaded = false;
     b.saidWaiting = false;
+    b.saidCashBound = false;
+    b.saidLogTruncated = false;
     b.waiting.clear();
     b.pendingToken = 0;
+    b.pendingHolds = 0;
     b.carriedCash.reset();
     setAsideMistypedCash();
     // Before anything of this run could wait: bookings kept by an earlier run come first.
@@ -643,21 +718,25 @@ bool DailyLedger::openBooks() {
 
 void DailyLedger::closeBooks() {
     Books& b = books();
-    if (!b.waiting.empty() && !writeBooks() && !b.waiting.empty()) {
-        if (b.pendingToken != 0 || writePendingFile())
+    if (!b.waiting.empty()) writeBooks();
+    settleSyncs();
+    b.syncer.reset();
+    // The books are closed before what still waits is kept beside them: their log and its index
+    // go with them, which on a full disk is the room the pending file needs.
+    DBHandler::resetShared();
+    if (!b.waiting.empty()) {
+        if ((b.pendingToken != 0 && b.pendingHolds == b.waiting.size()) || writePendingFile())
             gv::log("%zu bookings (%lld in all) wait in %s for the next launch", b.waiting.size(),
                     static_cast<long long>(waitingSum()), pendingPath().c_str());
         else
             gv::log("%zu bookings (%lld in all) could not be written to the books or kept beside them: %s",
                     b.waiting.size(), static_cast<long long>(waitingSum()), std::strerror(errno));
     }
-    settleSyncs();
-    b.syncer.reset();
     writeCashCopy();
     b.waiting.clear();
     b.pendingToken = 0;
+    b.pendingHolds = 0;
     b.ready = false;
-    DBHandler::resetShared();
 }
 
 void DailyLedger::writeCashCopy() {
@@ -706,6 +785,7 @@ void DailyLedger::forgetPending() {
     Books& b = books();
     b.waiting.clear();
     b.pendingToken = 0;
+    b.pendingHolds = 0;
     b.saidWaiting = false;
 }
 
@@ -719,7 +799,8 @@ std::int64_t DailyLedger::cash() {
     Books& b = books();
     if (!b.ready && db().isOpen() && db().isTableExisted(kCashTable)) {
         BoundStatement s = db().statement(kSelectCash);
-        if (s.nextRow()) return s.int64(0) + waitingSum();
+        if (s.nextRow())
+            if (const std::optional<std::int64_t> kept = cashOf(s)) return *kept + waitingSum();
     }
     return b.cash + waitingSum();
 }

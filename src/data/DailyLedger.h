@@ -33,6 +33,11 @@ public:
         std::int64_t money = 0;
     };
     static constexpr int kStartingCash = 5000;  // the cash of a new store
+    // The most the cash and a day's money reach either way (+ or -): every reader of the
+    // books, JavaScript's numbers among them, reads them exactly. A booking that would go past
+    // it adds only what fits (said once); a cash beyond it in the books or in "totalMoney" is
+    // damage.
+    static constexpr std::int64_t kMaxCash = (std::int64_t{1} << 53) - 1;
     static constexpr const char* kCashTable = "playerCash";
     static constexpr const char* kPendingFileName = "User.db.pending";
     // Frames between two attempts to write bookings that wait for the books.

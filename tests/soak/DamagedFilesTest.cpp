@@ -73,6 +73,7 @@ void chownAll(const std::string& dir, uid_t owner) {
 
 enum class Cash {
     Kept,     // the cash before plus what this run booked
+    Starts,   // nothing believable is left of the cash: a new store's plus what this run booked
     Waits,    // the books could not take the run's bookings; a later run writes them
     Unknown,  // nothing can be written anywhere: only the line is checked
 };
@@ -128,6 +129,31 @@ TEST(Soak, DamagedAndUnusableFilesAreSaidKeptAsideAndCostNoCash) {
         {"totalMoney a fraction",
          [&](auto& d, auto&) { rewrite(d + prefs, R"({"hasMusic": true, "totalMoney": 5100.5})"); },
          "preferences.json holds \"totalMoney\" 5100.5, not a whole number", "preferences.json.bad-"},
+        {"preferences nested 60,000 deep",
+         [&](auto& d, auto&) {
+             rewrite(d + prefs, R"({"hasMusic": true, "deep": )" + std::string(60000, '[') + std::string(60000, ']') + "}");
+         },
+         "preferences.json holds values nested deeper than", "preferences.json.bad-"},
+        {"totalMoney nested 60,000 deep",
+         [&](auto& d, auto&) {
+             rewrite(d + prefs, R"({"totalMoney": )" + std::string(60000, '[') + std::string(60000, ']') + "}");
+         },
+         "preferences.json holds values nested deeper than", "preferences.json.bad-"},
+        {"preferences of 3 MB",
+         [&](auto& d, auto&) { rewrite(d + prefs, R"({"hasMusic": true, "note": ")" + std::string(3 << 20, ' ') + "\"}"); },
+         "preferences.json is 3145758 bytes, more than", "preferences.json.bad-"},
+        {"totalMoney near the top of 64 bits",
+         [&](auto& d, auto&) { rewrite(d + prefs, R"({"hasMusic": true, "totalMoney": 9223372036854775800})"); },
+         "preferences.json holds \"totalMoney\" 9223372036854775800, past the most the cash can be",
+         "preferences.json.bad-"},
+        {"totalMoney near the top of 64 bits, the books gone",
+         [&](auto& d, auto&) {
+             checkpoint(d);
+             fs::remove(d + books);
+             rewrite(d + prefs, R"({"hasMusic": true, "totalMoney": 9223372036854775800})");
+         },
+         "preferences.json holds \"totalMoney\" 9223372036854775800, past the most the cash can be",
+         "preferences.json.bad-", Cash::Starts},
         // The books: the cash comes from the preferences (or from the books' own cash table).
         {"books of zero length",
          [&](auto& d, auto&) {
@@ -175,6 +201,12 @@ TEST(Soak, DamagedAndUnusableFilesAreSaidKeptAsideAndCostNoCash) {
              ASSERT_EQ(::mkfifo((d + books).c_str(), 0644), 0);
          },
          "User.db are a pipe; kept it as", "User.db.bad-"},
+        {"the books' cash at the top of 64 bits",
+         [&](auto& d, auto&) { sql(d, "update playerCash set cash=9223372036854775807"); },
+         "(table playerCash holds the cash 9223372036854775807, not a whole number within", "User.db.bad-"},
+        {"the books' cash a REAL",
+         [&](auto& d, auto&) { sql(d, "update playerCash set cash=1e300"); },
+         "(table playerCash holds the cash 1.0e+300, not a whole number within", "User.db.bad-"},
         {"bookings kept beside the books, of garbage",
          [&](auto& d, auto&) { rewrite(d + "/User.db.pending", noise.substr(0, 200)); },
          "User.db.pending cannot be read; kept it as", "User.db.pending.bad-"},
@@ -254,6 +286,7 @@ TEST(Soak, DamagedAndUnusableFilesAreSaidKeptAsideAndCostNoCash) {
         const long long cash = booksCash(data);
         switch (c.cash) {
             case Cash::Kept: EXPECT_EQ(cash, cashBefore + bookedIn(run.err)) << run.err; break;
+            case Cash::Starts: EXPECT_EQ(cash, 5000 + bookedIn(run.err)) << run.err; break;
             case Cash::Waits:
                 EXPECT_GT(cash, cashBefore) << "the waiting bookings were written";
                 EXPECT_EQ(cash - cashBefore, ledgerMoney(data) - ledgerBefore);

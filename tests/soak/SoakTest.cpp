@@ -139,3 +139,42 @@ TEST(Soak, DaylightSavingChangeDuringAShift) {
         EXPECT_GT(bookedIn(run.err), 0) << date;
     }
 }
+
+// Another program holds the books locked when the bot starts and lets go while it plays (or
+// never): the bot's audit must not take books it could not read for empty ones. The game's
+// stderr is not read while the lock goes, so the game (tracing every step) waits on its output
+// then, well before the end of its play.
+TEST(Soak, BooksLockedWhenTheBotStartsAreAuditedOnceTheyCanBeRead) {
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "the lock goes while the bot plays" : "the lock stays to the end");
+        TempDir dir;
+        const std::string data = dir / "data", script = dir / "day.gvs";
+        ASSERT_EQ(autoplay(data, "2026-03-09", 20).exitCode, 0);
+        std::ofstream(script) << "date 2026-03-10\n";
+
+        ChildProcess holder({"/usr/bin/sqlite3", "-batch", data + "/User.db"});
+        ASSERT_TRUE(holder.write("PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nupdate gameInfo set money=money;\n"
+                                 "SELECT 'locked';\n"));
+        bool locked = false;
+        for (int line = 0; line < 4 && !locked; ++line) locked = holder.readLine() == "locked";
+        ASSERT_TRUE(locked) << holder.err();
+
+        ::setenv("GV_AUTOPLAY_TRACE", "1", 1);
+        ChildProcess game({GrillvaneRun::program(), "--headless", "--data-dir", data, "--res-dir", GV_RES_DIR,
+                           "--script", script, "--autoplay", letGo ? "1200" : "60"});
+        ::unsetenv("GV_AUTOPLAY_TRACE");
+        ASSERT_TRUE(game.waitForErr("bookings are waiting: the books")) << game.err();
+        if (letGo) {
+            EXPECT_EQ(holder.wait(), 0) << holder.err();  // rolled back and gone: the books are free
+        }
+
+        EXPECT_EQ(game.wait(), 0) << tail(game.err());
+        const std::string err = game.err();
+        EXPECT_EQ(err.find("the books are wrong"), std::string::npos) << tail(err);
+        EXPECT_EQ(err.find("the bookings that waited are now in the books") != std::string::npos, letGo);
+        EXPECT_EQ(err.find("grillvane: autoplay: the books were not checked: the books could not be read") !=
+                      std::string::npos,
+                  !letGo)
+            << tail(err);
+    }
+}

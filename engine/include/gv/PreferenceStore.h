@@ -9,15 +9,22 @@ namespace gv {
 // JSON file in the writable folder ("preferences.json"), written atomically (temporary file,
 // fsync, rename) on flush(). A write that would put the same bytes into the file the store
 // last left there is skipped, so saving unchanged values costs no disk write. A file that
-// cannot be read or parsed (garbage, cut short, empty, not an object, not a regular file) is
-// moved aside to "preferences.json.bad-<unix time>" (never deleted, never opened when it is
-// not a regular file), one log line says so, and the defaults apply. Values of another type
+// cannot be read or parsed (garbage, cut short, empty, not an object, not a regular file,
+// larger than kMaxFileBytes, nested deeper than kMaxDepth) is moved aside to
+// "preferences.json.bad-<unix time>" (never deleted, never opened when it is not a regular
+// file), one log line says so, and the defaults apply. Values of another type
 // than asked read as the default. Temporary files an interrupted write left behind are
 // removed when the store is loaded.
 class PreferenceStore {
 public:
     static PreferenceStore& instance();
     static constexpr const char* kFileName = "preferences.json";
+    // A store of settings is a few hundred bytes of keys and plain values: a file past this
+    // size is not one, and is not read at all.
+    static constexpr long long kMaxFileBytes = 1 << 20;
+    // Values nested deeper than this are refused: writing or showing a deeper value would
+    // recurse once per level.
+    static constexpr int kMaxDepth = 64;
 
     // (Re)loads from the current writable folder; called by the host at start-up.
     void load();

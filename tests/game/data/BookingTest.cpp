@@ -1,4 +1,6 @@
 // Booking money into the day's row and "totalMoney", and the ledger reads the screens use.
+#include <climits>
+
 #include "DataTestSupport.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Engine.h"
@@ -59,6 +61,43 @@ TEST_F(BookingTest, WasteCanTakeTheDayAndTheCashBelowZero) {
     EXPECT_EQ(DailyLedger::todaysMoney(), -5003);
     EXPECT_EQ(DailyLedger::cash(), -3);
     EXPECT_EQ(totalMoney(), -3);
+}
+
+// Near the bounds of the cash a booking adds what fits, said once; the cash stays a whole
+// number in the books and the int copy stays at its top, never wrapped.
+TEST_F(BookingTest, TheCashStopsAtItsBoundsWithOneLine) {
+    struct Case {
+        const char* what;
+        std::int64_t start;
+        std::vector<int> amounts;
+        std::int64_t end;
+        int copy;
+        int dayMoved;
+    };
+    const std::int64_t top = DailyLedger::kMaxCash;
+    const Case cases[] = {
+        {"up to the top", top - 10, {38, 5, -3, 4}, top, INT_MAX, 10 + 0 - 3 + 3},
+        {"down to the bottom", -top + 2, {-5, -1, 3}, -top + 3, INT_MIN, -2 + 0 + 3},
+    };
+    launchAt(2026, 3, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DBHandler::resetShared();
+        datatest::sqliteCli(dbPath(), "update playerCash set cash=" + std::to_string(c.start));
+        launchAt(2026, 3, 10);
+        gv::Log::instance().take();
+        const int dayBefore = DailyLedger::todaysMoney();
+        for (int amount : c.amounts) EXPECT_TRUE(DailyLedger::book(amount));
+        EXPECT_EQ(DailyLedger::cash(), c.end);
+        EXPECT_EQ(datatest::sqliteCli(dbPath(), "select typeof(cash), cash from playerCash"),
+                  "integer|" + std::to_string(c.end) + "\n");
+        EXPECT_EQ(DailyLedger::todaysMoney() - dayBefore, c.dayMoved) << "the day's row took what the cash took";
+        EXPECT_EQ(totalMoney(), c.copy);
+        const std::string log = nlohmann::json(gv::Log::instance().take()).dump();
+        const std::size_t said = log.find("the most the books");
+        EXPECT_NE(said, std::string::npos) << log;
+        EXPECT_EQ(log.find("the most the books", said + 1), std::string::npos) << "said once: " << log;
+    }
 }
 
 TEST_F(BookingTest, ShiftPastMidnightStartsTheNewDayAndRollsTheWindow) {

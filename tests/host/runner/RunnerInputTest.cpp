@@ -84,6 +84,8 @@ TEST(RunnerBadInput, ControlBytesInAWordAreRefused) {
         {"BellInNumber", "tap 1\a0 20", "1\\x070"},
         {"DeleteInCommand", "du\x7fmp", "du\\x7fmp"},
         {"NulAfterCommand", "dump\0"s, "dump\\x00"},
+        {"VerticalTabInNumber", "tap 1\v0 20", "1\\x0b0"},
+        {"FormFeedAfterCommand", "dump\f", "dump\\x0c"},
     };
     for (const bool piped : {false, true}) {
         for (const Case& c : cases) {

@@ -59,7 +59,7 @@ TEST_F(Prefs, ValuesOfAnotherTypeReadAsTheDefault) {
 
 struct DamagedFile {
     const char* what;
-    const char* content;
+    std::string content;
     friend void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.what; }
 };
 
@@ -88,8 +88,29 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedPrefs,
                          ::testing::Values(DamagedFile{"garbage", "{\"hasMusic\": tr"},
                                            DamagedFile{"empty", ""},
                                            DamagedFile{"array", "[1, 2, 3]"},
-                                           DamagedFile{"binary", "\x01\x02\xff\xfe"}),
+                                           DamagedFile{"binary", "\x01\x02\xff\xfe"},
+                                           // Writing it again would recurse once per level.
+                                           DamagedFile{"nestedTooDeep", "{\"hasMusic\": true, \"deep\": " +
+                                                                            std::string(60000, '[') +
+                                                                            std::string(60000, ']') + "}"},
+                                           DamagedFile{"oneLevelTooDeep", "{\"deep\": " +
+                                                                              std::string(gv::PreferenceStore::kMaxDepth + 1, '[') +
+                                                                              std::string(gv::PreferenceStore::kMaxDepth + 1, ']') + "}"},
+                                           DamagedFile{"tooLarge", "{\"hasMusic\": true, \"note\": \"" +
+                                                                       std::string(2 << 20, 'x') + "\"}"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Prefs, AValueNestedToTheLimitLoadsAndIsWrittenBack) {
+    const std::string nested = std::string(gv::PreferenceStore::kMaxDepth, '[') +
+                               std::string(gv::PreferenceStore::kMaxDepth, ']');
+    write(path("preferences.json"), "{\"deep\": " + nested + "}");
+    store().load();
+    EXPECT_TRUE(gv::Log::instance().take().empty());
+    EXPECT_EQ(store().all()["deep"].dump(), nested);
+    store().setInt("totalMoney", 5000);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"preferences.json"});
+}
 
 TEST_F(Prefs, UnreadableStoreIsMovedAsideToo) {
     std::filesystem::create_directory(path("preferences.json"));
