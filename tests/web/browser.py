@@ -1,46 +1,20 @@
-"""A headless Chromium driven over its DevTools protocol on a pipe (fds 3 and 4), and a small
-HTTP server on the loopback for the page. No library beyond Python's own."""
+"""A headless Chromium driven over its DevTools protocol on a pipe (fds 3 and 4), and the
+page's own server (host/web/page_server.py) on the loopback. No library beyond Python's own."""
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "host", "web"))
+from page_server import PageServer as Server  # noqa: E402,F401
 
 
 class PageError(Exception):
     """The page threw: message is the page's error text."""
-
-
-class Server:
-    """Serves a folder on 127.0.0.1 on a free port until stopped."""
-
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".data": "application/octet-stream", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
 
 
 def chromium_path():

@@ -217,7 +217,7 @@ class FirstLaunch(PageTest):
         self.browser.command("quit")
         with self.assertRaises(PageError) as raised:
             self.browser.command("frames 1")
-        self.assertEqual(str(raised.exception), "line 10: the run has ended (quit)")
+        self.assertEqual(str(raised.exception), "line 11: the run has ended (quit)")
 
 
 class Shift(PageTest):
