@@ -13,6 +13,7 @@ PictureBook::PictureBook() {
     addDrinkPictures(*this);
     addCustomerPictures(*this);
     addTutorialPictures(*this);
+    addIconPictures(*this);
 }
 
 void PictureBook::paint(Canvas& canvas, const PictureEntry& entry) const {

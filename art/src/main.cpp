@@ -4,6 +4,7 @@
 //   gv_art_gen render PICTURES SOUNDS OUTDIR
 //   gv_art_gen sheet PICTURES RESDIR OUTFILE
 //   gv_art_gen board RESDIR SHOTSDIR OUTFILE   (screenshots and the dishes at bubble size)
+//   gv_art_gen icons OUTDIR                    (the game's icon at every size it ships in)
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "Canvas.h"
 #include "ContactSheet.h"
+#include "IconPictures.h"
 #include "Manifest.h"
 #include "Mp3Writer.h"
 #include "PictureBook.h"
@@ -77,12 +79,31 @@ int render(const std::string& picturesPath, const std::string& soundsPath, const
     return failures == 0 ? 0 : 1;
 }
 
+int renderIcons(const std::string& outDir) {
+    using namespace gvart;
+    std::filesystem::create_directories(outDir);
+    const PictureBook book;
+    int failures = 0;
+    const auto icons = IconPictures::entries();
+    for (const auto& icon : icons) {
+        Canvas canvas(icon.width, icon.height);
+        book.paint(canvas, icon);
+        if (!canvas.writePng(outDir + "/" + icon.name)) {
+            std::fprintf(stderr, "gv_art_gen: cannot write %s\n", icon.name.c_str());
+            ++failures;
+        }
+    }
+    std::printf("gv_art_gen: %zu icons in %s\n", icons.size(), outDir.c_str());
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
         const std::string command = argc > 1 ? argv[1] : "";
         if (command == "render" && argc == 5) return render(argv[2], argv[3], argv[4]);
+        if (command == "icons" && argc == 3) return renderIcons(argv[2]);
         if (command == "sheet" && argc == 5) {
             const auto pictures = gvart::Manifest::readPictures(argv[2]);
             if (gvart::ContactSheet::write(pictures, argv[3], argv[4])) return 0;
@@ -94,7 +115,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gv_art_gen: cannot write %s\n", argv[4]);
             return 1;
         }
-        std::fprintf(stderr, "usage: gv_art_gen render PICTURES SOUNDS OUTDIR | sheet PICTURES RESDIR OUTFILE | board RESDIR SHOTSDIR OUTFILE\n");
+        std::fprintf(stderr, "usage: gv_art_gen render PICTURES SOUNDS OUTDIR | sheet PICTURES RESDIR OUTFILE | board RESDIR SHOTSDIR OUTFILE | icons OUTDIR\n");
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gv_art_gen: %s\n", e.what());

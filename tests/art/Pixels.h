@@ -8,8 +8,8 @@ namespace gvtest {
 
 class Pixels {
 public:
-    explicit Pixels(const std::string& picture) {
-        SDL_Surface* raw = IMG_Load((std::string(GV_RES_DIR) + "/" + picture).c_str());
+    explicit Pixels(const std::string& picture, const std::string& folder = GV_RES_DIR) {
+        SDL_Surface* raw = IMG_Load((folder + "/" + picture).c_str());
         if (!raw) return;
         surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);

@@ -333,23 +333,28 @@ TEST(GameResources, MusicLengthsMatchTheShiftTimings) {
     }
 }
 
-// The build must write the same bytes every time, or every rebuild would churn the resources.
+// Files of `made` whose bytes differ from the file of that name in `built`, or that are not there.
+std::string differingFiles(const fs::path& made, const fs::path& built) {
+    std::string list;
+    for (const auto& e : fs::directory_iterator(made))
+        if (readFile(e.path()) != readFile(built / e.path().filename())) list += " " + e.path().filename().string();
+    return list;
+}
+
+// The build must write the same bytes every time, or every rebuild would churn the resources
+// and the icon the install and the web page ship.
 TEST(GameResources, GeneratorIsDeterministic) {
     const fs::path gen = fs::path(GV_BUILD_DIR) / "gv_art_gen";
     if (!fs::exists(gen)) GTEST_SKIP() << "no generator at " << gen;
     const fs::path out = gvtest::makeTempFolder("gvart");
     const std::string cmd = "timeout 120 '" + gen.string() + "' render '" + kArt + "/pictures.txt' '" + kArt +
-                            "/sounds.txt' '" + out.string() + "' > /dev/null";
+                            "/sounds.txt' '" + (out / "res").string() + "' > /dev/null && timeout 60 '" +
+                            gen.string() + "' icons '" + (out / "icons").string() + "' > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::vector<std::string> differing;
-    for (const auto& e : fs::directory_iterator(out)) {
-        const fs::path built = fs::path(kRes) / e.path().filename();
-        if (readFile(e.path()) != readFile(built)) differing.push_back(e.path().filename().string());
-    }
+    EXPECT_EQ(differingFiles(out / "res", kRes), "") << "differ from " << kRes;
+    EXPECT_EQ(differingFiles(out / "icons", fs::path(GV_BUILD_DIR) / "icons"), "") << "differ from the built icons";
+    EXPECT_FALSE(fs::is_empty(out / "icons"));
     fs::remove_all(out);
-    std::string list;
-    for (const auto& d : differing) list += " " + d;
-    EXPECT_TRUE(differing.empty()) << "differ from " << kRes << ":" << list;
 }
 
 }  // namespace
