@@ -18,10 +18,12 @@
   window.grillvane = { ready: new Promise(function (resolve, reject) { ready.resolve = resolve; ready.reject = reject; }) };
   window.grillvane.ready.catch(function () {});  // a page that cannot start says so on its screen
 
-  function fail(message) {
+  // `retry`: the fault may pass (a download), so the screen offers to try again.
+  function fail(message, retry) {
     ready.reject(new Error(message));
     if (screen.dataset.state === 'failed') return;
     screen.dataset.state = 'failed';
+    if (retry) screen.dataset.retry = '';
     screen.hidden = false;
     screen.querySelector('.problem').textContent = message;
     console.error('grillvane: ' + message);
@@ -192,6 +194,6 @@
     document.body.appendChild(script);
   }, function (error) {
     fail('The game could not be downloaded (' + (error && error.message || error) + '). ' +
-         'Check the connection and try again.');
+         'Check the connection and try again.', true);
   });
 })();

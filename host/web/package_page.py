@@ -46,9 +46,8 @@ SIZES_FILE = "pictures.json"  # the stand-ins' sizes, read when a picture is mis
 GROUPS = [("first", "first"), ("rest", "rest"), ("sounds", "sounds")]
 SCALE_FOLDERS = {1: "", 2: "2x", 3: "3x"}
 
-ICON_SIZES = {"favicon": 32, "apple-touch-icon": 180, "any": (192, 512), "maskable": (192, 512)}
-THEME_COLOUR = "#3b1f12"
-BACKGROUND_COLOUR = "#1a0f08"
+THEME_COLOUR = "#dc4a2c"       # the icon's red tile
+BACKGROUND_COLOUR = "#f59a2e"  # the intro's orange: the splash, the loading screen, the intro in a row
 
 COMPRESSIBLE = (".js", ".wasm", ".html", ".json", ".webmanifest", ".pack", ".svg")
 BROTLI_QUALITY = "11"

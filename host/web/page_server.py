@@ -4,6 +4,7 @@ content-hashed files cached for good, index.html and the service worker looked a
 every visit. scripts/web --serve runs it; the page's tests and figures serve through it too.
 
     python3 host/web/page_server.py DIST [PORT]"""
+import hashlib
 import http.server
 import os
 import re
@@ -37,10 +38,17 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     folder = None        # set per server
     log_requests = False
+    served = None        # a list each answer is noted in: (path, status, coding, bytes sent)
 
     def log_message(self, *args):
         if self.log_requests:
             super().log_message(*args)
+
+    def handle(self):
+        try:
+            super().handle()
+        except (ConnectionResetError, BrokenPipeError):
+            pass  # the browser let go of the connection (a page closed, a fetch cancelled)
 
     def do_HEAD(self):
         self.answer(body=False)
@@ -68,8 +76,19 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
                 data = f.read()
         except OSError:
             return self.refuse(404, "not found")
+        tag = '"%s%s"' % (hashlib.sha256(data).hexdigest()[:20], "-" + coding if coding else "")
+        if tag in [t.strip() for t in (self.headers.get("If-None-Match") or "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Cache-Control", FOREVER if HASHED.search(name) else "no-cache")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            self.served.append((name, 304, coding, 0))
+            return
         self.send_response(200)
         self.send_header("Content-Type", TYPES[ext])
+        self.send_header("ETag", tag)
         self.send_header("Content-Length", str(len(data)))
         if coding:
             self.send_header("Content-Encoding", coding)
@@ -80,6 +99,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if body:
             self.wfile.write(data)
+        self.served.append((name, 200, coding, len(data) if body else 0))
 
     def refuse(self, code, text):
         data = text.encode()
@@ -90,15 +110,18 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(data)
+        self.served.append((self.path, code, None, len(data)))
 
 
 class PageServer:
     """The page served on 127.0.0.1 from a background thread; `folder` may be changed while it
-    runs (a new version put in place)."""
+    runs (a new version put in place). `served` lists what went out, in order."""
 
     def __init__(self, folder, port=0, log_requests=False):
         self.folder = os.path.abspath(folder)
-        handler = type("Handler", (PageHandler,), {"folder": lambda _: self.folder, "log_requests": log_requests})
+        self.served = []
+        handler = type("Handler", (PageHandler,), {"folder": lambda _: self.folder, "log_requests": log_requests,
+                                                   "served": self.served})
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]

@@ -109,6 +109,8 @@ class Browser:
 
     def _note(self, message):
         method, params = message.get("method"), message.get("params", {})
+        if method and method.startswith("Network."):
+            return  # only the throttle needs the domain; its events are not kept
         if method == "Runtime.consoleAPICalled":
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
             self.console.append((params.get("type"), text))
@@ -151,23 +153,42 @@ class Browser:
                 return message
             self._note(message)
 
-    def _attach(self):
+    def _attach(self, target=None):
         deadline = time.monotonic() + 10
-        while True:  # the first page may come a moment after the browser answers
+        while target is None:  # the first page may come a moment after the browser answers
             targets = self.send("Target.getTargets", session=False)["targetInfos"]
             page = next((t for t in targets if t["type"] == "page"), None)
-            if page or time.monotonic() > deadline:
-                break
-            time.sleep(0.05)
-        if page is None:
-            raise RuntimeError("Chromium opened no page")
-        self.session = self.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
+            if page:
+                target = page["targetId"]
+            elif time.monotonic() > deadline:
+                raise RuntimeError("Chromium opened no page")
+            else:
+                time.sleep(0.05)
+        self.target = target
+        self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         for domain in ("Page", "Runtime", "Log"):
             self.send(domain + ".enable")
         # Headless windows keep room for a window frame: the page gets exactly the size asked.
         self.send("Emulation.setDeviceMetricsOverride", {"width": self.width, "height": self.height,
                                                          "deviceScaleFactor": 1, "mobile": False})
+
+    def new_page(self):
+        """Closes the page and opens a new one in the same browser and profile, as a player who
+        closed the game's tab and opened it again."""
+        blank = self.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.send("Target.closeTarget", {"targetId": self.target}, session=False)
+        self.events = []
+        self._attach(blank)
+
+    def throttle(self, cpu=1, kbit=None, latency_ms=0, offline=False):
+        """The main thread slowed `cpu` times, the link cut to `kbit` kbit/s with `latency_ms`
+        (None: as fast as it goes), or no link at all."""
+        self.send("Network.enable")
+        self.send("Emulation.setCPUThrottlingRate", {"rate": cpu})
+        rate = kbit * 1000 / 8 if kbit else -1
+        self.send("Network.emulateNetworkConditions", {"offline": offline, "latency": latency_ms,
+                                                       "downloadThroughput": rate, "uploadThroughput": rate})
 
     # ---- the page ---------------------------------------------------------------------------
     def before_each_document(self, source):

@@ -1,7 +1,11 @@
-"""The page in a real headless Chromium: a first launch, a served and collected customer whose
-money is booked, a reload that keeps the books and the settings, the page's pictures against
-the headless runner's, "Share" downloading the screen or handing it to a share sheet, and a
-browser that keeps no storage.
+"""The page in a real headless Chromium: the loading screen (without script, on a slow link,
+and the browser that cannot run the game), the manifest and the install check, the offline
+start and a new version taken at the next start only, a first launch, a served and collected
+customer whose money is booked, a reload that keeps the books and the settings, the runner's
+language with its line numbers and its end at `quit`, every write in IndexedDB when saved()
+says so, the page's dumps and pictures against the headless runner's, a still screen drawing
+nothing, a phone's turns, full screen and pixel ratio, "Share" downloading the screen or
+handing it to a share sheet, and a browser that keeps no storage.
 
     python3 tests/web/web_test.py DIST_DIR GRILLVANE_BINARY
 
@@ -17,7 +21,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "host", "web"))
 from browser import Browser, PageError, Server, chromium_path  # noqa: E402
+import package_page  # noqa: E402
 
 DIST = None
 RUNNER = None
@@ -149,11 +155,28 @@ def psnr(a, b):
         raise AssertionError("compare gave no PSNR: %s" % run.stderr)
 
 
+def run_runner(lines, data=None):
+    """The headless runner on these script lines, fed as on a pipe; a fresh data folder unless
+    one is given."""
+    with tempfile.TemporaryDirectory() as scratch:
+        run = subprocess.run([RUNNER, "--headless", "--data-dir", data or scratch, "--script", "-"],
+                             input="\n".join(lines) + "\n", capture_output=True, text=True, timeout=120)
+    return run
+
+
+def runner_dumps(lines):
+    run = run_runner(lines)
+    if run.returncode != 0:
+        raise AssertionError(run.stderr)
+    return [json.loads(line) for line in run.stdout.splitlines()]
+
+
 class PageTest(unittest.TestCase):
     def setUp(self):
         self.server = Server(DIST)
         self.browser = Browser()
         self.console_before = []
+        self.allowed_errors = []  # texts of errors a case brings about on purpose
         self.url = self.server.url + "?automation"
 
     def fresh_browser(self):
@@ -166,7 +189,7 @@ class PageTest(unittest.TestCase):
     def tearDown(self):
         try:
             problems = [(level, text) for level, text in self.console_before + self.browser.console
-                        if level in ("error", "exception")]
+                        if level in ("error", "exception") and not any(a in (text or "") for a in self.allowed_errors)]
             self.assertEqual(problems, [], "the page's console")
         finally:
             self.browser.stop()
@@ -175,6 +198,40 @@ class PageTest(unittest.TestCase):
     def open(self):
         self.browser.open(self.url)
         self.browser.evaluate("grillvane.ready")
+
+    def serve_dessert(self, play):
+        """Serves and collects one dessert; returns the dump before serving and after collecting."""
+        for seed in seeds_for_dessert():
+            d = play.to_floor(seed)
+            self.assertEqual(d["scene"], "RQGameViewLayer")
+            floor = game(d, "RQGameViewLayer")
+            table = next((t for t in range(4) for o in floor["tableOrders"][t]
+                          if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT), -1)
+            if table >= 0:
+                break
+            self.browser.reload()  # the portrait draw was taken again: a new seed
+            self.browser.evaluate("grillvane.ready")
+            play.lines = []
+        dessert = next(o for o in floor["tableOrders"][table] if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT)
+        before = d
+        play.tap(d, "RQGameViewMenuDrink.png")
+        play.tap(play.dump(), DESSERT_PICTURES[dessert - FIRST_DESSERT], "RQGameViewDrinkLayer", after="frames 1")
+        d = play.dump()
+        play.send(tap_on(cloth(d, table)), "wait 2")
+        d = play.dump()
+        self.assertEqual(game(d, "RQGameViewLayer")["tableMoney"][table], DESSERT_PRICE)
+        play.send(tap_on(cloth(d, table)), "frames 1")
+        return before, play.dump()
+
+    def worker_active(self):
+        """Waits for the page's service worker to take over its registration; its state."""
+        return self.browser.evaluate("""new Promise(resolve => {
+            const check = () => navigator.serviceWorker.getRegistration().then(r => {
+                if (r && r.active && r.active.state === 'activated') resolve(r.active.scriptURL);
+                else setTimeout(check, 50);
+            });
+            check();
+        })""")
 
 
 class FirstLaunch(PageTest):
@@ -220,31 +277,97 @@ class FirstLaunch(PageTest):
         self.assertEqual(str(raised.exception), "line 11: the run has ended (quit)")
 
 
-class Shift(PageTest):
-    def serve_dessert(self, play):
-        """Serves and collects one dessert; returns the dump before serving and after collecting."""
-        for seed in seeds_for_dessert():
-            d = play.to_floor(seed)
-            self.assertEqual(d["scene"], "RQGameViewLayer")
-            floor = game(d, "RQGameViewLayer")
-            table = next((t for t in range(4) for o in floor["tableOrders"][t]
-                          if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT), -1)
-            if table >= 0:
-                break
-            self.browser.reload()  # the portrait draw was taken again: a new seed
-            self.browser.evaluate("grillvane.ready")
-            play.lines = []
-        dessert = next(o for o in floor["tableOrders"][table] if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT)
-        before = d
-        play.tap(d, "RQGameViewMenuDrink.png")
-        play.tap(play.dump(), DESSERT_PICTURES[dessert - FIRST_DESSERT], "RQGameViewDrinkLayer", after="frames 1")
-        d = play.dump()
-        play.send(tap_on(cloth(d, table)), "wait 2")
-        d = play.dump()
-        self.assertEqual(game(d, "RQGameViewLayer")["tableMoney"][table], DESSERT_PRICE)
-        play.send(tap_on(cloth(d, table)), "frames 1")
-        return before, play.dump()
+# What IndexedDB holds for the page (emscripten's IDBFS: one store of path -> {contents, ...}).
+IDB_FILES = """new Promise((resolve, reject) => {
+    const opened = indexedDB.open('/books');
+    opened.onerror = () => reject(opened.error);
+    opened.onsuccess = () => {
+        const db = opened.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve({}); return; }
+        const store = db.transaction('FILE_DATA').objectStore('FILE_DATA'), files = {};
+        store.openCursor().onsuccess = (e) => {
+            const cursor = e.target.result;
+            if (!cursor) { db.close(); resolve(files); return; }
+            const v = cursor.value;
+            files[cursor.key] = v.contents ? new TextDecoder('latin1').decode(v.contents) : null;
+            cursor.continue();
+        };
+    };
+})"""
 
+
+class Automation(PageTest):
+    """The runner's language on the page: its line numbers, the end of a run at `quit`, and
+    saved() waiting for every write."""
+
+    def page_lines(self, lines):
+        """Runs the lines on the page, dump() for a `dump`; the error of the first that fails."""
+        for line in lines:
+            try:
+                if line == "dump":
+                    self.browser.dump()
+                else:
+                    self.browser.command(line)
+            except PageError as error:
+                return str(error)
+        return None
+
+    def test_lines_are_numbered_as_the_runner_numbers_them(self):
+        cases = [
+            ("dumps are lines", ["date 2026-03-10 12:00:00", "dump", "dump", "jump"]),
+            ("comments and blank lines too", ["# a note", "", "launch", "dump", "tap 1"]),
+            ("a dump before the launch", ["dump", "frames 2", "dump", "wait soon"]),
+        ]
+        for name, lines in cases:
+            with self.subTest(name):
+                self.fresh_browser()
+                page = self.page_lines(lines)
+                self.assertIsNotNone(page, "the last line fails")
+                runner = run_runner(lines)
+                self.assertEqual(runner.returncode, 2)
+                self.assertIn("grillvane: <stdin> " + page, runner.stderr)
+
+    def test_nothing_answers_after_quit_and_a_quit_before_any_launch_writes_nothing(self):
+        cases = [
+            ("after a launch", ["launch", "dump", "quit"], "line 4: the run has ended (quit)"),
+            ("before any launch", ["quit"], "line 2: the run has ended (quit)"),
+        ]
+        for name, lines, refusal in cases:
+            with self.subTest(name):
+                self.fresh_browser()
+                self.assertIsNone(self.page_lines(lines))
+                for call in ("grillvane.dump()", "grillvane.command('frames 1')"):
+                    with self.assertRaises(PageError) as raised:
+                        self.browser.evaluate(call)
+                    self.assertEqual(str(raised.exception), refusal)
+                    refusal = refusal.replace("line %d" % (len(lines) + 1), "line %d" % (len(lines) + 2))
+                self.browser.evaluate("grillvane.saved()")
+                files = self.browser.evaluate(IDB_FILES)
+                if name == "before any launch":
+                    self.assertEqual(files, {}, "no launch, no books")
+                else:
+                    self.assertIn("/books/User.db", files)
+
+    def test_saved_waits_for_the_preferences_written_without_a_sync(self):
+        self.open()
+        play = Play(self.browser)
+        self.serve_dessert(play)
+        play.tap(play.dump(), "RQGameViewMenuSetting.png")  # the pause menu writes the cash's copy
+        money = play.dump()["prefs"]["totalMoney"]
+        self.browser.command("quit")
+        self.browser.evaluate("grillvane.saved()")
+        stored = json.loads(self.browser.evaluate(IDB_FILES)["/books/preferences.json"])
+        self.assertEqual(stored["totalMoney"], money, "IndexedDB holds what the game wrote")
+
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.browser.command("date 2026-03-10 12:00:00")
+        again = self.browser.dump()
+        self.assertEqual(again["prefs"]["totalMoney"], money)
+        self.assertEqual([line for line in again["log"] if "the books win" in line], [])
+
+
+class Shift(PageTest):
     def test_served_customer_pays_and_the_money_is_booked_and_kept_over_a_reload(self):
         self.open()
         play = Play(self.browser)
