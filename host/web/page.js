@@ -170,8 +170,11 @@
 
   // ---- the canvas -----------------------------------------------------------------------------
   // At 5:3 between plain bands, drawn at the screen's pixel ratio; a new ratio (a window
-  // dragged to another screen, a zoom) re-sizes it as a resize does.
+  // dragged to another screen, a zoom) re-sizes it as a resize does. Browsers do not all
+  // tell of a new ratio, so each frame looks.
+  var laidOutRatio = 0;
   function layout() {
+    laidOutRatio = window.devicePixelRatio || 1;
     var w = window.innerWidth, h = window.innerHeight;
     var cssW = w, cssH = w * DESIGN_H / DESIGN_W;
     if (cssH > h) { cssH = h; cssW = h * DESIGN_W / DESIGN_H; }
@@ -186,13 +189,8 @@
     }
     turned();
   }
-  function followRatio() {
-    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-    query.addEventListener('change', function () { layout(); followRatio(); }, { once: true });
-  }
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
-  followRatio();
 
   // ---- touches and keys -----------------------------------------------------------------------
   var pointers = new Map();  // pointerId -> small touch id
@@ -458,6 +456,7 @@
   function loop(now) {
     if (inBackground) { looping = false; lastRaf = null; return; }  // back at the foreground
     requestAnimationFrame(loop);
+    if ((window.devicePixelRatio || 1) !== laidOutRatio) layout();
     if (lastRaf !== null) stats.rafMs.push(now - lastRaf);
     lastRaf = now;
     var spent = Module._gv_frame(now);

@@ -178,6 +178,11 @@ class Browser:
         closed the game's tab and opened it again."""
         blank = self.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self.send("Target.closeTarget", {"targetId": self.target}, session=False)
+        deadline = time.monotonic() + self.TIMEOUT
+        while any(t["targetId"] == self.target for t in self.send("Target.getTargets", session=False)["targetInfos"]):
+            if time.monotonic() > deadline:
+                raise TimeoutError("the old page did not close")
+            time.sleep(0.05)
         self.events = []
         self._attach(blank)
 
@@ -200,8 +205,9 @@ class Browser:
         self.wait_event("Page.loadEventFired")
 
     def reload(self):
+        """As the player reloads (not a hard reload, which would pass by the service worker)."""
         self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
-        self.send("Page.reload", {"ignoreCache": True})
+        self.send("Page.reload", {"ignoreCache": False})
         self.wait_event("Page.loadEventFired")
 
     def evaluate(self, expression, await_promise=True):
@@ -226,6 +232,17 @@ class Browser:
             value = self.evaluate(expression)
             if value or time.monotonic() > deadline:
                 return value
+            time.sleep(0.05)
+
+    def console_lines(self, keep, count=1, timeout=5.0):
+        """The console's texts that `keep` takes, once there are `count` of them (they come in
+        between the answers to later calls) or the time is up."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = [text for level, text in self.console if keep(level, text or "")]
+            if len(lines) >= count or time.monotonic() > deadline:
+                return lines
+            self.evaluate("0")
             time.sleep(0.05)
 
     def command(self, line):

@@ -179,12 +179,13 @@ class PageTest(unittest.TestCase):
         self.allowed_errors = []  # texts of errors a case brings about on purpose
         self.url = self.server.url + "?automation"
 
-    def fresh_browser(self):
+    def fresh_browser(self, open_page=True):
         """A new Chromium with an empty profile (no books kept), the old one's console kept."""
         self.console_before += self.browser.console
         self.browser.stop()
         self.browser = Browser()
-        self.open()
+        if open_page:
+            self.open()
 
     def tearDown(self):
         try:
@@ -232,6 +233,212 @@ class PageTest(unittest.TestCase):
             });
             check();
         })""")
+
+
+# The loading screen's progress, noted as the page sets it.
+NOTE_PROGRESS = """window.__progress = [];
+new MutationObserver((records) => {
+    for (const r of records)
+        if (r.target.id === 'loading') window.__progress.push(Number(r.target.getAttribute('aria-valuenow')));
+}).observe(document, {attributes: true, subtree: true, attributeFilter: ['aria-valuenow']});"""
+
+
+class Loading(PageTest):
+    """The loading screen: there before any script, a bar over the bytes, and a plain word when
+    the browser cannot run the game."""
+
+    def test_the_loading_screen_needs_no_script(self):
+        self.browser.send("Emulation.setScriptExecutionDisabled", {"value": True})
+        self.browser.open(self.server.url)
+        self.browser.send("DOM.enable")
+        root = self.browser.send("DOM.getDocument")["root"]["nodeId"]
+        for selector, text in (("#loading h1", "Grillvane"), ("#loading .bar", ""), ("#loading .status", "Loading")):
+            with self.subTest(selector):
+                node = self.browser.send("DOM.querySelector", {"nodeId": root, "selector": selector})["nodeId"]
+                box = self.browser.send("DOM.getBoxModel", {"nodeId": node})["model"]  # fails when not drawn
+                self.assertGreater(box["width"] * box["height"], 0)
+                html = self.browser.send("DOM.getOuterHTML", {"nodeId": node})["outerHTML"]
+                self.assertIn(text, html)
+
+    def test_a_slow_link_shows_the_bytes_coming_and_the_game_needs_only_the_first_screens(self):
+        self.browser.before_each_document(NOTE_PROGRESS)
+        self.browser.throttle(kbit=1600, latency_ms=60)
+        self.browser.open(self.server.url)
+        self.assertTrue(self.browser.wait_until("performance.getEntriesByName('grillvane-first-frame').length",
+                                                timeout=60))
+        progress = self.browser.evaluate("window.__progress")
+        self.assertEqual(progress, sorted(progress), "the bar only grows")
+        self.assertEqual(progress[-1], 100)
+        self.assertTrue([p for p in progress if 0 < p < 100], "the bar stood between empty and full: %s" % progress)
+        self.assertTrue(self.browser.evaluate("document.getElementById('loading').hidden"), "gone at the first frame")
+        self.assertFalse(self.browser.evaluate("grillvane.stats().restIn"),
+                         "the first frame came before the rest of the art, on this link")
+        fetched = self.browser.evaluate("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
+        files = package_page.read_list(DIST)
+        first = [p["url"] for p in files["packages"] if p["phase"] == "first"]
+        for name in first + [files["code"]["js"], files["code"]["wasm"]]:
+            self.assertIn(name, fetched)
+
+    def test_a_browser_that_cannot_run_the_game_is_told_why(self):
+        cases = [
+            ("no WebAssembly", "delete window.WebAssembly;", None, "it has no WebAssembly"),
+            ("no WebGL", "const real = HTMLCanvasElement.prototype.getContext;"
+             "HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {"
+             " return /webgl/.test(kind) ? null : real.call(this, kind, ...rest); };", None, "WebGL"),
+            ("the code not coming", "", "*.wasm", "could not be downloaded"),
+        ]
+        for name, script, blocked, said in cases:
+            with self.subTest(name):
+                self.fresh_browser(open_page=False)
+                if script:
+                    self.browser.before_each_document(script)
+                if blocked:
+                    self.browser.send("Network.enable")
+                    self.browser.send("Network.setBlockedURLs", {"urls": [blocked]})
+                self.browser.open(self.server.url)
+                self.assertTrue(self.browser.wait_until(
+                    "document.getElementById('loading').dataset.state === 'failed'", timeout=30))
+                problem = self.browser.evaluate("document.querySelector('#loading .problem').textContent")
+                self.assertIn(said, problem)
+                self.allowed_errors.append(problem)
+                self.allowed_errors.append("ERR_BLOCKED_BY_CLIENT")
+                retry = self.browser.evaluate(
+                    "getComputedStyle(document.querySelector('#loading button')).display !== 'none'")
+                self.assertEqual(retry, bool(blocked), "only a download is offered another try")
+                if blocked:
+                    self.browser.send("Network.setBlockedURLs", {"urls": []})
+                    self.browser.events = [e for e in self.browser.events if e.get("method") != "Page.loadEventFired"]
+                    self.browser.evaluate("document.querySelector('#loading button').click()")
+                    self.browser.wait_event("Page.loadEventFired")
+                    self.browser.evaluate("grillvane.ready")
+                    self.assertEqual(self.browser.dump()["frame"], 1, "the game runs after the try")
+
+
+class Installable(PageTest):
+    def test_the_page_is_installable_with_its_icons(self):
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(self.browser.send("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        manifest = self.browser.send("Page.getAppManifest")
+        self.assertEqual(manifest.get("errors"), [])
+        data = json.loads(manifest["data"])
+        self.assertEqual((data["name"], data["short_name"]), ("Grillvane", "Grillvane"))
+        self.assertIn(data["display"], ("fullscreen", "standalone"))
+        self.assertEqual(data["orientation"], "landscape")
+        for key in ("theme_color", "background_color"):
+            self.assertRegex(data[key], r"^#[0-9a-f]{6}$")
+        shipped = {(icon["sizes"], icon.get("purpose", "any")) for icon in data["icons"]}
+        self.assertTrue({("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= shipped, shipped)
+        links = self.browser.evaluate("[...document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')]"
+                                      ".map(l => [l.rel, l.href])")
+        sizes = {"icon": 32, "apple-touch-icon": 180}
+        self.assertEqual(sorted(rel for rel, _ in links), sorted(sizes))
+        for rel, href in links + [("manifest", i["src"]) for i in data["icons"]]:
+            with self.subTest(icon=href):
+                head = self.browser.evaluate("fetch(%s).then(r => r.arrayBuffer()).then(b => [...new Uint8Array(b, 0, 24)])"
+                                             % json.dumps(href))
+                self.assertEqual(bytes(head[:8]), b"\x89PNG\r\n\x1a\n")
+                if rel in sizes:
+                    self.assertEqual(int.from_bytes(bytes(head[16:20]), "big"), sizes[rel])
+
+
+class Offline(PageTest):
+    """After one visit the page starts without a network, from the files of its version, and
+    takes a new version only when it is opened again after every page of it was closed."""
+
+    def test_after_one_visit_the_game_starts_offline_with_the_books_of_that_visit(self):
+        self.open()
+        play = Play(self.browser)
+        _, served = self.serve_dessert(play)
+        self.browser.evaluate("grillvane.saved()")
+        self.worker_active()
+        self.server.stop()  # the link gone for good: nothing more can come from the server
+        self.browser.throttle(offline=True)
+        self.allowed_errors.append("ERR_INTERNET_DISCONNECTED")
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.assertTrue(self.browser.evaluate("navigator.serviceWorker.controller !== null"))
+        self.browser.command("date 2026-03-10 12:00:00")
+        again = Play(self.browser)
+        d = again.dump()
+        self.assertEqual(d["db"], served["db"], "the books of the first visit")
+        self.assertEqual(d["prefs"]["totalMoney"], served["prefs"]["totalMoney"])
+        again.tap(again.dump(), "RQOpeningViewMenuStart.png")
+        again.tap(again.dump(), "Continuous Mode")
+        again.tap(again.dump(), "Easy")
+        again.send("wait 3")
+        self.assertEqual(again.dump()["scene"], "RQGameViewLayer", "the shift plays offline")
+
+    def wait_for_one_worker(self):
+        """Until the page's registration holds one worker, activated (the browser lets the one
+        that waited take over a moment after the last page of the old one closed)."""
+        self.browser.send("ServiceWorker.enable")
+        versions = {}
+        deadline = time.monotonic() + 30
+        while True:
+            live = [v for v in versions.values() if v["status"] != "redundant"]
+            if len(live) == 1 and live[0]["status"] == "activated":
+                break
+            self.assertLess(time.monotonic(), deadline, versions)
+            event = self.browser.wait_event("ServiceWorker.workerVersionUpdated", timeout=30)
+            for v in event["params"]["versions"]:
+                versions[v["versionId"]] = v
+        self.browser.send("ServiceWorker.disable")
+
+    def next_version(self, folder):
+        """Another version of the page: the same game with one more file in its first package."""
+        inputs = package_page.read_dist(DIST)
+        first = next(p for p in inputs.packages if p["group"] == "first" and p["scale"] is None)
+        first["files"]["/res/version.txt"] = b"the next version\n"
+        return package_page.build(inputs, folder)["version"]
+
+    def test_a_new_version_is_taken_at_the_next_start_and_never_mixed_with_the_old(self):
+        old = package_page.read_list(DIST)
+        self.open()
+        self.browser.command("date 2026-03-10 12:00:00")
+        money = self.browser.dump()["prefs"]["totalMoney"]
+        self.browser.evaluate("grillvane.saved()")
+        self.worker_active()
+
+        folder = tempfile.mkdtemp(prefix="grillvane-next-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        new_version = self.next_version(folder)
+        self.assertNotEqual(new_version, old["version"])
+        self.server.folder = folder  # the new version is put in place on the server
+        del self.server.served[:]
+
+        def fetched():
+            return self.browser.evaluate("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
+
+        old_names = {old["code"]["js"], old["code"]["wasm"]} | {p["url"] for p in old["packages"]} | set(old["shell"])
+        for visit in ("the reload that finds the new version", "a reload while it waits"):
+            with self.subTest(visit):
+                self.browser.reload()
+                self.browser.evaluate("grillvane.ready")
+                self.assertEqual(self.browser.evaluate("grillvane.version()"), old["version"])
+                self.assertLessEqual(set(fetched()) - {"sw.js"}, old_names, "only the old version's files")
+                self.assertTrue(self.browser.evaluate("""new Promise(resolve => {
+                    const check = () => navigator.serviceWorker.getRegistration().then(r =>
+                        r.waiting ? resolve(true) : setTimeout(check, 50));
+                    check();
+                })"""), "the new version waits")
+        self.assertTrue([name for name, *_ in self.server.served if name.startswith("first.")],
+                        "the new worker fetched the new version's files meanwhile")
+
+        self.browser.new_page()  # the game closed, and opened again once the browser took the new version
+        self.wait_for_one_worker()
+        self.browser.open(self.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(self.browser.evaluate("grillvane.version()"), new_version)
+        self.assertTrue(self.browser.evaluate("grillvane.file('/res/version.txt')"))
+        new = package_page.read_list(folder)
+        new_names = {new["code"]["js"], new["code"]["wasm"]} | {p["url"] for p in new["packages"]} | set(new["shell"])
+        self.assertTrue(old_names - new_names, "the versions differ in a file")
+        self.assertLessEqual(set(fetched()) - {"sw.js"}, new_names, "only the new version's files")
+        self.browser.command("date 2026-03-10 12:00:00")
+        self.assertEqual(self.browser.dump()["prefs"]["totalMoney"], money, "the books are kept across versions")
+        caches = self.browser.evaluate("caches.keys()")
+        self.assertEqual(caches, ["grillvane-" + new_version], "the old version's files are let go")
 
 
 class FirstLaunch(PageTest):
@@ -407,6 +614,31 @@ class SameAsTheRunner(PageTest):
                 self.assertEqual(page.get(key), runner.get(key))
 
 
+    def test_a_steak_turned_over_dumps_as_in_the_runner_at_every_frame(self):
+        self.open()
+        play = Play(self.browser)
+        play.to_floor(1, "Hard")
+        play.send("wait 3")
+        stove = node_showing(play.dump(), "RQHamburgLayerStove.png")
+        for dy in (45, -45):  # the upper and the lower grill place (one of them takes it)
+            play.tap(play.dump(), "RQHamburgLayerSteakContainer.png")
+            play.send("tap %r %r" % (stove["wx"], stove["wy"] + dy), "frames 20")
+        play.send("wait 9")  # the first side cooked
+        d = play.dump()
+        steaks = {n["id"] for n in d["nodes"] if n["class"] == "RQSteak"}
+        steak = next(n for n in d["nodes"] if n["parent"] in steaks and (n["image"] or "").startswith("RQSteak"))
+        play.send("swipe %r %r %r %r" % (steak["wx"], steak["wy"], steak["wx"] + 30, steak["wy"]))
+        page = []
+        for _ in range(125):  # the whole turn, 2 s
+            play.send("frames 1")
+            page.append(play.dump())
+        runner = runner_dumps(play.lines)[-len(page):]
+        turning = [d for d in page if any(n["sx"] not in (1.0, -1.0) for n in d["nodes"] if n["id"] == steak["id"])]
+        self.assertGreater(len(turning), 100, "the dumps are taken while it turns")
+        for at, (mine, theirs) in enumerate(zip(page, runner)):
+            self.assertEqual(mine, theirs, "frame %d of the turn" % (at + 1))
+
+
 class Pictures(PageTest):
     def scratch(self):
         folder = tempfile.mkdtemp(prefix="grillvane-web-")
@@ -531,29 +763,106 @@ class InPlay(PageTest):
         self.assertEqual((prefs.get("hasMusic"), prefs.get("hasEffect")), (True, False))
 
 
-    def test_a_turned_phone_keeps_the_game_at_5_to_3_and_taps_land_on_it(self):
+    # A phone held sideways and upright: 844 x 390 CSS pixels at a ratio of 3, touch.
+    SIDEWAYS = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True,
+                "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
+    UPRIGHT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True,
+               "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
+
+    def hold(self, metrics):
+        self.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.browser.send("Emulation.setDeviceMetricsOverride", metrics)
+
+    def touch(self, x, y):
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def frames_pass(self, count):
+        """Until the browser has shown this many frames (the page's own, whether the game runs)."""
+        self.browser.evaluate("new Promise(done => { let n = 0; const f = () => ++n >= %d ? done() :"
+                              " requestAnimationFrame(f); requestAnimationFrame(f); })" % count)
+
+    def frame(self):
+        return self.browser.dump()["frame"]
+
+    def test_a_phone_plays_sideways_between_bands_and_asks_for_the_whole_screen(self):
+        self.hold(self.SIDEWAYS)
         self.browser.open(self.server.url)
         self.browser.evaluate("grillvane.ready")
-        self.browser.click(400, 240)
-        self.assertTrue(self.scene_is("RQOpeningView"))
-        self.browser.send("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 640, "deviceScaleFactor": 2,
-                                                                 "mobile": True, "screenOrientation":
-                                                                 {"type": "portraitPrimary", "angle": 0}})
-        box = self.browser.wait_until("(() => { const r = canvas.getBoundingClientRect();"
-                                      " return r.width === 360 && [r.left, r.top, r.width, r.height, canvas.width,"
-                                      " canvas.height]; })()")
-        self.assertTrue(box, "the canvas follows the turn")
+        box = self.browser.evaluate("(() => { const r = canvas.getBoundingClientRect();"
+                                    " return [r.left, r.top, r.width, r.height, canvas.width, canvas.height]; })()")
         left, top, width, height, pixels_wide, pixels_high = box
-        self.assertAlmostEqual(width / height, 5 / 3, places=2)
-        self.assertAlmostEqual(top, (640 - height) / 2, delta=1, msg="bands above and below, the game between")
-        self.assertEqual((pixels_wide, pixels_high), (720, 432), "drawn at the screen's pixel ratio")
+        self.assertEqual((width, height), (650, 390), "as high as the screen, at 5:3")
+        self.assertEqual((left, top), (97, 0), "bands beside it")
+        self.assertEqual((pixels_wide, pixels_high), (1950, 1170), "drawn at the screen's pixel ratio")
 
+        self.touch(422, 195)  # past the intro
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.assertTrue(self.browser.wait_until("!!document.fullscreenElement"), "the first tap asks for the whole screen")
+        said = self.browser.console_lines(lambda level, text: level == "debug" and "full screen" in text)
+        self.assertEqual(len(said), 1, "what came of it, for whoever looks: %s" % said)
         start = node_showing(self.browser.dump(), "RQOpeningViewMenuStart.png")
-        self.browser.click(start["wx"] * width / 800, 10)  # on the band above: nothing
-        time.sleep(0.3)
+        self.touch(40, 10 + (DESIGN_H - start["wy"]) * height / DESIGN_H)  # on the band beside it: nothing
+        self.frames_pass(10)
         self.assertEqual(self.browser.dump()["scene"], "RQOpeningView")
-        self.browser.click(left + start["wx"] * width / 800, top + (DESIGN_H - start["wy"]) * height / DESIGN_H)
+        self.touch(left + start["wx"] * width / 800, top + (DESIGN_H - start["wy"]) * height / DESIGN_H)
         self.assertTrue(self.scene_is("RQPlaceChoosingView"), "the tap lands on the start button")
+
+    def test_held_upright_the_game_waits_behind_a_notice_until_turned_back(self):
+        self.hold(self.SIDEWAYS)
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.touch(422, 195)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"))
+        notice = "!document.getElementById('turn').hidden"
+
+        self.hold(self.UPRIGHT)
+        self.assertTrue(self.browser.wait_until(notice), "the notice covers the game")
+        self.assertTrue(self.browser.evaluate("grillvane.stats().background"))
+        upright_at = self.frame()
+        self.frames_pass(30)
+        self.assertEqual(self.frame(), upright_at, "no frames run while upright")
+        self.assertFalse(self.browser.evaluate("grillvane.sound().musicPlaying"), "the music waits")
+
+        self.hold(self.SIDEWAYS)
+        self.assertTrue(self.browser.wait_until("!(%s)" % notice), "turned back: the notice goes")
+        self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).frame > %d" % (upright_at + 10)),
+                        "frames run again")
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"))
+
+    def test_a_new_pixel_ratio_redraws_the_canvas_at_it(self):
+        metrics = dict(self.SIDEWAYS, deviceScaleFactor=2)
+        self.hold(metrics)
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(self.browser.evaluate("[canvas.width, canvas.height]"), [1300, 780])
+        drawn = self.browser.evaluate("grillvane.stats().drawn")
+        self.hold(dict(metrics, deviceScaleFactor=3))  # the same size in CSS pixels: no resize
+        self.assertEqual(self.browser.wait_until("canvas.width === 1950 && [canvas.width, canvas.height]"), [1950, 1170])
+        self.assertTrue(self.browser.wait_until("grillvane.stats().drawn > %d" % drawn), "drawn again at the new size")
+
+    def test_a_still_screen_draws_nothing(self):
+        self.browser.before_each_document(
+            "window.__draws = 0;"
+            "for (const name of ['drawElements', 'drawArrays']) {"
+            "  const real = WebGLRenderingContext.prototype[name];"
+            "  WebGLRenderingContext.prototype[name] = function (...args) { window.__draws++;"
+            "    return real.apply(this, args); }; }")
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        for screen, step in (("HelloWorld", None), ("RQOpeningView", (400, 240))):
+            with self.subTest(screen):
+                if step:
+                    self.browser.click(*step)
+                self.assertTrue(self.scene_is(screen))
+                self.frames_pass(90)  # past the transition
+                draws, frame = self.browser.evaluate("window.__draws"), self.frame()
+                self.frames_pass(60)
+                self.assertGreater(self.frame(), frame, "the game runs")
+                self.assertEqual(self.browser.evaluate("window.__draws"), draws, "and draws nothing")
+        self.click_on("RQOpeningViewMenuStart.png")
+        self.assertTrue(self.browser.wait_until("window.__draws > %d" % draws), "a change is drawn")
 
     def test_a_hidden_page_sends_the_game_to_the_background_and_back(self):
         self.browser.before_each_document(
@@ -590,7 +899,7 @@ class InPlay(PageTest):
         def tap_share():
             self.browser.evaluate("grillvane.ready")
             self.browser.click(400, 240)
-            self.assertTrue(self.scene_is("RQOpeningView"))
+            self.assertTrue(self.scene_is("RQOpeningView"), self.browser.dump()["scene"])
             time.sleep(0.2)
             self.click_on("RQOpeningViewMenuShare.png")
 
@@ -598,15 +907,9 @@ class InPlay(PageTest):
             return sorted(n for n in os.listdir(folder) if n.endswith(".png"))
 
         def share_lines(count):
-            """The page's "Share: " log lines, once there are this many (console events come in
-            between the answers to later calls)."""
-            deadline = time.monotonic() + 5
-            while True:
-                lines = [text for level, text in self.browser.console if text.startswith("Share: ")]
-                if len(lines) >= count or time.monotonic() > deadline:
-                    return lines
-                self.browser.evaluate("0")
-                time.sleep(0.05)
+            """The "Share: " lines of the game's log, shown in the console for debugging."""
+            return self.browser.console_lines(lambda level, text: level == "debug" and text.startswith("Share: "),
+                                              count)
 
         # No share sheet in headless Chromium: the picture is downloaded.
         self.browser.open(self.server.url)
@@ -622,6 +925,7 @@ class InPlay(PageTest):
         self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
         self.assertEqual((int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")), (800, 480))
         self.assertEqual(share_lines(1), ["Share: downloaded the screen as " + names[0]])
+        self.assertIn("Share: downloaded the screen as " + names[0], self.browser.dump()["log"], "in the game's log")
 
         # A browser with a share sheet gets one PNG file, asked for within the tap's gesture;
         # a closed sheet is the player's choice, a refusing one still leaves the picture.
@@ -664,6 +968,22 @@ class InPlay(PageTest):
                     time.sleep(0.05)
                 self.assertEqual(len(pictures()), downloads, pictures())
 
+class FirstScreenFiles(unittest.TestCase):
+    def test_the_first_packages_hold_every_picture_of_the_first_screens(self):
+        files = package_page.read_list(DIST)
+        first = {path for p in files["packages"] if p["phase"] == "first" for path, _, _ in p["files"]}
+        with tempfile.TemporaryDirectory() as data:
+            shown = []
+            for script in (["date 2026-03-10 12:00:00", "launch", "dump", "tap 400 240", "wait 1.5", "dump"],
+                           ["date 2026-03-11 12:00:00", "launch", "dump"]):  # a first launch, then a later one
+                run = run_runner(script, data)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                shown += [json.loads(line) for line in run.stdout.splitlines()]
+        self.assertEqual([d["scene"] for d in shown], ["HelloWorld", "RQOpeningView", "RQOpeningView"])
+        pictures = {"/res/" + n["image"] for d in shown for n in d["nodes"] if n["image"]}
+        self.assertEqual(pictures - first, set(), "drawn on a first screen but fetched after it")
+
+
 class NoStorage(PageTest):
     def test_a_browser_that_keeps_nothing_plays_on_and_says_so_once(self):
         self.browser.before_each_document(
@@ -678,6 +998,9 @@ class NoStorage(PageTest):
         self.assertEqual(d["scene"], "RQOpeningView")
         log = [line for line in self.browser.dump()["log"] + d["log"] if "keeps no storage" in line]
         self.assertLessEqual(len(log), 1)
+        shown = self.browser.console_lines(lambda level, text: "keeps no storage" in text)
+        self.assertEqual([level for level, text in self.browser.console if "keeps no storage" in (text or "")],
+                         ["debug"], "the game's log is for debugging, not a warning: %s" % shown)
 
 
 if __name__ == "__main__":
