@@ -186,6 +186,7 @@
       gvLoader: {
         files: files, scale: scale, first: packages, later: fetchLater, retryLater: retryLater,
         hide: function () { screen.hidden = true; },
+        letThrough: function () { screen.style.pointerEvents = 'none'; },
         fail: fail, ready: ready.resolve,
       },
     };

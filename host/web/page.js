@@ -483,6 +483,7 @@
     }
     started = true;
     performance.mark('grillvane-started');  // WebGL context made, the game launched
+    loader.letThrough();  // a tap before the first frame's paint is the game's already
     if (!storageKept) tellNothingKept();
     canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); }, false);
     canvas.addEventListener('webglcontextrestored', function () { Module._gv_context_lost(); }, false);

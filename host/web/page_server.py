@@ -94,8 +94,6 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Encoding", coding)
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control", FOREVER if HASHED.search(name) else "no-cache")
-        if name == "sw.js":
-            self.send_header("Service-Worker-Allowed", "/")
         self.end_headers()
         if body:
             self.wfile.write(data)

@@ -197,7 +197,12 @@ class Browser:
 
     # ---- the page ---------------------------------------------------------------------------
     def before_each_document(self, source):
-        self.send("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+        """Runs `source` before the page's own scripts in every document from now on; returns
+        the handle that forget_script takes."""
+        return self.send("Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"]
+
+    def forget_script(self, handle):
+        self.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": handle})
 
     def open(self, url):
         self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]

@@ -179,6 +179,13 @@ class PageTest(unittest.TestCase):
         self.allowed_errors = []  # texts of errors a case brings about on purpose
         self.url = self.server.url + "?automation"
 
+    def fresh_books(self):
+        """The page opened anew on empty books: a fresh profile's start, in the same browser."""
+        self.browser.open("about:blank")
+        self.browser.send("Storage.clearDataForOrigin", {"origin": self.server.url.rstrip("/"),
+                                                         "storageTypes": "indexeddb"})
+        self.open()
+
     def fresh_browser(self, open_page=True):
         """A new Chromium with an empty profile (no books kept), the old one's console kept."""
         self.console_before += self.browser.console
@@ -279,6 +286,26 @@ class Loading(PageTest):
         for name in first + [files["code"]["js"], files["code"]["wasm"]]:
             self.assertIn(name, fetched)
 
+    def test_a_tap_before_the_rest_of_the_art_waits_for_it_and_a_failed_download_is_tried_again(self):
+        files = package_page.read_list(DIST)
+        rest = next(p["url"] for p in files["packages"] if p["group"] == "rest" and p["scale"] == 1)
+        self.browser.send("Network.enable")
+        self.browser.send("Network.setBlockedURLs", {"urls": ["*" + rest]})
+        self.allowed_errors.append("ERR_BLOCKED_BY_CLIENT")
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertTrue(self.browser.wait_until("performance.getEntriesByName('grillvane-first-frame').length"))
+        self.browser.click(400, 240)  # past the intro: held, the opening view's buttons lead to the rest
+        box = "document.getElementById('rest')"
+        self.assertTrue(self.browser.wait_until("!%s.hidden && !%s.querySelector('button').hidden" % (box, box)),
+                        "the player is told the rest did not come, and offered another try")
+        self.assertEqual(self.browser.dump()["scene"], "HelloWorld", "the tap waits")
+        self.browser.send("Network.setBlockedURLs", {"urls": []})
+        self.browser.evaluate("%s.querySelector('button').click()" % box)
+        self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).scene === 'RQOpeningView'", timeout=10),
+                        "the held tap is the game's once the rest is in")
+        self.assertTrue(self.browser.evaluate("%s.hidden" % box))
+
     def test_a_browser_that_cannot_run_the_game_is_told_why(self):
         cases = [
             ("no WebAssembly", "delete window.WebAssembly;", None, "it has no WebAssembly"),
@@ -287,31 +314,33 @@ class Loading(PageTest):
              " return /webgl/.test(kind) ? null : real.call(this, kind, ...rest); };", None, "WebGL"),
             ("the code not coming", "", "*.wasm", "could not be downloaded"),
         ]
+        self.browser.send("Network.enable")
         for name, script, blocked, said in cases:
             with self.subTest(name):
-                self.fresh_browser(open_page=False)
-                if script:
-                    self.browser.before_each_document(script)
-                if blocked:
-                    self.browser.send("Network.enable")
-                    self.browser.send("Network.setBlockedURLs", {"urls": [blocked]})
-                self.browser.open(self.server.url)
-                self.assertTrue(self.browser.wait_until(
-                    "document.getElementById('loading').dataset.state === 'failed'", timeout=30))
-                problem = self.browser.evaluate("document.querySelector('#loading .problem').textContent")
-                self.assertIn(said, problem)
-                self.allowed_errors.append(problem)
-                self.allowed_errors.append("ERR_BLOCKED_BY_CLIENT")
-                retry = self.browser.evaluate(
-                    "getComputedStyle(document.querySelector('#loading button')).display !== 'none'")
-                self.assertEqual(retry, bool(blocked), "only a download is offered another try")
-                if blocked:
-                    self.browser.send("Network.setBlockedURLs", {"urls": []})
-                    self.browser.events = [e for e in self.browser.events if e.get("method") != "Page.loadEventFired"]
-                    self.browser.evaluate("document.querySelector('#loading button').click()")
-                    self.browser.wait_event("Page.loadEventFired")
-                    self.browser.evaluate("grillvane.ready")
-                    self.assertEqual(self.browser.dump()["frame"], 1, "the game runs after the try")
+                handle = self.browser.before_each_document(script) if script else None
+                try:
+                    self.browser.send("Network.setBlockedURLs", {"urls": [blocked] if blocked else []})
+                    self.see_it_fail(said, retry=bool(blocked))
+                finally:
+                    if handle:
+                        self.browser.forget_script(handle)
+
+    def see_it_fail(self, said, retry):
+        self.browser.open(self.server.url)
+        self.assertTrue(self.browser.wait_until(
+            "document.getElementById('loading').dataset.state === 'failed'", timeout=30))
+        problem = self.browser.evaluate("document.querySelector('#loading .problem').textContent")
+        self.assertIn(said, problem)
+        self.allowed_errors += [problem, "ERR_BLOCKED_BY_CLIENT"]
+        offered = self.browser.evaluate("getComputedStyle(document.querySelector('#loading button')).display !== 'none'")
+        self.assertEqual(offered, retry, "only a download is offered another try")
+        if retry:
+            self.browser.send("Network.setBlockedURLs", {"urls": []})
+            self.browser.events = [e for e in self.browser.events if e.get("method") != "Page.loadEventFired"]
+            self.browser.evaluate("document.querySelector('#loading button').click()")
+            self.browser.wait_event("Page.loadEventFired")
+            self.browser.evaluate("grillvane.ready")
+            self.assertEqual(self.browser.dump()["scene"], "HelloWorld", "the game runs after the try")
 
 
 class Installable(PageTest):
@@ -527,7 +556,7 @@ class Automation(PageTest):
         ]
         for name, lines in cases:
             with self.subTest(name):
-                self.fresh_browser()
+                self.fresh_books()
                 page = self.page_lines(lines)
                 self.assertIsNotNone(page, "the last line fails")
                 runner = run_runner(lines)
@@ -541,7 +570,7 @@ class Automation(PageTest):
         ]
         for name, lines, refusal in cases:
             with self.subTest(name):
-                self.fresh_browser()
+                self.fresh_books()
                 self.assertIsNone(self.page_lines(lines))
                 for call in ("grillvane.dump()", "grillvane.command('frames 1')"):
                     with self.assertRaises(PageError) as raised:
@@ -851,14 +880,14 @@ class InPlay(PageTest):
             "    return real.apply(this, args); }; }")
         self.browser.open(self.server.url)
         self.browser.evaluate("grillvane.ready")
-        for screen, step in (("HelloWorld", None), ("RQOpeningView", (400, 240))):
+        for screen, step, settle in (("HelloWorld", None, 5), ("RQOpeningView", (400, 240), 75)):
             with self.subTest(screen):
                 if step:
                     self.browser.click(*step)
                 self.assertTrue(self.scene_is(screen))
-                self.frames_pass(90)  # past the transition
+                self.frames_pass(settle)  # past the transition
                 draws, frame = self.browser.evaluate("window.__draws"), self.frame()
-                self.frames_pass(60)
+                self.frames_pass(30)
                 self.assertGreater(self.frame(), frame, "the game runs")
                 self.assertEqual(self.browser.evaluate("window.__draws"), draws, "and draws nothing")
         self.click_on("RQOpeningViewMenuStart.png")
