@@ -89,7 +89,16 @@
   }
   performance.mark('grillvane-loading');
 
+  // From the service worker's copies the browser may keep the compiled code beside the file,
+  // which it does only for the response as fetched: there the bar takes the code in one step.
+  var fromCopies = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
   var wasm = opened(files.code.wasm).then(function (response) {
+    if (fromCopies && WebAssembly.compileStreaming) {
+      return WebAssembly.compileStreaming(response).then(function (module) {
+        progress(files.code.wasmBytes);
+        return module;
+      });
+    }
     var stream = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
     if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(stream);
     return stream.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });

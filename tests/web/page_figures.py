@@ -5,7 +5,8 @@ it (host/web/page_server.py: compressed copies, cached hashed names):
   profile, a screen of 844 x 390 at a ratio of 1: the loading screen's first paint, the first
   frame and the bytes on the wire before it (three visits, each in a new browser), what the
   whole visit downloads, and the WebGL draw calls a second on the still intro;
-- the second visit with no network at all (the service worker's copies), main thread 4x;
+- the second visit with no network at all (the service worker's copies), main thread 4x, and
+  the draw calls a second on its still opening view;
 - the frame time on the floor during a shift reached by clicks, and on the busiest floor.
 
     python3 tests/web/page_figures.py DIST_DIR GRILLVANE_BINARY"""
@@ -105,17 +106,25 @@ def first_visit(server, warm):
         browser.wait_until("performance.getEntriesByName('grillvane-worker-registered').length", timeout=60)
         everything = browser.evaluate(WIRE % "Infinity")
         rest = browser.evaluate("performance.getEntriesByName('grillvane-rest')[0].startTime")
-        browser.evaluate(FRAMES_PASS % 60)  # the intro settled
-        draws = browser.evaluate("window.__draws")
-        seconds = browser.evaluate(FRAMES_PASS % STILL_FRAMES) / 1000
-        still = (browser.evaluate("window.__draws") - draws) / seconds
+        still = still_draws(browser)
         fetched = browser.evaluate("performance.getEntriesByType('resource').map(e => [e.name.split('/').pop(),"
                                    " e.transferSize, e.decodedBodySize, e.responseEnd])")
         return marks, before, everything, rest, still, fetched
 
 
+def still_draws(browser):
+    """WebGL draw calls a second over STILL_FRAMES frames, once the screen has settled."""
+    browser.evaluate(FRAMES_PASS % 60)
+    draws = browser.evaluate("window.__draws")
+    seconds = browser.evaluate(FRAMES_PASS % STILL_FRAMES) / 1000
+    return (browser.evaluate("window.__draws") - draws) / seconds
+
+
 def offline_visits(server):
+    """Visits with no link after a first one: the first frames, the scene shown and the draw
+    calls a second on it."""
     with Browser(*PHONE) as browser:
+        browser.before_each_document(COUNT_DRAWS)
         browser.open(server.url)
         browser.evaluate("grillvane.ready")
         browser.evaluate("navigator.serviceWorker.ready.then(() => true)")
@@ -128,7 +137,8 @@ def offline_visits(server):
             if not browser.evaluate("navigator.serviceWorker.controller !== null"):
                 raise SystemExit("page_figures: the offline visit did not come from the service worker")
             firsts.append(browser.evaluate("performance.getEntriesByName('grillvane-first-frame')[0].startTime"))
-        return firsts
+        scene = json.loads(browser.evaluate("grillvane.dump()"))["scene"]
+        return firsts, scene, still_draws(browser)
 
 
 def main(dist, runner):
@@ -153,9 +163,10 @@ def main(dist, runner):
         print("  files: " + ", ".join("%s %.0f kB (%.0f kB unpacked) at %.0f ms" % (n, t / 1e3, d / 1e3, at)
                                       for n, t, d, at in visits[0][5]))
         print("  still intro: %s WebGL draw calls a second" % span([v[4] for v in visits], "", 1))
-        offline = offline_visits(server)
+        offline, scene, draws = offline_visits(server)
         print("second visit offline (service worker), main thread %dx slower: first frame at %s" % (
             CPU_SLOWDOWN, span(offline)))
+        print("  still %s: %.1f WebGL draw calls a second" % (scene, draws))
 
         with Browser() as browser:
             browser.open(server.url)
