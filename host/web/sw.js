@@ -9,9 +9,10 @@ var CACHE = 'grillvane-' + FILES.version;
 var PAGE = new URL('./', self.location).href;
 var SCALE = Number(new URL(self.location).searchParams.get('scale') || 1);
 
-// Every file of this version, but pictures only of the scale the page draws at.
+// Every file of this version but the page, and pictures only of the scale the page draws at
+// (registered as sw.js?scale=N; a picture scale fetched later is kept when it comes).
 function kept() {
-  var names = ['./', FILES.code.js, FILES.code.wasm].concat(FILES.shell);
+  var names = [FILES.code.js, FILES.code.wasm].concat(FILES.shell);
   FILES.packages.forEach(function (p) {
     if (p.scale === null || p.scale === SCALE) names.push(p.url);
   });
@@ -32,7 +33,7 @@ self.addEventListener('install', function (event) {
         return cache.put(PAGE, response);
       });
     }).then(function () {
-      return cache.addAll(kept().filter(function (name) { return name !== './'; }));
+      return cache.addAll(kept());
     });
   }));
 });
@@ -51,20 +52,20 @@ self.addEventListener('fetch', function (event) {
   if (request.method !== 'GET') return;
   var url = new URL(request.url);
   url.hash = '';
-  if (request.mode === 'navigate' && url.origin === self.location.origin && url.href.split('?')[0] === PAGE ||
-      request.mode === 'navigate' && url.href.split('?')[0] === PAGE + 'index.html') {
+  var bare = url.origin + url.pathname;  // the page with ?automation is the same page
+  if (request.mode === 'navigate' && (bare === PAGE || bare === PAGE + 'index.html')) {
     event.respondWith(caches.open(CACHE).then(function (cache) {
       return cache.match(PAGE).then(function (page) { return page || fetch(request); });
     }));
     return;
   }
-  if (!LISTED.has(url.href)) return;
+  if (!LISTED.has(bare)) return;
   event.respondWith(caches.open(CACHE).then(function (cache) {
-    return cache.match(url.href).then(function (hit) {
+    return cache.match(bare).then(function (hit) {
       if (hit) return hit;
       return fetch(request).then(function (response) {
         // A picture scale fetched for the first time is kept as well.
-        if (response.ok) cache.put(url.href, response.clone());
+        if (response.ok) cache.put(bare, response.clone());
         return response;
       });
     });
