@@ -30,7 +30,8 @@
   }
   screen.querySelector('button').addEventListener('click', function () { location.reload(); });
 
-  // Art comes per scale; a scale the build has no pictures for falls back to 1.
+  // The pictures come per scale (packages "<group>-<scale>x"); the game draws its design
+  // pixels, so scale 1 is the one fetched.
   function pictureScale() {
     return 1;
   }

@@ -7,7 +7,7 @@
   'use strict';
   var DESIGN_W = 800, DESIGN_H = 480;
   var BOOKS = '/books';
-  var HELD_MOVES = 256;  // moves kept while the rest of the art comes; beyond, only the rest
+  var HELD_MOVES = 256;  // moves held while the rest of the art comes; past that, only downs and ups
   var params = new URLSearchParams(location.search);
   var automation = params.has('automation');
   var canvas = document.getElementById('canvas');
@@ -44,7 +44,7 @@
 
   // The rest of the art (and the second face) must be in before the game leaves its first
   // screen: until then input is held, and given to the game in order once it is.
-  var rest = { in: false, held: [], shown: false, failed: false, promise: null };
+  var rest = { in: false, held: [], shown: false, promise: null };
   var restBox = document.getElementById('rest');
   function showRest(fraction) {
     restBox.querySelector('.bar > div').style.width = Math.floor(fraction * 100) + '%';
@@ -55,13 +55,11 @@
     if (!rest.shown) { rest.shown = true; restBox.hidden = false; }
   }
   restBox.querySelector('button').addEventListener('click', function () {
-    rest.failed = false;
     restBox.querySelector('.text').textContent = 'Getting the rest of the kitchen…';
     this.hidden = true;
     loader.retryLater();
   });
   Module.gvLaterFailed = function () {
-    rest.failed = true;
     restBox.querySelector('.text').textContent = 'The rest of the game could not be downloaded.';
     restBox.querySelector('button').hidden = false;
     if (!rest.in) restBox.hidden = false;
