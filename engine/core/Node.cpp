@@ -10,6 +10,7 @@
 #include "gv/Director.h"
 #include "gv/Log.h"
 #include "gv/Scheduler.h"
+#include "gv/Trig.h"
 
 namespace gv {
 
@@ -123,8 +124,8 @@ Affine Node::nodeToParentTransform() const {
     const Vec2 pivot{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     // Scale, then skew, then rotate clockwise (y is up), all about the pivot.
     const float rot = radians(rotation_);
-    const float cr = std::cos(rot), sr = std::sin(rot);
-    const float kx = std::tan(radians(skewX_)), ky = std::tan(radians(skewY_));
+    const float cr = Trig::cos(rot), sr = Trig::sin(rot);
+    const float kx = Trig::tan(radians(skewX_)), ky = Trig::tan(radians(skewY_));
     // skew matrix [[1, kx], [ky, 1]] times scale diag(sx, sy)
     const float m00 = scaleX_, m01 = kx * scaleY_, m10 = ky * scaleX_, m11 = scaleY_;
     // rotation [[cr, sr], [-sr, cr]] times the above

@@ -1,9 +1,9 @@
 #include "gv/Actions.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "gv/Node.h"
+#include "gv/Trig.h"
 
 namespace gv {
 
@@ -41,8 +41,8 @@ void OrbitCamera::update(float t) {
     }
     const float z = angleZ_ + deltaZ_ * t;
     const float x = angleX_ + deltaX_ * t;
-    target_->setScaleX(baseScaleX_ * std::cos(radians(z)));
-    target_->setSkewX(baseSkewX_ + kMaxLeanDegrees * std::sin(radians(x)));
+    target_->setScaleX(baseScaleX_ * Trig::cos(radians(z)));
+    target_->setSkewX(baseSkewX_ + kMaxLeanDegrees * Trig::sin(radians(x)));
 }
 
 }  // namespace gv

@@ -12,17 +12,27 @@ EM_JS(void, page_audio_music_call, (const char* what), { Module.gvAudio[UTF8ToSt
 EM_JS(void, page_audio_effect, (const char* path, unsigned id), { Module.gvAudio.effect(UTF8ToString(path), id); });
 EM_JS(void, page_audio_stop_effect, (unsigned id), { Module.gvAudio.stopEffect(id); });
 
+// The sound's path, or where a package still on its way will put it (the sounds come after
+// the first screen; page.js knows which files are coming); empty for a name no package holds.
+std::string soundPath(const std::string& file) {
+    const gv::Files& files = gv::Files::instance();
+    std::string path = files.fullPathForResource(file);
+    if (path.empty() && !file.empty() && file.find('/') == std::string::npos && file != "." && file != "..")
+        path = files.resourceDir() + "/" + file;
+    return path;
+}
+
 }  // namespace
 
 namespace web {
 
 void WebAudio::preloadBackgroundMusic(const std::string& file) {
-    const std::string path = gv::Files::instance().fullPathForResource(file);
+    const std::string path = soundPath(file);
     if (!path.empty()) page_audio_preload(path.c_str());
 }
 
 void WebAudio::playBackgroundMusic(const std::string& file, bool loop) {
-    const std::string path = gv::Files::instance().fullPathForResource(file);
+    const std::string path = soundPath(file);
     if (path.empty()) page_audio_music_call("stopMusic");
     else page_audio_music(path.c_str(), loop ? 1 : 0);
 }
@@ -32,7 +42,7 @@ void WebAudio::pauseBackgroundMusic() { page_audio_music_call("pauseMusic"); }
 void WebAudio::resumeBackgroundMusic() { page_audio_music_call("resumeMusic"); }
 
 unsigned WebAudio::playEffect(const std::string& file) {
-    const std::string path = gv::Files::instance().fullPathForResource(file);
+    const std::string path = soundPath(file);
     if (path.empty()) return 0;
     const unsigned id = nextId_++;
     page_audio_effect(path.c_str(), id);

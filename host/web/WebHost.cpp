@@ -79,7 +79,7 @@ void WebHost::launch() {
 
 double WebHost::frame(double nowMs) {
     if (!launched_ || automation_) {
-        if (needsDraw_ && launched_) draw();
+        if (needsWalk_ && launched_) draw();
         lastMs_ = nowMs;
         return 0;
     }
@@ -96,27 +96,32 @@ double WebHost::frame(double nowMs) {
     while (pendingSeconds_ >= step) {
         director.tick();
         pendingSeconds_ -= step;
-        needsDraw_ = true;
+        needsWalk_ = true;
     }
-    if (needsDraw_) draw();
+    if (needsWalk_) draw();
     return emscripten_get_now() - started;
 }
 
 void WebHost::draw() {
-    needsDraw_ = false;
-    gv::Director::instance().drawScene(*renderer_);
+    needsWalk_ = false;
+    gv::Director::instance().drawScene(next_);  // the scene's clear starts the list afresh
+    if (!canvasStale_ && next_ == shown_) return;  // a still screen costs its walk, no pixels
+    std::swap(shown_, next_);
+    shown_.replay(*renderer_);
     renderer_->present();
+    canvasStale_ = false;
+    ++framesDrawn_;
 }
 
 void WebHost::resize(int width, int height) {
     if (!renderer_) return;
     renderer_->setTargetSize(width, height);
-    needsDraw_ = true;
+    needsWalk_ = canvasStale_ = true;  // a canvas given a new size is blank
 }
 
 void WebHost::contextLost() {
     if (renderer_) renderer_->contextLost();
-    needsDraw_ = true;
+    needsWalk_ = canvasStale_ = true;
 }
 
 void WebHost::touch(int phase, int id, float x, float y) {
@@ -140,7 +145,7 @@ void WebHost::lifecycle(bool background) {
     if (background) app::enterBackground();
     else app::enterForeground();
     lastMs_ = -1;
-    needsDraw_ = true;
+    needsWalk_ = true;
 }
 
 void WebHost::flushPreferences() {
@@ -156,13 +161,8 @@ std::string WebHost::command(const std::string& text) {
     } catch (const ScriptError& error) {
         return "line " + std::to_string(error.line()) + ": " + error.what();
     }
-    if (launched_) draw();
+    if (launched_ && !quit_) draw();
     return {};
-}
-
-std::string WebHost::dump() {
-    if (!launched_) launch();
-    return Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void WebHost::execute(const Command& command) {
@@ -188,11 +188,12 @@ void WebHost::execute(const Command& command) {
     case K::Back: TouchInput::play(command, [this](unsigned frames) { ticks(frames); }); break;
     case K::Background: app::enterBackground(); break;
     case K::Foreground: app::enterForeground(); break;
-    case K::Dump: answer_ = dump(); break;
+    case K::Dump: answer_ = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); break;
     case K::Screenshot: screenshot(command); break;
     case K::Quit:
+        // As the runner: a game never launched has nothing to write.
         quit_ = true;
-        app::shutdown();
+        if (launched_) app::shutdown();
         break;
     }
 }
@@ -258,7 +259,7 @@ std::vector<unsigned char> WebHost::screenPng() {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
     renderer_->setTargetSize(static_cast<int>(canvas.width), static_cast<int>(canvas.height));
-    needsDraw_ = true;
+    needsWalk_ = canvasStale_ = true;
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the page is opaque
 
     std::vector<unsigned char> png;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "gv/DrawList.h"
 
 namespace gv {
 class Gles2Renderer;
@@ -34,8 +35,8 @@ public:
     // Services, the WebGL renderer on the canvas. In play the game launches at once; in
     // automation it launches with the first command that needs it, as in the runner.
     bool start(bool automation, bool storageKept, int width, int height);
-    // One requestAnimationFrame: turns real time into whole frames and draws when something
-    // ran. Returns the milliseconds spent in tick and draw.
+    // One requestAnimationFrame: turns real time into whole frames and draws when the frame
+    // differs from the one on show. Returns the milliseconds spent in tick and draw.
     double frame(double nowMs);
     void resize(int width, int height);
     void contextLost();
@@ -46,16 +47,19 @@ public:
     void flushPreferences();
 
     // One line of the runner's language; empty, or the error (with its line number) that the
-    // runner would print. Nothing of a failing line is applied.
+    // runner would print. Nothing of a failing line is applied. A `dump` line is answered
+    // with the dump (answer()); after `quit` every line is refused.
     std::string command(const std::string& line);
-    std::string dump();
     // What the last command answered: its dump line for `dump`, else empty.
     const std::string& answer() const { return answer_; }
+    // Frames put on the canvas so far (a frame equal to the one on show is not).
+    unsigned long framesDrawn() const { return framesDrawn_; }
 
 private:
     void launch();
     void execute(const Command& command);
     void ticks(unsigned frames);
+    // Walks the scene and puts it on the canvas unless it is the frame on show.
     void draw();
     void screenshot(const Command& command);
     void answerHostCalls();
@@ -66,7 +70,10 @@ private:
 
     std::unique_ptr<gv::Gles2Renderer> renderer_;
     bool automation_ = false, launched_ = false, quit_ = false, storageKept_ = true;
-    bool needsDraw_ = true;
+    bool needsWalk_ = true;   // a frame ran (or the canvas changed) since the last walk
+    bool canvasStale_ = true; // the canvas no longer holds the frame on show
+    gv::DrawList shown_{{kDesignWidth, kDesignHeight}}, next_{{kDesignWidth, kDesignHeight}};
+    unsigned long framesDrawn_ = 0;
     int line_ = 0;  // lines so far, counted as on a pipe
     std::string answer_;
     double lastMs_ = -1, pendingSeconds_ = 0;

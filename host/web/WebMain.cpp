@@ -5,6 +5,7 @@
 #include <string>
 
 #include "WebHost.h"
+#include "gv/Log.h"
 
 namespace {
 std::string gReply;
@@ -28,10 +29,9 @@ EMSCRIPTEN_KEEPALIVE const char* gv_command(const char* line) {
     return gReply.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* gv_answer() { return web::WebHost::instance().answer().c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* gv_dump() {
-    gReply = web::WebHost::instance().dump();
-    return gReply.c_str();
-}
+EMSCRIPTEN_KEEPALIVE double gv_frames_drawn() { return static_cast<double>(web::WebHost::instance().framesDrawn()); }
+// A line of the page's own for the game's log (what became of a "Share").
+EMSCRIPTEN_KEEPALIVE void gv_log(const char* line) { gv::log("%s", line); }
 
 }  // extern "C"
 

@@ -1,23 +1,97 @@
-// The browser side of the page: the canvas at 5:3 with plain bands, touches and keys, the
-// lifecycle, Web Audio, the books in IndexedDB, and window.grillvane for automation.
-// Appended to the emscripten module, so FS, IDBFS and MEMFS are in scope here.
+// The browser side of the page: the game's files from the loader's packages, the canvas at
+// 5:3 with plain bands, touches and keys, the lifecycle (hidden, or a phone held upright),
+// full screen, Web Audio, the books in IndexedDB, and window.grillvane for automation.
+// Appended to the emscripten module, so FS, IDBFS and MEMFS are in scope here; the loader
+// (index.html) has set Module up with the first screen's packages in Module.gvLoader.
 (function () {
   'use strict';
   var DESIGN_W = 800, DESIGN_H = 480;
   var BOOKS = '/books';
+  var HELD_MOVES = 256;  // moves held while the rest of the art comes; past that, only downs and ups
   var params = new URLSearchParams(location.search);
   var automation = params.has('automation');
   var canvas = document.getElementById('canvas');
+  var loader = Module.gvLoader;
   var started = false;
   var storageKept = true;
 
+  // ---- the game's files -----------------------------------------------------------------------
+  // Written into the in-memory file system as their packages come; `coming` holds a promise
+  // for every file of a package not yet in.
+  var coming = new Map();
+  function putPackage(got) {
+    got.info.files.forEach(function (entry) {
+      var path = entry[0], at = entry[1], size = entry[2];
+      var slash = path.lastIndexOf('/');
+      FS.createPath('/', path.slice(1, slash), true, true);
+      FS.createDataFile(path.slice(0, slash), path.slice(slash + 1), got.data.subarray(at, at + size), true, false, true);
+      var waiting = coming.get(path);
+      coming.delete(path);
+      if (waiting) waiting.resolve();
+    });
+  }
+  function expectLater() {
+    loader.files.packages.forEach(function (p) {
+      if (p.phase === 'first' || (p.scale !== null && p.scale !== loader.scale)) return;
+      p.files.forEach(function (entry) {
+        var waiting = {};
+        waiting.promise = new Promise(function (resolve) { waiting.resolve = resolve; });
+        coming.set(entry[0], waiting);
+      });
+    });
+  }
+  expectLater();
+
+  // The rest of the art (and the second face) must be in before the game leaves its first
+  // screen: until then input is held, and given to the game in order once it is.
+  var rest = { in: false, held: [], shown: false, promise: null };
+  var restBox = document.getElementById('rest');
+  function showRest(fraction) {
+    restBox.querySelector('.bar > div').style.width = Math.floor(fraction * 100) + '%';
+  }
+  function holdOrPass(run) {
+    if (rest.in) { run(); return; }
+    rest.held.push(run);
+    if (!rest.shown) { rest.shown = true; restBox.hidden = false; }
+  }
+  restBox.querySelector('button').addEventListener('click', function () {
+    restBox.querySelector('.text').textContent = 'Getting the rest of the kitchen…';
+    this.hidden = true;
+    loader.retryLater();
+  });
+  Module.gvLaterFailed = function () {
+    restBox.querySelector('.text').textContent = 'The rest of the game could not be downloaded.';
+    restBox.querySelector('button').hidden = false;
+    if (!rest.in) restBox.hidden = false;
+  };
+  function fetchRest() {
+    if (rest.promise) return rest.promise;
+    var restLeft = loader.files.packages.filter(function (p) {
+      return p.phase === 'rest' && (p.scale === null || p.scale === loader.scale);
+    }).length;
+    rest.promise = loader.later(function (got) {
+      putPackage(got);
+      if (got.info.phase === 'rest' && --restLeft === 0) restArrived();
+    }, showRest);
+    if (restLeft === 0) restArrived();
+    return rest.promise;
+  }
+  function restArrived() {
+    rest.in = true;
+    restBox.hidden = true;
+    performance.mark('grillvane-rest');
+    var held = rest.held;
+    rest.held = [];
+    held.forEach(function (run) { run(); });
+  }
+
   // ---- the books in IndexedDB -------------------------------------------------------------
-  // Every fsync under /books (SQLite at each commit, the preference store at each flush)
-  // asks for a sync; the sync itself runs once the wasm call that asked has returned, so it
-  // never copies a transaction half done.
+  // Every change under /books (a write, a rename, a removal: SQLite's commits and journal, the
+  // preference store's flushes, synced or not) asks for a sync; the sync itself runs once the
+  // wasm call that asked has returned, so it never copies a transaction half done.
   var sync = { running: false, again: false, waiters: [], timer: null };
   function syncNow() {
-    sync.timer = null;
+    if (sync.timer !== null) { clearTimeout(sync.timer); sync.timer = null; }
     if (!storageKept) { settle(); return; }
     if (sync.running) { sync.again = true; return; }
     sync.running = true;
@@ -41,14 +115,24 @@
       sync.waiters.push(resolve);
     });
   }
-  function hookFsync() {
-    var fileOps = MEMFS.ops_table && MEMFS.ops_table.file && MEMFS.ops_table.file.stream;
-    if (!fileOps) return;
-    var previous = fileOps.fsync;
-    fileOps.fsync = function (stream) {
-      if (stream.path && stream.path.indexOf(BOOKS + '/') === 0) requestSync();
-      return previous ? previous(stream) : 0;
+  function inBooks(path) { return typeof path === 'string' && (path === BOOKS || path.indexOf(BOOKS + '/') === 0); }
+  function nodePath(node) { try { return FS.getPath(node); } catch (e) { return ''; } }
+  function watch(table, name, pathOf) {
+    var previous = table[name];
+    table[name] = function () {
+      if (inBooks(pathOf.apply(null, arguments))) requestSync();
+      return previous ? previous.apply(this, arguments) : 0;
     };
+  }
+  function watchBooks() {
+    var ops = MEMFS.ops_table;
+    if (!ops) return;
+    watch(ops.file.stream, 'write', function (stream) { return stream.path; });
+    watch(ops.file.stream, 'fsync', function (stream) { return stream.path; });
+    watch(ops.file.node, 'setattr', function (node) { return nodePath(node); });
+    watch(ops.dir.node, 'rename', function (node, newDir) { return nodePath(newDir); });
+    watch(ops.dir.node, 'unlink', function (parent) { return nodePath(parent); });
+    watch(ops.dir.node, 'rmdir', function (parent) { return nodePath(parent); });
   }
   function tellNothingKept() {
     var notice = document.getElementById('notice');
@@ -58,6 +142,7 @@
   }
 
   Module.preRun = [].concat(Module.preRun || [], function () {
+    loader.first.forEach(putPackage);
     FS.mkdir(BOOKS);
     try {
       if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
@@ -81,9 +166,13 @@
     }
   });
 
-  // ---- the canvas ---------------------------------------------------------------------------
-  var backing = { w: DESIGN_W, h: DESIGN_H };
+  // ---- the canvas -----------------------------------------------------------------------------
+  // At 5:3 between plain bands, drawn at the screen's pixel ratio; a new ratio (a window
+  // dragged to another screen, a zoom) re-sizes it as a resize does. Browsers do not all
+  // tell of a new ratio, so each frame looks.
+  var laidOutRatio = 0;
   function layout() {
+    laidOutRatio = window.devicePixelRatio || 1;
     var w = window.innerWidth, h = window.innerHeight;
     var cssW = w, cssH = w * DESIGN_H / DESIGN_W;
     if (cssH > h) { cssH = h; cssW = h * DESIGN_W / DESIGN_H; }
@@ -94,14 +183,14 @@
     if (automation) { bw = DESIGN_W; bh = DESIGN_H; }
     if (bw !== canvas.width || bh !== canvas.height) {
       canvas.width = bw; canvas.height = bh;
-      backing = { w: bw, h: bh };
       if (started) Module._gv_resize(bw, bh);
     }
+    turned();
   }
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
 
-  // ---- touches and keys ---------------------------------------------------------------------
+  // ---- touches and keys -----------------------------------------------------------------------
   var pointers = new Map();  // pointerId -> small touch id
   function designPoint(e) {
     var r = canvas.getBoundingClientRect();
@@ -115,6 +204,7 @@
     return function (e) {
       e.preventDefault();
       unlockAudio();
+      if (phase === 2 && e.pointerType === 'touch') askFullScreen();
       if (!started) return;
       var id;
       if (phase === 0) {
@@ -127,7 +217,8 @@
         if (phase >= 2) pointers.delete(e.pointerId);
       }
       var p = designPoint(e);
-      Module._gv_touch(phase, id, p.x, p.y);
+      if (phase === 1 && !rest.in && rest.held.length >= HELD_MOVES) return;
+      holdOrPass(function () { Module._gv_touch(phase, id, p.x, p.y); });
     };
   }
   canvas.addEventListener('pointerdown', pointer(0));
@@ -141,31 +232,64 @@
     unlockAudio();
     if (e.key === 'Escape' || e.key === 'Backspace') {
       e.preventDefault();
-      if (started && !e.repeat) Module._gv_back();
+      if (started && !e.repeat) holdOrPass(function () { Module._gv_back(); });
     }
   });
 
-  // ---- the lifecycle ------------------------------------------------------------------------
-  var hidden = false;
-  function goBackground() {
-    if (!started || hidden) return;
-    hidden = true;
-    Module._gv_lifecycle(1);
-    Module._gv_flush_preferences();
-    syncNow();
+  // A phone's first tap asks for the whole screen, turned sideways, where the browser allows
+  // it (an installed page already has it).
+  var fullScreenAsked = false;
+  function askFullScreen() {
+    if (fullScreenAsked || automation) return;
+    fullScreenAsked = true;
+    var root = document.documentElement;
+    var standalone = window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+    if (standalone || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).then(function () {
+      console.debug('grillvane: full screen, held sideways');
+    }, function (error) {
+      console.debug('grillvane: full screen or the sideways lock refused: ' + (error && error.name || error));
+    });
   }
-  function goForeground() {
-    if (!started || !hidden) return;
-    hidden = false;
-    Module._gv_lifecycle(0);
+
+  // ---- the lifecycle --------------------------------------------------------------------------
+  // The game is in the background while the page is hidden and while a phone is held upright
+  // (a notice asks to turn it): no frames, the sounds paused, the preferences written.
+  var hidden = document.visibilityState === 'hidden', upright = false, inBackground = false;
+  var turnBox = document.getElementById('turn');
+  function isPhone() { return window.matchMedia('(pointer: coarse)').matches; }
+  function turned() {
+    var now = !automation && isPhone() && window.innerHeight > window.innerWidth;
+    if (now === upright) return;
+    upright = now;
+    turnBox.hidden = !upright;
+    lifecycle();
+  }
+  function lifecycle() {
+    var background = hidden || upright;
+    if (!started || background === inBackground) return;
+    inBackground = background;
+    if (background) {
+      Module._gv_lifecycle(1);
+      Module._gv_flush_preferences();
+      syncNow();
+    } else {
+      Module._gv_lifecycle(0);
+      if (!looping) { looping = true; requestAnimationFrame(loop); }
+    }
   }
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') goBackground(); else goForeground();
+    hidden = document.visibilityState === 'hidden';
+    lifecycle();
   });
-  window.addEventListener('pagehide', goBackground);
-  window.addEventListener('pageshow', function (e) { if (e.persisted) goForeground(); });
+  window.addEventListener('pagehide', function () { hidden = true; lifecycle(); });
+  window.addEventListener('pageshow', function (e) {
+    if (e.persisted) { hidden = document.visibilityState === 'hidden'; lifecycle(); }
+  });
 
-  // ---- sound --------------------------------------------------------------------------------
+  // ---- sound ----------------------------------------------------------------------------------
   var audio = {
     ctx: null, buffers: new Map(), loading: new Map(),
     music: null,        // {path, loop, source, started, offset, paused}
@@ -178,18 +302,23 @@
     audio.ctx = new Context();
     if (audio.music && !audio.music.paused) startMusic(audio.music, 0);
   }
+  // The decoded sound, once its file is in (null when there is none).
   function buffer(path) {
     if (audio.buffers.has(path)) return Promise.resolve(audio.buffers.get(path));
     if (audio.loading.has(path)) return audio.loading.get(path);
-    var bytes;
-    try { bytes = FS.readFile(path); } catch (e) { return Promise.resolve(null); }
-    var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-    var p = audio.ctx.decodeAudioData(copy).then(function (b) {
-      audio.buffers.set(path, b); audio.loading.delete(path); return b;
-    }, function () {
-      console.warn('grillvane: ' + path + ' cannot be decoded'); audio.loading.delete(path); return null;
+    var waiting = coming.get(path);
+    var p = (waiting ? waiting.promise : Promise.resolve()).then(function () {
+      var bytes;
+      try { bytes = FS.readFile(path); } catch (e) { return null; }
+      var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      return audio.ctx.decodeAudioData(copy).then(function (b) {
+        audio.buffers.set(path, b); return b;
+      }, function () {
+        console.warn('grillvane: ' + path + ' cannot be decoded'); return null;
+      });
     });
     audio.loading.set(path, p);
+    p.then(function () { audio.loading.delete(path); });
     return p;
   }
   function startMusic(music, offset) {
@@ -229,7 +358,9 @@
       startMusic(m, m.offset || 0);
     },
     effect: function (path, id) {
-      if (!audio.ctx) return;  // nothing is heard before the first touch
+      // Nothing is heard before the first touch, nor a sound whose file has not come yet:
+      // heard later it would belong to another moment.
+      if (!audio.ctx || coming.has(path)) return;
       var e = { path: path, source: null, paused: false };
       audio.effects.set(id, e);
       buffer(path).then(function (b) {
@@ -274,9 +405,10 @@
     e.started = audio.ctx.currentTime - offset;
   }
 
-  // ---- "Share" ------------------------------------------------------------------------------
+  // ---- "Share" --------------------------------------------------------------------------------
   // The game hands the screen as PNG bytes while the tap is being handled, so the share sheet
   // opens inside the player's gesture; a browser without one gets the picture downloaded.
+  // What became of it goes to the game's log, as the window's saving does.
   function two(n) { return (n < 10 ? '0' : '') + n; }
   function shareName(t) {
     return 'Grillvane-' + t.getFullYear() + two(t.getMonth() + 1) + two(t.getDate()) + '-' +
@@ -291,6 +423,7 @@
     a.remove();
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 60000);
   }
+  function gameLog(line) { Module.ccall('gv_log', null, ['string'], [line]); }
   Module.gvShare = function (bytes) {
     var blob = new Blob([bytes], { type: 'image/png' });
     var name = shareName(new Date());
@@ -299,90 +432,95 @@
     try { canShare = !!(navigator.canShare && navigator.share && navigator.canShare({ files: [file] })); } catch (e) {}
     if (!canShare) {
       download(blob, name);
-      console.log('Share: downloaded the screen as ' + name);
+      gameLog('Share: downloaded the screen as ' + name);
       return;
     }
     navigator.share({ files: [file], title: 'Grillvane' }).then(function () {
-      console.log('Share: shared the screen as ' + name);
+      gameLog('Share: shared the screen as ' + name);
     }, function (err) {
       if (err && err.name === 'AbortError') {
-        console.log('Share: the share sheet was closed');
+        gameLog('Share: the share sheet was closed');
         return;
       }
       // A sheet that refuses (no gesture left, a policy) still leaves the player the picture.
       download(blob, name);
-      console.log('Share: the share sheet refused (' + (err && err.name || err) + '); downloaded the screen as ' + name);
+      gameLog('Share: the share sheet refused (' + (err && err.name || err) + '); downloaded the screen as ' + name);
     });
   };
 
-  // ---- the frame loop and automation --------------------------------------------------------
+  // ---- the frame loop and automation ----------------------------------------------------------
   var stats = { frames: 0, rafMs: [], wasmMs: [], first: null };
-  var lastRaf = null;
+  var lastRaf = null, looping = false;
   function loop(now) {
+    if (inBackground) { looping = false; lastRaf = null; return; }  // back at the foreground
     requestAnimationFrame(loop);
+    if ((window.devicePixelRatio || 1) !== laidOutRatio) layout();
     if (lastRaf !== null) stats.rafMs.push(now - lastRaf);
     lastRaf = now;
     var spent = Module._gv_frame(now);
     stats.wasmMs.push(spent);
     if (stats.rafMs.length > 600) { stats.rafMs.shift(); stats.wasmMs.shift(); }
-    if (stats.frames++ === 0) {
+    stats.frames++;
+    if (stats.first === null && Module._gv_frames_drawn() > 0) {
       stats.first = performance.now();
       performance.mark('grillvane-first-frame');
+      loader.hide();
+      fetchRest();
     }
   }
 
-  var readyResolve, readyReject;
-  var ready = new Promise(function (resolve, reject) { readyResolve = resolve; readyReject = reject; });
-  function fail(message) {
-    var notice = document.getElementById('notice');
-    notice.textContent = message;
-    notice.hidden = false;
-    readyReject(new Error(message));
-  }
+  function fail(message) { loader.fail(message); }
 
   Module.onRuntimeInitialized = function () {
-    performance.mark('grillvane-runtime');  // wasm compiled, books loaded
-    hookFsync();
+    performance.mark('grillvane-runtime');  // wasm instantiated, the first files and the books in
+    watchBooks();
     layout();
     if (!Module._gv_start(automation ? 1 : 0, storageKept ? 1 : 0, canvas.width, canvas.height)) {
-      fail('This browser offers no WebGL: the game cannot be drawn.');
+      fail('This browser cannot draw the game: WebGL gives no working context here.');
       return;
     }
     started = true;
     performance.mark('grillvane-started');  // WebGL context made, the game launched
+    loader.letThrough();  // a tap before the first frame's paint is the game's already
     if (!storageKept) tellNothingKept();
     canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); }, false);
     canvas.addEventListener('webglcontextrestored', function () { Module._gv_context_lost(); }, false);
-    requestAnimationFrame(loop);
-    readyResolve();
+    lifecycle();
+    if (!inBackground) { looping = true; requestAnimationFrame(loop); }
+    if (automation) {
+      // Scripts may go anywhere at once: every file is in before the first line runs.
+      fetchRest().then(function () { loader.hide(); loader.ready(); });
+    } else {
+      loader.ready();
+    }
   };
 
   function call(name, arg) {
-    var text = Module.ccall(name, 'string', arg === undefined ? [] : ['string'], arg === undefined ? [] : [arg]);
-    return text;
+    return Module.ccall(name, 'string', arg === undefined ? [] : ['string'], arg === undefined ? [] : [arg]);
   }
-  window.grillvane = {
-    ready: ready,
-    // One line of the runner's language; throws its error. Answers `dump` with the line.
-    command: function (line) {
-      if (!started) throw new Error('the page is not ready');
-      var error = call('gv_command', String(line));
-      if (error) {
-        var e = new Error(error);
-        var m = /^line (\d+): /.exec(error);
-        if (m) e.line = Number(m[1]);
-        throw e;
-      }
-      var answer = call('gv_answer');
-      return answer ? answer : undefined;
-    },
-    dump: function () {
-      if (!started) throw new Error('the page is not ready');
-      return call('gv_dump');
-    },
-    // Resolves once every booking and preference flush so far is in IndexedDB.
+  // One line of the runner's language: its dump line for `dump`, else undefined; its error,
+  // numbered as the runner numbers lines, thrown.
+  function command(line) {
+    if (!started) throw new Error('the page is not ready');
+    var error = call('gv_command', String(line));
+    if (error) {
+      var e = new Error(error);
+      var m = /^line (\d+): /.exec(error);
+      if (m) e.line = Number(m[1]);
+      throw e;
+    }
+    var answer = call('gv_answer');
+    return answer ? answer : undefined;
+  }
+  Object.assign(window.grillvane, {
+    command: command,
+    // The same as command('dump'): a line of the script, refused after `quit`.
+    dump: function () { return command('dump'); },
+    // Resolves once every write to the books and the preferences so far is in IndexedDB.
     saved: saved,
     storageKept: function () { return storageKept; },
+    // The version of the page's files (the list's content hash).
+    version: function () { return loader.files.version; },
     // A file the page wrote (a screenshot), as base64.
     file: function (path) {
       var bytes = FS.readFile(path), text = '';
@@ -397,7 +535,10 @@
                musicPlaying: !!(m && m.source), effectsStarted: effectsStarted };
     },
     // Frame times of the last 600 frames: requestAnimationFrame to requestAnimationFrame,
-    // and the wasm's own tick and draw, in milliseconds.
-    stats: function () { return { frames: stats.frames, firstFrame: stats.first, rafMs: stats.rafMs.slice(), wasmMs: stats.wasmMs.slice() }; },
-  };
+    // and the wasm's own tick and draw, in milliseconds; frames run and frames drawn.
+    stats: function () {
+      return { frames: stats.frames, drawn: started ? Module._gv_frames_drawn() : 0, firstFrame: stats.first,
+               restIn: rest.in, background: inBackground, rafMs: stats.rafMs.slice(), wasmMs: stats.wasmMs.slice() };
+    },
+  });
 })();

@@ -1,46 +1,20 @@
-"""A headless Chromium driven over its DevTools protocol on a pipe (fds 3 and 4), and a small
-HTTP server on the loopback for the page. No library beyond Python's own."""
+"""A headless Chromium driven over its DevTools protocol on a pipe (fds 3 and 4), and the
+page's own server (host/web/page_server.py) on the loopback. No library beyond Python's own."""
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
-import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "host", "web"))
+from page_server import PageServer as Server  # noqa: E402,F401
 
 
 class PageError(Exception):
     """The page threw: message is the page's error text."""
-
-
-class Server:
-    """Serves a folder on 127.0.0.1 on a free port until stopped."""
-
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".data": "application/octet-stream", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
 
 
 def chromium_path():
@@ -135,6 +109,8 @@ class Browser:
 
     def _note(self, message):
         method, params = message.get("method"), message.get("params", {})
+        if method and method.startswith("Network."):
+            return  # only the throttle needs the domain; its events are not kept
         if method == "Runtime.consoleAPICalled":
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
             self.console.append((params.get("type"), text))
@@ -177,17 +153,19 @@ class Browser:
                 return message
             self._note(message)
 
-    def _attach(self):
+    def _attach(self, target=None):
         deadline = time.monotonic() + 10
-        while True:  # the first page may come a moment after the browser answers
+        while target is None:  # the first page may come a moment after the browser answers
             targets = self.send("Target.getTargets", session=False)["targetInfos"]
             page = next((t for t in targets if t["type"] == "page"), None)
-            if page or time.monotonic() > deadline:
-                break
-            time.sleep(0.05)
-        if page is None:
-            raise RuntimeError("Chromium opened no page")
-        self.session = self.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True},
+            if page:
+                target = page["targetId"]
+            elif time.monotonic() > deadline:
+                raise RuntimeError("Chromium opened no page")
+            else:
+                time.sleep(0.05)
+        self.target = target
+        self.session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         for domain in ("Page", "Runtime", "Log"):
             self.send(domain + ".enable")
@@ -195,9 +173,36 @@ class Browser:
         self.send("Emulation.setDeviceMetricsOverride", {"width": self.width, "height": self.height,
                                                          "deviceScaleFactor": 1, "mobile": False})
 
+    def new_page(self):
+        """Closes the page and opens a new one in the same browser and profile, as a player who
+        closed the game's tab and opened it again."""
+        blank = self.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self.send("Target.closeTarget", {"targetId": self.target}, session=False)
+        deadline = time.monotonic() + self.TIMEOUT
+        while any(t["targetId"] == self.target for t in self.send("Target.getTargets", session=False)["targetInfos"]):
+            if time.monotonic() > deadline:
+                raise TimeoutError("the old page did not close")
+            time.sleep(0.05)
+        self.events = []
+        self._attach(blank)
+
+    def throttle(self, cpu=1, kbit=None, latency_ms=0, offline=False):
+        """The main thread slowed `cpu` times, the link cut to `kbit` kbit/s with `latency_ms`
+        (None: as fast as it goes), or no link at all."""
+        self.send("Network.enable")
+        self.send("Emulation.setCPUThrottlingRate", {"rate": cpu})
+        rate = kbit * 1000 / 8 if kbit else -1
+        self.send("Network.emulateNetworkConditions", {"offline": offline, "latency": latency_ms,
+                                                       "downloadThroughput": rate, "uploadThroughput": rate})
+
     # ---- the page ---------------------------------------------------------------------------
     def before_each_document(self, source):
-        self.send("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+        """Runs `source` before the page's own scripts in every document from now on; returns
+        the handle that forget_script takes."""
+        return self.send("Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"]
+
+    def forget_script(self, handle):
+        self.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": handle})
 
     def open(self, url):
         self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
@@ -205,8 +210,9 @@ class Browser:
         self.wait_event("Page.loadEventFired")
 
     def reload(self):
+        """As the player reloads (not a hard reload, which would pass by the service worker)."""
         self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
-        self.send("Page.reload", {"ignoreCache": True})
+        self.send("Page.reload", {"ignoreCache": False})
         self.wait_event("Page.loadEventFired")
 
     def evaluate(self, expression, await_promise=True):
@@ -231,6 +237,17 @@ class Browser:
             value = self.evaluate(expression)
             if value or time.monotonic() > deadline:
                 return value
+            time.sleep(0.05)
+
+    def console_lines(self, keep, count=1, timeout=5.0):
+        """The console's texts that `keep` takes, once there are `count` of them (they come in
+        between the answers to later calls) or the time is up."""
+        deadline = time.monotonic() + timeout
+        while True:
+            lines = [text for level, text in self.console if keep(level, text or "")]
+            if len(lines) >= count or time.monotonic() > deadline:
+                return lines
+            self.evaluate("0")
             time.sleep(0.05)
 
     def command(self, line):

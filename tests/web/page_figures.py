@@ -1,6 +1,13 @@
-"""Figures of the page in headless Chromium, served from the loopback (not a test):
-navigation to the first frame, what the page downloads, and the frame time on the floor
-during a shift, reached by clicks as a player taps.
+"""Figures of the page in headless Chromium (not a test), served as `scripts/web --serve` serves
+it (host/web/page_server.py: compressed copies, cached hashed names):
+
+- a new player on a phone's link: the main thread slowed 4x, 9 Mbit/s with 60 ms, a fresh
+  profile, a screen of 844 x 390 at a ratio of 1: the loading screen's first paint, the first
+  frame and the bytes on the wire before it (three visits, each in a new browser), what the
+  whole visit downloads, and the WebGL draw calls a second on the still intro;
+- the second visit with no network at all (the service worker's copies), main thread 4x, and
+  the draw calls a second on its still opening view;
+- the frame time on the floor during a shift reached by clicks, and on the busiest floor.
 
     python3 tests/web/page_figures.py DIST_DIR GRILLVANE_BINARY"""
 import json
@@ -14,6 +21,26 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Server  # noqa: E402
 from web_test import Play  # noqa: E402
+
+PHONE = (844, 390)
+CPU_SLOWDOWN = 4
+LINK_KBIT, LINK_LATENCY_MS = 9000, 60
+VISITS = 3
+STILL_FRAMES = 120
+
+COUNT_DRAWS = ("window.__draws = 0;"
+               "for (const name of ['drawElements', 'drawArrays']) {"
+               "  const real = WebGLRenderingContext.prototype[name];"
+               "  WebGLRenderingContext.prototype[name] = function (...args) { window.__draws++;"
+               "    return real.apply(this, args); }; }")
+FRAMES_PASS = ("new Promise(done => { const t0 = performance.now(); let n = 0;"
+               " const f = () => ++n >= %d ? done(performance.now() - t0) : requestAnimationFrame(f);"
+               " requestAnimationFrame(f); })")
+MARKS = ("Object.fromEntries(performance.getEntriesByType('mark').concat(performance.getEntriesByType('paint'))"
+         ".map(m => [m.name, m.startTime]))")
+# What came over the wire (compressed bytes and headers) by a moment, and in all.
+WIRE = ("[performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')]"
+        ".filter(e => e.responseEnd <= %s).reduce((n, e) => n + e.transferSize, 0)")
 
 # One frame of the game per requestAnimationFrame, through the runner's language, timed.
 FRAME_LOOP = """new Promise(resolve => {
@@ -34,6 +61,13 @@ def spread(values):
     ordered = sorted(values)
     return "median %.2f ms, p95 %.2f, worst %.2f" % (
         statistics.median(ordered), ordered[int(len(ordered) * 0.95)], ordered[-1])
+
+
+def span(values, unit="ms", digits=0):
+    return "%s (median %s of %s)" % (
+        ", ".join("%.*f" % (digits, v) for v in values), "%.*f %s" % (digits, statistics.median(values), unit),
+        len(values))
+
 
 DESIGN_H = 480
 
@@ -56,26 +90,88 @@ def click(browser, x, y):
     browser.click(x, DESIGN_H - y)  # the page is 800 x 480: CSS pixels are design points, y down
 
 
+def first_visit(server, warm):
+    """One new player: returns the marks, the bytes before the first frame and in all, and the
+    draw calls a second on the still intro."""
+    with Browser(*PHONE) as browser:
+        if warm:  # the browser already running and drawing, as a phone's is when a link is tapped
+            browser.open("data:text/html,<p>a page before")
+            browser.wait_until("performance.getEntriesByType('paint').length")
+        browser.before_each_document(COUNT_DRAWS)
+        browser.throttle(cpu=CPU_SLOWDOWN, kbit=LINK_KBIT, latency_ms=LINK_LATENCY_MS)
+        browser.open(server.url)
+        browser.wait_until("performance.getEntriesByName('grillvane-first-frame').length", timeout=60)
+        marks = browser.evaluate(MARKS)
+        before = browser.evaluate(WIRE % marks["grillvane-first-frame"])
+        browser.wait_until("performance.getEntriesByName('grillvane-worker-registered').length", timeout=60)
+        everything = browser.evaluate(WIRE % "Infinity")
+        rest = browser.evaluate("performance.getEntriesByName('grillvane-rest')[0].startTime")
+        still = still_draws(browser)
+        fetched = browser.evaluate("performance.getEntriesByType('resource').map(e => [e.name.split('/').pop(),"
+                                   " e.transferSize, e.decodedBodySize, e.responseEnd])")
+        return marks, before, everything, rest, still, fetched
+
+
+def still_draws(browser):
+    """WebGL draw calls a second over STILL_FRAMES frames, once the screen has settled."""
+    browser.evaluate(FRAMES_PASS % 60)
+    draws = browser.evaluate("window.__draws")
+    seconds = browser.evaluate(FRAMES_PASS % STILL_FRAMES) / 1000
+    return (browser.evaluate("window.__draws") - draws) / seconds
+
+
+def offline_visits(server):
+    """Visits with no link after a first one: the first frames, the scene shown and the draw
+    calls a second on it."""
+    with Browser(*PHONE) as browser:
+        browser.before_each_document(COUNT_DRAWS)
+        browser.open(server.url)
+        browser.evaluate("grillvane.ready")
+        browser.evaluate("navigator.serviceWorker.ready.then(() => true)")
+        browser.wait_until("navigator.serviceWorker.getRegistration().then(r => r.active.state === 'activated')")
+        browser.throttle(cpu=CPU_SLOWDOWN, offline=True)
+        firsts = []
+        for _ in range(VISITS):
+            browser.open(server.url)
+            browser.wait_until("performance.getEntriesByName('grillvane-first-frame').length", timeout=60)
+            if not browser.evaluate("navigator.serviceWorker.controller !== null"):
+                raise SystemExit("page_figures: the offline visit did not come from the service worker")
+            firsts.append(browser.evaluate("performance.getEntriesByName('grillvane-first-frame')[0].startTime"))
+        scene = json.loads(browser.evaluate("grillvane.dump()"))["scene"]
+        return firsts, scene, still_draws(browser)
+
+
 def main(dist, runner):
     server = Server(dist)
     try:
+        visits = [first_visit(server, warm=True) for _ in range(VISITS)]
+        cold = first_visit(server, warm=False)[0]
+        paints = [m["first-contentful-paint"] for m, *_ in visits]
+        firsts = [m["grillvane-first-frame"] for m, *_ in visits]
+        print("first visit, %dx%d at ratio 1, main thread %dx slower, %d kbit/s with %d ms, fresh profile:" % (
+            PHONE[0], PHONE[1], CPU_SLOWDOWN, LINK_KBIT, LINK_LATENCY_MS))
+        print("  loading screen painted at %s; in a browser started for it %.0f ms" % (
+            span(paints), cold["first-contentful-paint"]))
+        print("  first frame at %s" % span(firsts))
+        print("  on the wire before it: %s" % span([v[1] / 1e6 for v in visits], "MB", 2))
+        m = visits[0][0]
+        print("  where the time goes (first visit): files in and WebGL made %.0f ms, runtime and books %.0f ms, "
+              "game launched %.0f ms, rest of the art in %.0f ms" % (
+                  m["grillvane-downloaded"], m["grillvane-runtime"], m["grillvane-started"], visits[0][3]))
+        print("  the whole visit downloads %s (every package, the service worker's copies from the HTTP cache)" %
+              span([v[2] / 1e6 for v in visits], "MB", 2))
+        print("  files: " + ", ".join("%s %.0f kB (%.0f kB unpacked) at %.0f ms" % (n, t / 1e3, d / 1e3, at)
+                                      for n, t, d, at in visits[0][5]))
+        print("  still intro: %s WebGL draw calls a second" % span([v[4] for v in visits], "", 1))
+        offline, scene, draws = offline_visits(server)
+        print("second visit offline (service worker), main thread %dx slower: first frame at %s" % (
+            CPU_SLOWDOWN, span(offline)))
+        print("  still %s: %.1f WebGL draw calls a second" % (scene, draws))
+
         with Browser() as browser:
             browser.open(server.url)
             browser.evaluate("grillvane.ready")
             time.sleep(0.5)
-            first = browser.evaluate("performance.getEntriesByName('grillvane-first-frame')[0].startTime")
-            resources = browser.evaluate(
-                "[performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')]"
-                ".map(e => [e.name.split('/').pop() || 'index.html', e.encodedBodySize])")
-            total = sum(size for _, size in resources)
-            marks = [browser.evaluate("performance.getEntriesByName('%s')[0].startTime" % m)
-                     for m in ("grillvane-runtime", "grillvane-started")]
-            print("navigation to first frame: %.0f ms (runtime and books ready at %.0f ms, WebGL context and the "
-                  "game's launch done at %.0f ms)" % (first, marks[0], marks[1]))
-            print("downloaded: %.2f MB in %d files; largest: %s" % (
-                total / 1e6, len(resources),
-                ", ".join("%s %.2f MB" % (n, s / 1e6) for n, s in sorted(resources, key=lambda r: -r[1])[:3])))
-
             points = runner_points(runner)
             click(browser, 400, 240)      # past the first screen
             time.sleep(1.5)
@@ -83,7 +179,6 @@ def main(dist, runner):
                 click(browser, *point)
                 time.sleep(0.3)
             time.sleep(12)                # customers walk in and sit down
-            browser.evaluate("void 0")
             stats = browser.evaluate("grillvane.stats()")
             raf, wasm = stats["rafMs"][-300:], stats["wasmMs"][-300:]
             state = json.loads(browser.evaluate("grillvane.dump()"))

@@ -1,7 +1,12 @@
-"""The page in a real headless Chromium: a first launch, a served and collected customer whose
-money is booked, a reload that keeps the books and the settings, the chart of the month's
-takings against the books, the page's pictures against the headless runner's, "Share"
-downloading the screen or handing it to a share sheet, and a browser that keeps no storage.
+"""The page in a real headless Chromium: the loading screen (without script, on a slow link,
+and the browser that cannot run the game), the manifest and the install check, the offline
+start and a new version taken at the next start only, a first launch, a served and collected
+customer whose money is booked, a reload that keeps the books and the settings, the chart of
+the month's takings against the books, the runner's
+language with its line numbers and its end at `quit`, every write in IndexedDB when saved()
+says so, the page's dumps and pictures against the headless runner's, a still screen drawing
+nothing, a phone's turns, full screen and pixel ratio, "Share" downloading the screen or
+handing it to a share sheet, and a browser that keeps no storage.
 
     python3 tests/web/web_test.py DIST_DIR GRILLVANE_BINARY
 
@@ -17,7 +22,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "host", "web"))
 from browser import Browser, PageError, Server, chromium_path  # noqa: E402
+import package_page  # noqa: E402
 
 DIST = None
 RUNNER = None
@@ -152,24 +159,49 @@ def psnr(a, b):
         raise AssertionError("compare gave no PSNR: %s" % run.stderr)
 
 
+def run_runner(lines, data=None):
+    """The headless runner on these script lines, fed as on a pipe; a fresh data folder unless
+    one is given."""
+    with tempfile.TemporaryDirectory() as scratch:
+        run = subprocess.run([RUNNER, "--headless", "--data-dir", data or scratch, "--script", "-"],
+                             input="\n".join(lines) + "\n", capture_output=True, text=True, timeout=120)
+    return run
+
+
+def runner_dumps(lines):
+    run = run_runner(lines)
+    if run.returncode != 0:
+        raise AssertionError(run.stderr)
+    return [json.loads(line) for line in run.stdout.splitlines()]
+
+
 class PageTest(unittest.TestCase):
     def setUp(self):
         self.server = Server(DIST)
         self.browser = Browser()
         self.console_before = []
+        self.allowed_errors = []  # texts of errors a case brings about on purpose
         self.url = self.server.url + "?automation"
 
-    def fresh_browser(self):
+    def fresh_books(self):
+        """The page opened anew on empty books: a fresh profile's start, in the same browser."""
+        self.browser.open("about:blank")
+        self.browser.send("Storage.clearDataForOrigin", {"origin": self.server.url.rstrip("/"),
+                                                         "storageTypes": "indexeddb"})
+        self.open()
+
+    def fresh_browser(self, open_page=True):
         """A new Chromium with an empty profile (no books kept), the old one's console kept."""
         self.console_before += self.browser.console
         self.browser.stop()
         self.browser = Browser()
-        self.open()
+        if open_page:
+            self.open()
 
     def tearDown(self):
         try:
             problems = [(level, text) for level, text in self.console_before + self.browser.console
-                        if level in ("error", "exception")]
+                        if level in ("error", "exception") and not any(a in (text or "") for a in self.allowed_errors)]
             self.assertEqual(problems, [], "the page's console")
         finally:
             self.browser.stop()
@@ -178,6 +210,268 @@ class PageTest(unittest.TestCase):
     def open(self):
         self.browser.open(self.url)
         self.browser.evaluate("grillvane.ready")
+
+    def serve_dessert(self, play):
+        """Serves and collects one dessert; returns the dump before serving and after collecting."""
+        for seed in seeds_for_dessert():
+            d = play.to_floor(seed)
+            self.assertEqual(d["scene"], "RQGameViewLayer")
+            floor = game(d, "RQGameViewLayer")
+            table = next((t for t in range(4) for o in floor["tableOrders"][t]
+                          if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT), -1)
+            if table >= 0:
+                break
+            self.browser.reload()  # the portrait draw was taken again: a new seed
+            self.browser.evaluate("grillvane.ready")
+            play.lines = []
+        dessert = next(o for o in floor["tableOrders"][table] if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT)
+        before = d
+        play.tap(d, "RQGameViewMenuDrink.png")
+        play.tap(play.dump(), DESSERT_PICTURES[dessert - FIRST_DESSERT], "RQGameViewDrinkLayer", after="frames 1")
+        d = play.dump()
+        play.send(tap_on(cloth(d, table)), "wait 2")
+        d = play.dump()
+        self.assertEqual(game(d, "RQGameViewLayer")["tableMoney"][table], DESSERT_PRICE)
+        play.send(tap_on(cloth(d, table)), "frames 1")
+        return before, play.dump()
+
+    def worker_active(self):
+        """Waits for the page's service worker to take over its registration; its state."""
+        return self.browser.evaluate("""new Promise(resolve => {
+            const check = () => navigator.serviceWorker.getRegistration().then(r => {
+                if (r && r.active && r.active.state === 'activated') resolve(r.active.scriptURL);
+                else setTimeout(check, 50);
+            });
+            check();
+        })""")
+
+
+# The loading screen's progress, noted as the page sets it.
+NOTE_PROGRESS = """window.__progress = [];
+new MutationObserver((records) => {
+    for (const r of records)
+        if (r.target.id === 'loading') window.__progress.push(Number(r.target.getAttribute('aria-valuenow')));
+}).observe(document, {attributes: true, subtree: true, attributeFilter: ['aria-valuenow']});"""
+
+
+class Loading(PageTest):
+    """The loading screen: there before any script, a bar over the bytes, and a plain word when
+    the browser cannot run the game."""
+
+    def test_the_loading_screen_needs_no_script(self):
+        self.browser.send("Emulation.setScriptExecutionDisabled", {"value": True})
+        self.browser.open(self.server.url)
+        self.browser.send("DOM.enable")
+        root = self.browser.send("DOM.getDocument")["root"]["nodeId"]
+        for selector, text in (("#loading h1", "Grillvane"), ("#loading .bar", ""), ("#loading .status", "Loading")):
+            with self.subTest(selector):
+                node = self.browser.send("DOM.querySelector", {"nodeId": root, "selector": selector})["nodeId"]
+                box = self.browser.send("DOM.getBoxModel", {"nodeId": node})["model"]  # fails when not drawn
+                self.assertGreater(box["width"] * box["height"], 0)
+                html = self.browser.send("DOM.getOuterHTML", {"nodeId": node})["outerHTML"]
+                self.assertIn(text, html)
+
+    def test_a_slow_link_shows_the_bytes_coming_and_the_game_needs_only_the_first_screens(self):
+        self.browser.before_each_document(NOTE_PROGRESS)
+        self.browser.throttle(kbit=1600, latency_ms=60)
+        self.browser.open(self.server.url)
+        self.assertTrue(self.browser.wait_until("performance.getEntriesByName('grillvane-first-frame').length",
+                                                timeout=60))
+        progress = self.browser.evaluate("window.__progress")
+        self.assertEqual(progress, sorted(progress), "the bar only grows")
+        self.assertEqual(progress[-1], 100)
+        self.assertTrue([p for p in progress if 0 < p < 100], "the bar stood between empty and full: %s" % progress)
+        self.assertTrue(self.browser.evaluate("document.getElementById('loading').hidden"), "gone at the first frame")
+        self.assertFalse(self.browser.evaluate("grillvane.stats().restIn"),
+                         "the first frame came before the rest of the art, on this link")
+        fetched = self.browser.evaluate("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
+        files = package_page.read_list(DIST)
+        first = [p["url"] for p in files["packages"] if p["phase"] == "first"]
+        for name in first + [files["code"]["js"], files["code"]["wasm"]]:
+            self.assertIn(name, fetched)
+
+    def test_a_tap_before_the_rest_of_the_art_waits_for_it_and_a_failed_download_is_tried_again(self):
+        files = package_page.read_list(DIST)
+        rest = next(p["url"] for p in files["packages"] if p["group"] == "rest" and p["scale"] == 1)
+        self.browser.send("Network.enable")
+        self.browser.send("Network.setBlockedURLs", {"urls": ["*" + rest]})
+        self.allowed_errors.append("ERR_BLOCKED_BY_CLIENT")
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertTrue(self.browser.wait_until("performance.getEntriesByName('grillvane-first-frame').length"))
+        self.browser.click(*FIRST_CLICK)  # past the intro: held, the opening view's buttons lead to the rest
+        box = "document.getElementById('rest')"
+        self.assertTrue(self.browser.wait_until("!%s.hidden && !%s.querySelector('button').hidden" % (box, box)),
+                        "the player is told the rest did not come, and offered another try")
+        self.assertEqual(self.browser.dump()["scene"], "HelloWorld", "the tap waits")
+        self.browser.send("Network.setBlockedURLs", {"urls": []})
+        self.browser.evaluate("%s.querySelector('button').click()" % box)
+        self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).scene === 'RQOpeningView'", timeout=10),
+                        "the held tap is the game's once the rest is in")
+        self.assertTrue(self.browser.evaluate("%s.hidden" % box))
+
+    def test_a_browser_that_cannot_run_the_game_is_told_why(self):
+        cases = [
+            ("no WebAssembly", "delete window.WebAssembly;", None, "it has no WebAssembly"),
+            ("no WebGL", "const real = HTMLCanvasElement.prototype.getContext;"
+             "HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {"
+             " return /webgl/.test(kind) ? null : real.call(this, kind, ...rest); };", None, "WebGL"),
+            ("the code not coming", "", "*.wasm", "could not be downloaded"),
+        ]
+        self.browser.send("Network.enable")
+        for name, script, blocked, said in cases:
+            with self.subTest(name):
+                handle = self.browser.before_each_document(script) if script else None
+                try:
+                    self.browser.send("Network.setBlockedURLs", {"urls": [blocked] if blocked else []})
+                    self.see_it_fail(said, retry=bool(blocked))
+                finally:
+                    if handle:
+                        self.browser.forget_script(handle)
+
+    def see_it_fail(self, said, retry):
+        self.browser.open(self.server.url)
+        self.assertTrue(self.browser.wait_until(
+            "document.getElementById('loading').dataset.state === 'failed'", timeout=30))
+        problem = self.browser.evaluate("document.querySelector('#loading .problem').textContent")
+        self.assertIn(said, problem)
+        self.allowed_errors += [problem, "ERR_BLOCKED_BY_CLIENT"]
+        offered = self.browser.evaluate("getComputedStyle(document.querySelector('#loading button')).display !== 'none'")
+        self.assertEqual(offered, retry, "only a download is offered another try")
+        if retry:
+            self.browser.send("Network.setBlockedURLs", {"urls": []})
+            self.browser.events = [e for e in self.browser.events if e.get("method") != "Page.loadEventFired"]
+            self.browser.evaluate("document.querySelector('#loading button').click()")
+            self.browser.wait_event("Page.loadEventFired")
+            self.browser.evaluate("grillvane.ready")
+            self.assertEqual(self.browser.dump()["scene"], "HelloWorld", "the game runs after the try")
+
+
+class Installable(PageTest):
+    def test_the_page_is_installable_with_its_icons(self):
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(self.browser.send("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        manifest = self.browser.send("Page.getAppManifest")
+        self.assertEqual(manifest.get("errors"), [])
+        data = json.loads(manifest["data"])
+        self.assertEqual((data["name"], data["short_name"]), ("Grillvane", "Grillvane"))
+        self.assertIn(data["display"], ("fullscreen", "standalone"))
+        self.assertEqual(data["orientation"], "landscape")
+        for key in ("theme_color", "background_color"):
+            self.assertRegex(data[key], r"^#[0-9a-f]{6}$")
+        shipped = {(icon["sizes"], icon.get("purpose", "any")) for icon in data["icons"]}
+        self.assertTrue({("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= shipped, shipped)
+        links = self.browser.evaluate("[...document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')]"
+                                      ".map(l => [l.rel, l.href])")
+        sizes = {"icon": 32, "apple-touch-icon": 180}
+        self.assertEqual(sorted(rel for rel, _ in links), sorted(sizes))
+        for rel, href in links + [("manifest", i["src"]) for i in data["icons"]]:
+            with self.subTest(icon=href):
+                head = self.browser.evaluate("fetch(%s).then(r => r.arrayBuffer()).then(b => [...new Uint8Array(b, 0, 24)])"
+                                             % json.dumps(href))
+                self.assertEqual(bytes(head[:8]), b"\x89PNG\r\n\x1a\n")
+                if rel in sizes:
+                    self.assertEqual(int.from_bytes(bytes(head[16:20]), "big"), sizes[rel])
+
+
+class Offline(PageTest):
+    """After one visit the page starts without a network, from the files of its version, and
+    takes a new version only when it is opened again after every page of it was closed."""
+
+    def test_after_one_visit_the_game_starts_offline_with_the_books_of_that_visit(self):
+        self.open()
+        play = Play(self.browser)
+        _, served = self.serve_dessert(play)
+        self.browser.evaluate("grillvane.saved()")
+        self.worker_active()
+        self.server.stop()  # the link gone for good: nothing more can come from the server
+        self.browser.throttle(offline=True)
+        self.allowed_errors.append("ERR_INTERNET_DISCONNECTED")
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.assertTrue(self.browser.evaluate("navigator.serviceWorker.controller !== null"))
+        self.browser.command("date 2026-03-10 12:00:00")
+        again = Play(self.browser)
+        d = again.dump()
+        self.assertEqual(d["db"], served["db"], "the books of the first visit")
+        self.assertEqual(d["prefs"]["totalMoney"], served["prefs"]["totalMoney"])
+        again.tap(again.dump(), "RQOpeningViewMenuStart.png")
+        again.tap(again.dump(), "Continuous Mode")
+        again.tap(again.dump(), "Easy")
+        again.send("wait 3")
+        self.assertEqual(again.dump()["scene"], "RQGameViewLayer", "the shift plays offline")
+
+    def wait_for_one_worker(self):
+        """Until the page's registration holds one worker, activated (the browser lets the one
+        that waited take over a moment after the last page of the old one closed)."""
+        self.browser.send("ServiceWorker.enable")
+        versions = {}
+        deadline = time.monotonic() + 30
+        while True:
+            live = [v for v in versions.values() if v["status"] != "redundant"]
+            if len(live) == 1 and live[0]["status"] == "activated":
+                break
+            self.assertLess(time.monotonic(), deadline, versions)
+            event = self.browser.wait_event("ServiceWorker.workerVersionUpdated", timeout=30)
+            for v in event["params"]["versions"]:
+                versions[v["versionId"]] = v
+        self.browser.send("ServiceWorker.disable")
+
+    def next_version(self, folder):
+        """Another version of the page: the same game with one more file in its first package."""
+        inputs = package_page.read_dist(DIST)
+        first = next(p for p in inputs.packages if p["group"] == "first" and p["scale"] is None)
+        first["files"]["/res/version.txt"] = b"the next version\n"
+        return package_page.build(inputs, folder)["version"]
+
+    def test_a_new_version_is_taken_at_the_next_start_and_never_mixed_with_the_old(self):
+        old = package_page.read_list(DIST)
+        self.open()
+        self.browser.command("date 2026-03-10 12:00:00")
+        money = self.browser.dump()["prefs"]["totalMoney"]
+        self.browser.evaluate("grillvane.saved()")
+        self.worker_active()
+
+        folder = tempfile.mkdtemp(prefix="grillvane-next-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        new_version = self.next_version(folder)
+        self.assertNotEqual(new_version, old["version"])
+        self.server.folder = folder  # the new version is put in place on the server
+        del self.server.served[:]
+
+        def fetched():
+            return self.browser.evaluate("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
+
+        old_names = {old["code"]["js"], old["code"]["wasm"]} | {p["url"] for p in old["packages"]} | set(old["shell"])
+        for visit in ("the reload that finds the new version", "a reload while it waits"):
+            with self.subTest(visit):
+                self.browser.reload()
+                self.browser.evaluate("grillvane.ready")
+                self.assertEqual(self.browser.evaluate("grillvane.version()"), old["version"])
+                self.assertLessEqual(set(fetched()) - {"sw.js"}, old_names, "only the old version's files")
+                self.assertTrue(self.browser.evaluate("""new Promise(resolve => {
+                    const check = () => navigator.serviceWorker.getRegistration().then(r =>
+                        r.waiting ? resolve(true) : setTimeout(check, 50));
+                    check();
+                })"""), "the new version waits")
+        self.assertTrue([name for name, *_ in self.server.served if name.startswith("first.")],
+                        "the new worker fetched the new version's files meanwhile")
+
+        self.browser.new_page()  # the game closed, and opened again once the browser took the new version
+        self.wait_for_one_worker()
+        self.browser.open(self.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(self.browser.evaluate("grillvane.version()"), new_version)
+        self.assertTrue(self.browser.evaluate("grillvane.file('/res/version.txt')"))
+        new = package_page.read_list(folder)
+        new_names = {new["code"]["js"], new["code"]["wasm"]} | {p["url"] for p in new["packages"]} | set(new["shell"])
+        self.assertTrue(old_names - new_names, "the versions differ in a file")
+        self.assertLessEqual(set(fetched()) - {"sw.js"}, new_names, "only the new version's files")
+        self.browser.command("date 2026-03-10 12:00:00")
+        self.assertEqual(self.browser.dump()["prefs"]["totalMoney"], money, "the books are kept across versions")
+        caches = self.browser.evaluate("caches.keys()")
+        self.assertEqual(caches, ["grillvane-" + new_version], "the old version's files are let go")
 
 
 class FirstLaunch(PageTest):
@@ -220,34 +514,100 @@ class FirstLaunch(PageTest):
         self.browser.command("quit")
         with self.assertRaises(PageError) as raised:
             self.browser.command("frames 1")
-        self.assertEqual(str(raised.exception), "line 10: the run has ended (quit)")
+        self.assertEqual(str(raised.exception), "line 11: the run has ended (quit)")
+
+
+# What IndexedDB holds for the page (emscripten's IDBFS: one store of path -> {contents, ...}).
+IDB_FILES = """new Promise((resolve, reject) => {
+    const opened = indexedDB.open('/books');
+    opened.onerror = () => reject(opened.error);
+    opened.onsuccess = () => {
+        const db = opened.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve({}); return; }
+        const store = db.transaction('FILE_DATA').objectStore('FILE_DATA'), files = {};
+        store.openCursor().onsuccess = (e) => {
+            const cursor = e.target.result;
+            if (!cursor) { db.close(); resolve(files); return; }
+            const v = cursor.value;
+            files[cursor.key] = v.contents ? new TextDecoder('latin1').decode(v.contents) : null;
+            cursor.continue();
+        };
+    };
+})"""
+
+
+class Automation(PageTest):
+    """The runner's language on the page: its line numbers, the end of a run at `quit`, and
+    saved() waiting for every write."""
+
+    def page_lines(self, lines):
+        """Runs the lines on the page, dump() for a `dump`; the error of the first that fails."""
+        for line in lines:
+            try:
+                if line == "dump":
+                    self.browser.dump()
+                else:
+                    self.browser.command(line)
+            except PageError as error:
+                return str(error)
+        return None
+
+    def test_lines_are_numbered_as_the_runner_numbers_them(self):
+        cases = [
+            ("dumps are lines", ["date 2026-03-10 12:00:00", "dump", "dump", "jump"]),
+            ("comments and blank lines too", ["# a note", "", "launch", "dump", "tap 1"]),
+            ("a dump before the launch", ["dump", "frames 2", "dump", "wait soon"]),
+        ]
+        for name, lines in cases:
+            with self.subTest(name):
+                self.fresh_books()
+                page = self.page_lines(lines)
+                self.assertIsNotNone(page, "the last line fails")
+                runner = run_runner(lines)
+                self.assertEqual(runner.returncode, 2)
+                self.assertIn("grillvane: <stdin> " + page, runner.stderr)
+
+    def test_nothing_answers_after_quit_and_a_quit_before_any_launch_writes_nothing(self):
+        cases = [
+            ("after a launch", ["launch", "dump", "quit"], "line 4: the run has ended (quit)"),
+            ("before any launch", ["quit"], "line 2: the run has ended (quit)"),
+        ]
+        for name, lines, refusal in cases:
+            with self.subTest(name):
+                self.fresh_books()
+                self.assertIsNone(self.page_lines(lines))
+                for call in ("grillvane.dump()", "grillvane.command('frames 1')"):
+                    with self.assertRaises(PageError) as raised:
+                        self.browser.evaluate(call)
+                    self.assertEqual(str(raised.exception), refusal)
+                    refusal = refusal.replace("line %d" % (len(lines) + 1), "line %d" % (len(lines) + 2))
+                self.browser.evaluate("grillvane.saved()")
+                files = self.browser.evaluate(IDB_FILES)
+                if name == "before any launch":
+                    self.assertEqual(files, {}, "no launch, no books")
+                else:
+                    self.assertIn("/books/User.db", files)
+
+    def test_saved_waits_for_the_preferences_written_without_a_sync(self):
+        self.open()
+        play = Play(self.browser)
+        self.serve_dessert(play)
+        play.tap(play.dump(), "RQGameViewMenuSetting.png")  # the pause menu writes the cash's copy
+        money = play.dump()["prefs"]["totalMoney"]
+        self.browser.command("quit")
+        self.browser.evaluate("grillvane.saved()")
+        stored = json.loads(self.browser.evaluate(IDB_FILES)["/books/preferences.json"])
+        self.assertEqual(stored["totalMoney"], money, "IndexedDB holds what the game wrote")
+
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.browser.command("date 2026-03-10 12:00:00")
+        again = self.browser.dump()
+        self.assertEqual(again["prefs"]["totalMoney"], money)
+        self.assertEqual([line for line in again["log"] if "the books win" in line], [])
 
 
 class Shift(PageTest):
-    def serve_dessert(self, play):
-        """Serves and collects one dessert; returns the dump before serving and after collecting."""
-        for seed in seeds_for_dessert():
-            d = play.to_floor(seed)
-            self.assertEqual(d["scene"], "RQGameViewLayer")
-            floor = game(d, "RQGameViewLayer")
-            table = next((t for t in range(4) for o in floor["tableOrders"][t]
-                          if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT), -1)
-            if table >= 0:
-                break
-            self.browser.reload()  # the portrait draw was taken again: a new seed
-            self.browser.evaluate("grillvane.ready")
-            play.lines = []
-        dessert = next(o for o in floor["tableOrders"][table] if isinstance(o, int) and FIRST_DESSERT <= o <= LAST_DESSERT)
-        before = d
-        play.tap(d, "RQGameViewMenuDrink.png")
-        play.tap(play.dump(), DESSERT_PICTURES[dessert - FIRST_DESSERT], "RQGameViewDrinkLayer", after="frames 1")
-        d = play.dump()
-        play.send(tap_on(cloth(d, table)), "wait 2")
-        d = play.dump()
-        self.assertEqual(game(d, "RQGameViewLayer")["tableMoney"][table], DESSERT_PRICE)
-        play.send(tap_on(cloth(d, table)), "frames 1")
-        return before, play.dump()
-
     def test_served_customer_pays_and_the_money_is_booked_and_kept_over_a_reload(self):
         self.open()
         play = Play(self.browser)
@@ -318,6 +678,31 @@ class SameAsTheRunner(PageTest):
         for key in sorted(set(page) | set(runner)):
             with self.subTest(key=key):
                 self.assertEqual(page.get(key), runner.get(key))
+
+
+    def test_a_steak_turned_over_dumps_as_in_the_runner_at_every_frame(self):
+        self.open()
+        play = Play(self.browser)
+        play.to_floor(1, "Hard")
+        play.send("wait 3")
+        stove = node_showing(play.dump(), "RQHamburgLayerStove.png")
+        for dy in (45, -45):  # the upper and the lower grill place (one of them takes it)
+            play.tap(play.dump(), "RQHamburgLayerSteakContainer.png")
+            play.send("tap %r %r" % (stove["wx"], stove["wy"] + dy), "frames 20")
+        play.send("wait 9")  # the first side cooked
+        d = play.dump()
+        steaks = {n["id"] for n in d["nodes"] if n["class"] == "RQSteak"}
+        steak = next(n for n in d["nodes"] if n["parent"] in steaks and (n["image"] or "").startswith("RQSteak"))
+        play.send("swipe %r %r %r %r" % (steak["wx"], steak["wy"], steak["wx"] + 30, steak["wy"]))
+        page = []
+        for _ in range(125):  # the whole turn, 2 s
+            play.send("frames 1")
+            page.append(play.dump())
+        runner = runner_dumps(play.lines)[-len(page):]
+        turning = [d for d in page if any(n["sx"] not in (1.0, -1.0) for n in d["nodes"] if n["id"] == steak["id"])]
+        self.assertGreater(len(turning), 100, "the dumps are taken while it turns")
+        for at, (mine, theirs) in enumerate(zip(page, runner)):
+            self.assertEqual(mine, theirs, "frame %d of the turn" % (at + 1))
 
 
 class Pictures(PageTest):
@@ -410,7 +795,7 @@ class InPlay(PageTest):
         self.browser.open(self.server.url)
         self.browser.evaluate("grillvane.ready")
         self.assertEqual(self.sound()["context"], "none", "nothing may sound before a touch")
-        self.browser.click(400, 240)
+        self.browser.click(*FIRST_CLICK)
         self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"), self.sound())
         self.assertEqual(self.sound()["context"], "running")
         self.assertTrue(self.sound()["music"].endswith("/bkMusic.mp3"))
@@ -444,29 +829,106 @@ class InPlay(PageTest):
         self.assertEqual((prefs.get("hasMusic"), prefs.get("hasEffect")), (True, False))
 
 
-    def test_a_turned_phone_keeps_the_game_at_5_to_3_and_taps_land_on_it(self):
+    # A phone held sideways and upright: 844 x 390 CSS pixels at a ratio of 3, touch.
+    SIDEWAYS = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True,
+                "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
+    UPRIGHT = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True,
+               "screenOrientation": {"type": "portraitPrimary", "angle": 0}}
+
+    def hold(self, metrics):
+        self.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.browser.send("Emulation.setDeviceMetricsOverride", metrics)
+
+    def touch(self, x, y):
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def frames_pass(self, count):
+        """Until the browser has shown this many frames (the page's own, whether the game runs)."""
+        self.browser.evaluate("new Promise(done => { let n = 0; const f = () => ++n >= %d ? done() :"
+                              " requestAnimationFrame(f); requestAnimationFrame(f); })" % count)
+
+    def frame(self):
+        return self.browser.dump()["frame"]
+
+    def test_a_phone_plays_sideways_between_bands_and_asks_for_the_whole_screen(self):
+        self.hold(self.SIDEWAYS)
         self.browser.open(self.server.url)
         self.browser.evaluate("grillvane.ready")
-        self.browser.click(400, 240)
-        self.assertTrue(self.scene_is("RQOpeningView"))
-        self.browser.send("Emulation.setDeviceMetricsOverride", {"width": 360, "height": 640, "deviceScaleFactor": 2,
-                                                                 "mobile": True, "screenOrientation":
-                                                                 {"type": "portraitPrimary", "angle": 0}})
-        box = self.browser.wait_until("(() => { const r = canvas.getBoundingClientRect();"
-                                      " return r.width === 360 && [r.left, r.top, r.width, r.height, canvas.width,"
-                                      " canvas.height]; })()")
-        self.assertTrue(box, "the canvas follows the turn")
+        box = self.browser.evaluate("(() => { const r = canvas.getBoundingClientRect();"
+                                    " return [r.left, r.top, r.width, r.height, canvas.width, canvas.height]; })()")
         left, top, width, height, pixels_wide, pixels_high = box
-        self.assertAlmostEqual(width / height, 5 / 3, places=2)
-        self.assertAlmostEqual(top, (640 - height) / 2, delta=1, msg="bands above and below, the game between")
-        self.assertEqual((pixels_wide, pixels_high), (720, 432), "drawn at the screen's pixel ratio")
+        self.assertEqual((width, height), (650, 390), "as high as the screen, at 5:3")
+        self.assertEqual((left, top), (97, 0), "bands beside it")
+        self.assertEqual((pixels_wide, pixels_high), (1950, 1170), "drawn at the screen's pixel ratio")
 
+        self.touch(422, 195)  # past the intro
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.assertTrue(self.browser.wait_until("!!document.fullscreenElement"), "the first tap asks for the whole screen")
+        said = self.browser.console_lines(lambda level, text: level == "debug" and "full screen" in text)
+        self.assertEqual(len(said), 1, "what came of it, for whoever looks: %s" % said)
         start = node_showing(self.browser.dump(), "RQOpeningViewMenuStart.png")
-        self.browser.click(start["wx"] * width / 800, 10)  # on the band above: nothing
-        time.sleep(0.3)
+        self.touch(40, 10 + (DESIGN_H - start["wy"]) * height / DESIGN_H)  # on the band beside it: nothing
+        self.frames_pass(10)
         self.assertEqual(self.browser.dump()["scene"], "RQOpeningView")
-        self.browser.click(left + start["wx"] * width / 800, top + (DESIGN_H - start["wy"]) * height / DESIGN_H)
+        self.touch(left + start["wx"] * width / 800, top + (DESIGN_H - start["wy"]) * height / DESIGN_H)
         self.assertTrue(self.scene_is("RQPlaceChoosingView"), "the tap lands on the start button")
+
+    def test_held_upright_the_game_waits_behind_a_notice_until_turned_back(self):
+        self.hold(self.SIDEWAYS)
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.touch(422, 195)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"))
+        notice = "!document.getElementById('turn').hidden"
+
+        self.hold(self.UPRIGHT)
+        self.assertTrue(self.browser.wait_until(notice), "the notice covers the game")
+        self.assertTrue(self.browser.evaluate("grillvane.stats().background"))
+        upright_at = self.frame()
+        self.frames_pass(30)
+        self.assertEqual(self.frame(), upright_at, "no frames run while upright")
+        self.assertFalse(self.browser.evaluate("grillvane.sound().musicPlaying"), "the music waits")
+
+        self.hold(self.SIDEWAYS)
+        self.assertTrue(self.browser.wait_until("!(%s)" % notice), "turned back: the notice goes")
+        self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).frame > %d" % (upright_at + 10)),
+                        "frames run again")
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"))
+
+    def test_a_new_pixel_ratio_redraws_the_canvas_at_it(self):
+        metrics = dict(self.SIDEWAYS, deviceScaleFactor=2)
+        self.hold(metrics)
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(self.browser.evaluate("[canvas.width, canvas.height]"), [1300, 780])
+        drawn = self.browser.evaluate("grillvane.stats().drawn")
+        self.hold(dict(metrics, deviceScaleFactor=3))  # the same size in CSS pixels: no resize
+        self.assertEqual(self.browser.wait_until("canvas.width === 1950 && [canvas.width, canvas.height]"), [1950, 1170])
+        self.assertTrue(self.browser.wait_until("grillvane.stats().drawn > %d" % drawn), "drawn again at the new size")
+
+    def test_a_still_screen_draws_nothing(self):
+        self.browser.before_each_document(
+            "window.__draws = 0;"
+            "for (const name of ['drawElements', 'drawArrays']) {"
+            "  const real = WebGLRenderingContext.prototype[name];"
+            "  WebGLRenderingContext.prototype[name] = function (...args) { window.__draws++;"
+            "    return real.apply(this, args); }; }")
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        for screen, step, settle in (("HelloWorld", None, 5), ("RQOpeningView", (400, 240), 75)):
+            with self.subTest(screen):
+                if step:
+                    self.browser.click(*step)
+                self.assertTrue(self.scene_is(screen))
+                self.frames_pass(settle)  # past the transition
+                draws, frame = self.browser.evaluate("window.__draws"), self.frame()
+                self.frames_pass(30)
+                self.assertGreater(self.frame(), frame, "the game runs")
+                self.assertEqual(self.browser.evaluate("window.__draws"), draws, "and draws nothing")
+        self.click_on("RQOpeningViewMenuStart.png")
+        self.assertTrue(self.browser.wait_until("window.__draws > %d" % draws), "a change is drawn")
 
     def test_a_hidden_page_sends_the_game_to_the_background_and_back(self):
         self.browser.before_each_document(
@@ -474,7 +936,7 @@ class InPlay(PageTest):
             "Object.defineProperty(Document.prototype, 'visibilityState', {get: () => window.__visibility});")
         self.browser.open(self.server.url)
         self.browser.evaluate("grillvane.ready")
-        self.browser.click(400, 240)
+        self.browser.click(*FIRST_CLICK)
         self.assertTrue(self.scene_is("RQOpeningView"))
 
         def frame():
@@ -503,7 +965,7 @@ class InPlay(PageTest):
         def tap_share():
             self.browser.evaluate("grillvane.ready")
             self.browser.click(*FIRST_CLICK)
-            self.assertTrue(self.scene_is("RQOpeningView"))
+            self.assertTrue(self.scene_is("RQOpeningView"), self.browser.dump()["scene"])
             time.sleep(0.2)
             self.click_on("RQOpeningViewMenuShare.png")
 
@@ -511,15 +973,9 @@ class InPlay(PageTest):
             return sorted(n for n in os.listdir(folder) if n.endswith(".png"))
 
         def share_lines(count):
-            """The page's "Share: " log lines, once there are this many (console events come in
-            between the answers to later calls)."""
-            deadline = time.monotonic() + 5
-            while True:
-                lines = [text for level, text in self.browser.console if text.startswith("Share: ")]
-                if len(lines) >= count or time.monotonic() > deadline:
-                    return lines
-                self.browser.evaluate("0")
-                time.sleep(0.05)
+            """The "Share: " lines of the game's log, shown in the console for debugging."""
+            return self.browser.console_lines(lambda level, text: level == "debug" and text.startswith("Share: "),
+                                              count)
 
         # No share sheet in headless Chromium: the picture is downloaded.
         self.browser.open(self.server.url)
@@ -535,6 +991,7 @@ class InPlay(PageTest):
         self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
         self.assertEqual((int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")), (800, 480))
         self.assertEqual(share_lines(1), ["Share: downloaded the screen as " + names[0]])
+        self.assertIn("Share: downloaded the screen as " + names[0], self.browser.dump()["log"], "in the game's log")
 
         # A browser with a share sheet gets one PNG file, asked for within the tap's gesture;
         # a closed sheet is the player's choice, a refusing one still leaves the picture.
@@ -577,6 +1034,22 @@ class InPlay(PageTest):
                     time.sleep(0.05)
                 self.assertEqual(len(pictures()), downloads, pictures())
 
+class FirstScreenFiles(unittest.TestCase):
+    def test_the_first_packages_hold_every_picture_of_the_first_screens(self):
+        files = package_page.read_list(DIST)
+        first = {path for p in files["packages"] if p["phase"] == "first" for path, _, _ in p["files"]}
+        with tempfile.TemporaryDirectory() as data:
+            shown = []
+            for script in (["date 2026-03-10 12:00:00", "launch", "dump", "tap 400 240", "wait 1.5", "dump"],
+                           ["date 2026-03-11 12:00:00", "launch", "dump"]):  # a first launch, then a later one
+                run = run_runner(script, data)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                shown += [json.loads(line) for line in run.stdout.splitlines()]
+        self.assertEqual([d["scene"] for d in shown], ["HelloWorld", "RQOpeningView", "RQOpeningView"])
+        pictures = {"/res/" + n["image"] for d in shown for n in d["nodes"] if n["image"]}
+        self.assertEqual(pictures - first, set(), "drawn on a first screen but fetched after it")
+
+
 class NoStorage(PageTest):
     def test_a_browser_that_keeps_nothing_plays_on_and_says_so_once(self):
         self.browser.before_each_document(
@@ -591,6 +1064,9 @@ class NoStorage(PageTest):
         self.assertEqual(d["scene"], "RQOpeningView")
         log = [line for line in self.browser.dump()["log"] + d["log"] if "keeps no storage" in line]
         self.assertLessEqual(len(log), 1)
+        shown = self.browser.console_lines(lambda level, text: "keeps no storage" in text)
+        self.assertEqual([level for level, text in self.browser.console if "keeps no storage" in (text or "")],
+                         ["debug"], "the game's log is for debugging, not a warning: %s" % shown)
 
 
 if __name__ == "__main__":

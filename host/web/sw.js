@@ -1,0 +1,73 @@
+// The page's service worker: it keeps the files of the version it came with, so the game
+// starts without a network after one visit. The list below is that version's (written in by
+// the build); a new version is a new worker, which the browser installs beside this one and
+// lets take over only when no page of the game is open any more: a page never gets files of
+// two versions. The books are not here: they stay in IndexedDB, which no version touches.
+'use strict';
+var FILES = /*gv:files*/null;
+var CACHE = 'grillvane-' + FILES.version;
+var PAGE = new URL('./', self.location).href;
+var SCALE = Number(new URL(self.location).searchParams.get('scale') || 1);
+
+// Every file of this version but the page, and pictures only of the scale the page draws at
+// (registered as sw.js?scale=N; a picture scale fetched later is kept when it comes).
+function kept() {
+  var names = [FILES.code.js, FILES.code.wasm].concat(FILES.shell);
+  FILES.packages.forEach(function (p) {
+    if (p.scale === null || p.scale === SCALE) names.push(p.url);
+  });
+  return names;
+}
+var LISTED = new Set();
+[FILES.code.js, FILES.code.wasm].concat(FILES.shell, FILES.packages.map(function (p) { return p.url; }))
+  .forEach(function (name) { LISTED.add(new URL(name, self.location).href); });
+
+self.addEventListener('install', function (event) {
+  event.waitUntil(caches.open(CACHE).then(function (cache) {
+    // The page itself straight from the server (it names this version or it is not kept);
+    // the hashed files may come from the HTTP cache, where the visit just put them.
+    return fetch(PAGE, { cache: 'no-cache' }).then(function (response) {
+      if (!response.ok) throw new Error('the page answered ' + response.status);
+      return response.clone().text().then(function (text) {
+        if (text.indexOf(FILES.version) < 0) throw new Error('the page on the server is of another version');
+        return cache.put(PAGE, response);
+      });
+    }).then(function () {
+      return cache.addAll(kept());
+    });
+  }));
+});
+
+self.addEventListener('activate', function (event) {
+  // Only now, with no page of an older version left, may the older files go.
+  event.waitUntil(caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (name) {
+      return name.indexOf('grillvane-') === 0 && name !== CACHE;
+    }).map(function (name) { return caches.delete(name); }));
+  }));
+});
+
+self.addEventListener('fetch', function (event) {
+  var request = event.request;
+  if (request.method !== 'GET') return;
+  var url = new URL(request.url);
+  url.hash = '';
+  var bare = url.origin + url.pathname;  // the page with ?automation is the same page
+  if (request.mode === 'navigate' && (bare === PAGE || bare === PAGE + 'index.html')) {
+    event.respondWith(caches.open(CACHE).then(function (cache) {
+      return cache.match(PAGE).then(function (page) { return page || fetch(request); });
+    }));
+    return;
+  }
+  if (!LISTED.has(bare)) return;
+  event.respondWith(caches.open(CACHE).then(function (cache) {
+    return cache.match(bare).then(function (hit) {
+      if (hit) return hit;
+      return fetch(request).then(function (response) {
+        // A picture scale fetched for the first time is kept as well.
+        if (response.ok) cache.put(bare, response.clone());
+        return response;
+      });
+    });
+  }));
+});
