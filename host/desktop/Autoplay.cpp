@@ -34,15 +34,6 @@ using Floor = RQGameViewLayer;
 constexpr int kAnyStation = -1;  // a tap that may happen wherever the player stands
 constexpr int kSaucers[2] = {Grill::kHamburgContainer, Grill::kHotDogContainer};
 
-int familyOf(int orderNo) {
-    if (orderNo >= RQCustomer::kBurgerFirst && orderNo <= RQCustomer::kBurgerLast) return Floor::kFamilyBurger;
-    if (orderNo >= RQCustomer::kDrinkFirst && orderNo <= RQCustomer::kDrinkLast) return Floor::kFamilyDrink;
-    if (orderNo == RQCustomer::kFries) return Floor::kFamilyFries;
-    if (orderNo >= RQCustomer::kDessertFirst && orderNo <= RQCustomer::kDessertLast) return Floor::kFamilyDessert;
-    if (orderNo >= RQCustomer::kHotDogFirst && orderNo <= RQCustomer::kHotDogLast) return Floor::kFamilyHotDog;
-    return 0;
-}
-
 gv::Vec2 worldOf(const gv::Node* node) {
     const gv::Node* parent = node->getParent();
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
@@ -373,10 +364,12 @@ Look lookAt(const Floor& floor, Points (&cache)[3]) {
             c.waited = customer->getWaitedTime();
             for (int i = 0; i < customer->getOrderCount() && i < 3; ++i) c.wanted.push_back(customer->getOrder(i));
             // What is on its way to this customer is no longer wanted.
-            for (int family = 1; family <= Floor::kFamilyCount; ++family)
+            for (DishFamily family : {DishFamily::kBurger, DishFamily::kDrink, DishFamily::kFries,
+                                      DishFamily::kDessert, DishFamily::kHotDog})
                 for (std::size_t i = 0; i < floor.getDishTargetCount(family); ++i) {
                     if (floor.getDishTargetTag(family, i) != tag) continue;
-                    auto it = std::find_if(c.wanted.begin(), c.wanted.end(), [&](int o) { return familyOf(o) == family; });
+                    auto it = std::find_if(c.wanted.begin(), c.wanted.end(),
+                                           [&](int o) { return RQCustomer::familyOf(o) == family; });
                     if (it != c.wanted.end()) c.wanted.erase(it);
                 }
             if (c.table >= 0 && c.table < Floor::kTableCount) f.customers.push_back(std::move(c));
@@ -580,7 +573,7 @@ Autoplay::Step Autoplay::decideOnFloor(const RQGameViewLayer* floor) {
         if (it != f.friesAt.end() && nth == 1) it = f.friesAt.find(std::string(image) + "#2");
         return it == f.friesAt.end() ? gv::Vec2{} : it->second;
     };
-    const bool drinkFlying = floor->getDishTargetCount(Floor::kFamilyDrink) > 0;
+    const bool drinkFlying = floor->getDishTargetCount(DishFamily::kDrink) > 0;
     for (const Customer& c : f.customers) {
         if (!c.waiting) continue;
         const gv::Vec2 table = f.cloth[c.table];
@@ -588,7 +581,7 @@ Autoplay::Step Autoplay::decideOnFloor(const RQGameViewLayer* floor) {
             Step serve;
             if (const int dish = grillDishOf(o)) {
                 // The floor offers the customer's burger first, then its hot dog.
-                const bool wantsBurger = !c.wanted.empty() && familyOf(c.wanted.front()) == Floor::kFamilyBurger;
+                const bool wantsBurger = !c.wanted.empty() && RQCustomer::familyOf(c.wanted.front()) == DishFamily::kBurger;
                 for (int i = 0; i < 2 && serve.kind == Step::Wait && grillFree; ++i) {
                     const Saucer& sc = f.saucers[i];
                     const bool ready = dish < kHotDogDish ? sc.state == Grill::kBurger && sc.burger == recipeOf(dish)

@@ -293,6 +293,15 @@ void RQCustomer::giveTheWrongFoodAniOver() {
 
 // --- the order ----------------------------------------------------------------------------------
 
+std::optional<DishFamily> RQCustomer::familyOf(int orderNo) {
+    if (orderNo >= kBurgerFirst && orderNo <= kBurgerLast) return DishFamily::kBurger;
+    if (orderNo >= kDrinkFirst && orderNo <= kDrinkLast) return DishFamily::kDrink;
+    if (orderNo == kFries) return DishFamily::kFries;
+    if (orderNo >= kDessertFirst && orderNo <= kDessertLast) return DishFamily::kDessert;
+    if (orderNo >= kHotDogFirst && orderNo <= kHotDogLast) return DishFamily::kHotDog;
+    return std::nullopt;
+}
+
 int RQCustomer::lastOrderOfFamily(int first, int last) const {
     int found = 0;
     for (int i = 0; i < orderCount; ++i)

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <optional>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "floor/DishFamily.h"
 #include "gv/Layer.h"
 #include "gv/Ref.h"
 
@@ -27,6 +29,8 @@ public:
     static constexpr int kFries = 8;
     static constexpr int kDessertFirst = 9, kDessertLast = 11;
     static constexpr int kHotDogFirst = 12, kHotDogLast = 14;
+    // The family of a dish; none for a number that is no OrderNo.
+    static std::optional<DishFamily> familyOf(int orderNo);
     static constexpr int kKinds = 8;
     static constexpr int kSteps = 99;
     static const std::array<std::array<int, kSteps + 1>, kKinds> frameList;

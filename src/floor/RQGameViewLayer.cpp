@@ -20,6 +20,10 @@
 #include "stations/RQGameViewDrinkLayer.h"
 #include "stations/RQGameViewHamburgLayer.h"
 
+// The kitchen finds a station's button at the fries button's tag plus the station.
+static_assert(RQGameViewLayer::kDrinkButton == RQGameViewLayer::kFriesButton + int{RQKitchen::kDrink} &&
+              RQGameViewLayer::kGrillButton == RQGameViewLayer::kFriesButton + int{RQKitchen::kGrill});
+
 namespace {
 
 int gMode = 0;
@@ -38,7 +42,6 @@ constexpr float kTimerDropFromTop = 25;
 constexpr float kTableGap = 60;
 constexpr float kTableLift = 20;
 constexpr float kTableHitHeight = 171;  // reaches up over the seated customer
-constexpr float kButtonInset = 5;
 const gv::Rect kSettingsHitArea{700, 380, 100, 100};
 
 constexpr float kShiftLength = 180;      // seconds of a time-limited shift
@@ -67,12 +70,6 @@ constexpr float kBadgeBlinkTime = 3.0f;
 constexpr unsigned kBadgeBlinks = 3;
 constexpr float kLidFlipTime = 0.5f;
 constexpr float kLidFlipRadius = 10;
-
-const char* const kPlainButtons[] = {"RQGameViewMenuChips.png", "RQGameViewMenuDrink.png",
-                                     "RQGameViewMenuHamburg.png"};
-const char* const kSelectedButtons[] = {"RQGameViewMenuChipsSelected.png",
-                                        "RQGameViewMenuDrinkSelected.png",
-                                        "RQGameViewMenuHamburgSelected.png"};
 
 gv::Sprite* placeSprite(gv::Node* parent, const char* file, int z = 0, int tag = -1) {
     gv::Sprite* s = gv::Sprite::create(file);
@@ -174,18 +171,7 @@ bool RQGameViewLayer::init() {
     createGameViewTrashMenu();
     createGameViewSettingMenu();
 
-    grillStation = RQGameViewHamburgLayer::create();
-    friesStation = RQGameViewChipsLayer::create();
-    drinkStation = RQGameViewDrinkLayer::create();
-    if (grillStation) addChild(grillStation);
-    if (friesStation) {
-        addChild(friesStation);
-        layerGoToBackground(friesStation);
-    }
-    if (drinkStation) {
-        addChild(drinkStation);
-        layerGoToBackground(drinkStation);
-    }
+    kitchen.buildStations();
 
     updateCustomer();
 
@@ -206,19 +192,7 @@ void RQGameViewLayer::onEnter() {
     RQAdHandler::callAndroidFunction(6);
 }
 
-void RQGameViewLayer::createGameViewMenu() {
-    const float H = gv::Director::instance().getWinSize().height;
-    if (gv::Sprite* s = placeSprite(this, kSelectedButtons[kGrill], 0, kGrillButton)) {
-        const gv::Size z = sizeOf(s);
-        s->setPosition(z.width / 2 + kButtonInset, H / 2 - z.height * 5 / 4);
-    }
-    if (gv::Sprite* s = placeSprite(this, kPlainButtons[kDrink], 0, kDrinkButton))
-        s->setPosition(sizeOf(s).width / 2 + kButtonInset, H / 2);
-    if (gv::Sprite* s = placeSprite(this, kPlainButtons[kFries], 0, kFriesButton)) {
-        const gv::Size z = sizeOf(s);
-        s->setPosition(z.width / 2 + kButtonInset, H / 2 + z.height * 5 / 4);
-    }
-}
+void RQGameViewLayer::createGameViewMenu() { kitchen.placeButtons(); }
 
 void RQGameViewLayer::createGameViewTrashMenu() {
     gv::Sprite* can = placeSprite(this, "RQGameViewTrashCan.png", 0, kTrashCan);
@@ -253,82 +227,12 @@ void RQGameViewLayer::showMoneyLabel() {
 
 // --- stations ----------------------------------------------------------------------------------
 
-gv::Node* RQGameViewLayer::stationLayer(int station) const {
-    switch (station) {
-        case kFries: return friesStation;
-        case kDrink: return drinkStation;
-        case kGrill: return grillStation;
-        default: return nullptr;
-    }
-}
-
-void RQGameViewLayer::layerComeToShow(gv::Node* node) {
-    if (!node) return;
-    const float H = gv::Director::instance().getWinSize().height;
-    node->setPosition(node->getPositionX(), node->getPositionY() + H);
-}
-
-void RQGameViewLayer::layerGoToBackground(gv::Node* node) {
-    if (!node) return;
-    const float H = gv::Director::instance().getWinSize().height;
-    node->setPosition(node->getPositionX(), node->getPositionY() - H);
-}
+void RQGameViewLayer::layerComeToShow(gv::Node* node) { RQKitchen::comeToShow(node); }
+void RQGameViewLayer::layerGoToBackground(gv::Node* node) { RQKitchen::goToBackground(node); }
 
 void RQGameViewLayer::menuCallback(int tag) {
     if (tag < kFries || tag > kGrill) return;
-    auto showButton = [this](int button, const char* file) {
-        if (auto* s = dynamic_cast<gv::Sprite*>(getChildByTag(button)))
-            if (gv::SpriteFrame* f = gv::SpriteFrame::createWithFile(file)) s->setDisplayFrame(f);
-    };
-
-    showButton(currentStation, kPlainButtons[currentStation]);
-    layerGoToBackground(stationLayer(currentStation));
-    switch (currentStation) {
-        case kFries:
-            if (friesStation) {
-                friesStation->setIsRunInBackground(true);
-                friesStation->removeFocus();
-                friesStation->stopParticalSystem();
-            }
-            break;
-        case kDrink:
-            if (drinkStation) {
-                drinkStation->setIsRunInBackground(true);
-                drinkStation->removeFocus();
-            }
-            break;
-        default:
-            if (grillStation) {
-                grillStation->setIsRunInBackground(true);
-                grillStation->removeFocus();
-            }
-            break;
-    }
-
-    showButton(tag, kSelectedButtons[tag]);
-    layerComeToShow(stationLayer(tag));
-    switch (tag) {
-        case kFries:
-            if (friesStation) {
-                friesStation->setIsRunInBackground(false);
-                friesStation->getFocus();
-                friesStation->resumeParticalSystem();
-            }
-            break;
-        case kDrink:
-            if (drinkStation) {
-                drinkStation->setIsRunInBackground(false);
-                drinkStation->getFocus();
-            }
-            break;
-        default:
-            if (grillStation) {
-                grillStation->setIsRunInBackground(false);
-                grillStation->getFocus();
-            }
-            break;
-    }
-    currentStation = tag;
+    kitchen.show(static_cast<RQKitchen::Station>(tag));
 }
 
 void RQGameViewLayer::trashMenuCallback(int) {}
@@ -370,9 +274,9 @@ void RQGameViewLayer::onTouchesBegan(const gv::TouchSet& touches) {
         else if (!tableFree[t] && customerGone[t]) collectAtTable(t);
         return;  // a table under the finger wins over any button
     }
-    if (getChildByTag(kTrashCan) && buttonHitArea(kTrashCan).containsPoint(p) && currentStation == kGrill &&
-        grillStation)
-        grillStation->collectBadMaterial();
+    if (getChildByTag(kTrashCan) && buttonHitArea(kTrashCan).containsPoint(p) &&
+        kitchen.getStationInView() == kGrill && kitchen.getGrill())
+        kitchen.getGrill()->collectBadMaterial();
     for (int tag = kFriesButton; tag <= kSettingsButton; ++tag)
         if (getChildByTag(tag) && buttonHitArea(tag).containsPoint(p)) {
             pressedItemTag = tag;
@@ -383,7 +287,7 @@ void RQGameViewLayer::onTouchesBegan(const gv::TouchSet& touches) {
 void RQGameViewLayer::onTouchesMoved(const gv::TouchSet&) {}
 
 void RQGameViewLayer::onTouchesEnded(const gv::TouchSet& touches) {
-    if (pressedItemTag == -1 || pressedItemTag == currentStation || touches.empty()) return;
+    if (pressedItemTag == -1 || pressedItemTag == kitchen.getStationInView() || touches.empty()) return;
     if (!getChildByTag(pressedItemTag)) return;
     const gv::Vec2 p = convertToNodeSpace(touches.front()->getLocation());
     if (!buttonHitArea(pressedItemTag).containsPoint(p)) return;
@@ -453,11 +357,12 @@ void RQGameViewLayer::reduceCurrentFoodCount(int n) { orderedDishes -= n; }
 
 // --- serving -----------------------------------------------------------------------------------
 
-void RQGameViewLayer::payForDish(int table, int priceIndex, int orderNo, int family, unsigned customerSerial) {
+void RQGameViewLayer::payForDish(int table, int priceIndex, int orderNo, DishFamily family,
+                                 unsigned customerSerial) {
     playEffect("offerFood.mp3");
     tableMoney[table] += soldFoodPrice1[priceIndex];
     ++tablePaidDishes[table][orderNo - 1];
-    dishTargets[family - 1].push_back({kFirstCustomer + table, customerSerial});
+    targetsOf(family).push_back({kFirstCustomer + table, customerSerial});
 }
 
 void RQGameViewLayer::serveAtTable(int t) {
@@ -468,15 +373,19 @@ void RQGameViewLayer::serveAtTable(int t) {
     if (!customer || !cloth) return;
     const gv::Vec2 point = cloth->getPosition();
     const unsigned serial = customer->getSerial();
+    const RQKitchen::Station inView = kitchen.getStationInView();
+    RQGameViewHamburgLayer* grillStation = kitchen.getGrill();
+    RQGameViewChipsLayer* friesStation = kitchen.getFries();
+    RQGameViewDrinkLayer* drinkStation = kitchen.getDrink();
 
-    if (currentStation == kGrill && grillStation) {
+    if (inView == kGrill && grillStation) {
         int n = customer->getHamburgOrderNo();
         int answer = -1;
         if (n != 0) {
             gv::log("hamburg no is %d", n);
             answer = grillStation->needToOfferHamburg(n);
             if (answer == 1) {
-                payForDish(t, n - 1, n, kFamilyBurger, serial);
+                payForDish(t, n - 1, n, DishFamily::kBurger, serial);
                 grillStation->hamburgGoToCustomer(point);
             } else if (answer == 0) {
                 grillStation->hamburgGoToCustomerAndBack(point);
@@ -489,7 +398,7 @@ void RQGameViewLayer::serveAtTable(int t) {
                 gv::log("hotDog no is %d", n);
                 answer = grillStation->needToOfferHotDog(n);
                 if (answer == 1) {
-                    payForDish(t, n + 7, n + 11, kFamilyHotDog, serial);
+                    payForDish(t, n + 7, n + 11, DishFamily::kHotDog, serial);
                     grillStation->hotDogGoToCustomer(point);
                 } else if (answer == 0) {
                     grillStation->hotDogGoToCustomerAndBack(point);
@@ -497,14 +406,14 @@ void RQGameViewLayer::serveAtTable(int t) {
                 }
             }
         }
-    } else if (currentStation == kDrink && drinkStation) {
+    } else if (inView == kDrink && drinkStation) {
         int n = customer->getDrinkOrderNo();
         int answer = 0;
         if (n != 0) {
             gv::log("drink no is %d", n);
             answer = drinkStation->needToOfferDrink(n);
             if (answer == 1) {
-                payForDish(t, n + 3, n + 4, kFamilyDrink, serial);
+                payForDish(t, n + 3, n + 4, DishFamily::kDrink, serial);
                 gv::log("correct");
                 if (n == 1) drinkStation->sodaGoToCustomer(point);
                 else if (n == 2) drinkStation->juiceGoToCustomer(point);
@@ -516,26 +425,26 @@ void RQGameViewLayer::serveAtTable(int t) {
             if (n != 0) {
                 gv::log("dessert no is %d", n);
                 if (drinkStation->needToOfferDessert(n)) {
-                    payForDish(t, 7, n + 8, kFamilyDessert, serial);
+                    payForDish(t, 7, n + 8, DishFamily::kDessert, serial);
                     drinkStation->dessertGoToCustomer(point);
                 }
             }
         }
-    } else if (currentStation == kFries && friesStation) {
+    } else if (inView == kFries && friesStation) {
         const int n = customer->getChipsOrderNo();
         if (n != 0) {
             gv::log("chips no is %d", n);
             if (friesStation->needToOfferChips()) {
-                payForDish(t, 6, 8, kFamilyFries, serial);
+                payForDish(t, 6, 8, DishFamily::kFries, serial);
                 friesStation->chipsGoToCustomer(point);
             }
         }
     }
 }
 
-void RQGameViewLayer::offerFoodHasDown(int family) {
-    if (family < kFamilyBurger || family > kFamilyHotDog) return;
-    std::deque<DishTarget>& queue = dishTargets[family - 1];
+void RQGameViewLayer::offerFoodHasDown(DishFamily family) {
+    if (family < DishFamily::kBurger || family > DishFamily::kHotDog) return;
+    std::deque<DishTarget>& queue = targetsOf(family);
     if (queue.empty()) return;  // nothing of this family was sent from the floor
     const DishTarget target = queue.front();
     queue.pop_front();
@@ -543,11 +452,11 @@ void RQGameViewLayer::offerFoodHasDown(int family) {
     auto* customer = dynamic_cast<RQCustomer*>(getChildByTag(target.customerTag));
     if (!customer || customer->getSerial() != target.serial || !customer->isWaiting()) return;
     switch (family) {
-        case kFamilyBurger: customer->removeHambergOrder(); break;
-        case kFamilyDrink: customer->removeDrinkOrder(); break;
-        case kFamilyFries: customer->removeChipsOrder(); break;
-        case kFamilyDessert: customer->removeDessertOrder(); break;
-        default: customer->removeHotDogOrder(); break;
+        case DishFamily::kBurger: customer->removeHambergOrder(); break;
+        case DishFamily::kDrink: customer->removeDrinkOrder(); break;
+        case DishFamily::kFries: customer->removeChipsOrder(); break;
+        case DishFamily::kDessert: customer->removeDessertOrder(); break;
+        case DishFamily::kHotDog: customer->removeHotDogOrder(); break;
     }
 }
 
@@ -762,7 +671,7 @@ void RQGameViewLayer::dumpGame(nlohmann::json& out) const {
     out["tableFree"] = bools(tableFree, kTableCount);
     out["orderedDishes"] = orderedDishes;
     out["maxOrderedDishes"] = maxOrderedDishes;
-    out["currentStation"] = currentStation;
+    out["currentStation"] = static_cast<int>(kitchen.getStationInView());
     out["pressedItemTag"] = pressedItemTag;
     out["canBlinkLevelBadge"] = canBlinkLevelBadge;
     out["mode"] = gMode;

@@ -3,8 +3,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "floor/DishFamily.h"
 #include "gv/Layer.h"
 #include "gv/Ref.h"
+#include "stations/RQKitchen.h"
 
 namespace gv {
 class Label;
@@ -21,7 +23,7 @@ class RQGameViewDrinkLayer;
 //
 // Node tags on the floor: 0 fries button, 1 drink button, 2 grill button, 3 trash can, 4 its
 // lid, 5 settings button, 6 + table the table cloth, 10 + table the customer (later its money).
-// Table 0 is the rightmost. Dish families: 1 burger, 2 drink, 3 fries, 4 dessert, 5 hot dog.
+// Table 0 is the rightmost.
 class RQGameViewLayer : public gv::Layer {
 public:
     // Prices the floor charges per delivered dish: burger n at n - 1, drink n at n + 3, fries
@@ -37,14 +39,11 @@ public:
     static constexpr int kTableCount = 4;
     static constexpr int kSoldKinds = 14;
     static constexpr int kWasteKinds = 10;
-    static constexpr int kFamilyCount = 5;
-    // Node tags on the floor, and the stations by their buttons' tags.
+    // Node tags on the floor.
     enum Tag { kFriesButton = 0, kDrinkButton = 1, kGrillButton = 2, kTrashCan = 3, kTrashLid = 4,
                kSettingsButton = 5, kFirstTableCloth = 6, kFirstCustomer = 10 };
-    enum Station { kFries = 0, kDrink = 1, kGrill = 2 };
-    // Dish families, the argument of offerFoodHasDown.
-    static constexpr int kFamilyBurger = 1, kFamilyDrink = 2, kFamilyFries = 3, kFamilyDessert = 4,
-                         kFamilyHotDog = 5;
+    // The stations (kFries, kDrink, kGrill), which are also their buttons' tags.
+    using enum RQKitchen::Station;
 
     static RQGameViewLayer* create();
     // The floor most recently initialised; builds one first when there is none.
@@ -82,7 +81,7 @@ public:
     void updateCustomer(gv::Ref* object = nullptr);
     // A station's dish of this family has landed: it is struck from the order of the customer
     // it was sent to.
-    void offerFoodHasDown(int family);
+    void offerFoodHasDown(DishFamily family);
     void wastedMaterialIncreased(int index);
     void trashCanCollectTrash();
     void unservedCustomerIncreased();
@@ -124,16 +123,16 @@ public:
     // Collections less waste charges booked during this shift.
     int getShiftEarnings() const { return shiftEarnings; }
     int getLevel() const { return level; }
-    int getCurrentStation() const { return currentStation; }
+    int getCurrentStation() const { return kitchen.getStationInView(); }
     int getServingCustomerTag() const { return servingCustomerTag; }
     int getTableMoney(int table) const { return tableMoney[table]; }
     const int* getTableOrder(int table) const { return tableOrders[table]; }
     bool isTableFree(int table) const { return tableFree[table]; }
     bool isCustomerGone(int table) const { return customerGone[table]; }
-    // Dishes of a family (1..5) on their way, oldest first: how many, and the tag of the
-    // customer the i-th one goes to.
-    std::size_t getDishTargetCount(int family) const { return dishTargets[family - 1].size(); }
-    int getDishTargetTag(int family, std::size_t i) const { return dishTargets[family - 1][i].customerTag; }
+    // Dishes of a family on their way, oldest first: how many, and the tag of the customer the
+    // i-th one goes to.
+    std::size_t getDishTargetCount(DishFamily family) const { return targetsOf(family).size(); }
+    int getDishTargetTag(DishFamily family, std::size_t i) const { return targetsOf(family)[i].customerTag; }
     int getCustomerCount() const { return customerCount; }
     int getOrderedDishes() const { return orderedDishes; }
     int getMaxOrderedDishes() const { return maxOrderedDishes; }
@@ -142,21 +141,20 @@ public:
     std::size_t getLifeCount() const { return lifeSprites.size(); }
     gv::Sprite* getLifeSprite(std::size_t i) const { return lifeSprites.at(i); }
     gv::ProgressTimer* getTimerBar() const { return timerBar; }
-    RQGameViewHamburgLayer* getGrillStation() const { return grillStation; }
-    RQGameViewChipsLayer* getFriesStation() const { return friesStation; }
-    RQGameViewDrinkLayer* getDrinkStation() const { return drinkStation; }
+    RQGameViewHamburgLayer* getGrillStation() const { return kitchen.getGrill(); }
+    RQGameViewChipsLayer* getFriesStation() const { return kitchen.getFries(); }
+    RQGameViewDrinkLayer* getDrinkStation() const { return kitchen.getDrink(); }
 
 private:
     void createGameViewMenu();
     void createGameViewTrashMenu();
     void createGameViewSettingMenu();
     void moneyDisappeared(gv::Node* moneyPicture, int table);
-    void payForDish(int table, int priceIndex, int orderNo, int family, unsigned customerSerial);
+    void payForDish(int table, int priceIndex, int orderNo, DishFamily family, unsigned customerSerial);
     void playEffect(const char* file) const;
     void showMoneyLabel();
     void pauseTree(gv::Node* node);
     void resumeTree(gv::Node* node);
-    gv::Node* stationLayer(int station) const;
 
     int customerCount = 0;
     int customerKind[kTableCount] = {-1, -1, -1, -1};
@@ -181,10 +179,8 @@ private:
     bool tableFree[kTableCount] = {true, true, true, true};
     int orderedDishes = 0;
     int maxOrderedDishes = 1;
-    RQGameViewHamburgLayer* grillStation = nullptr;
-    RQGameViewChipsLayer* friesStation = nullptr;
-    RQGameViewDrinkLayer* drinkStation = nullptr;
-    int currentStation = 2;
+    // The grill, fries and drink stations, and currentStation: the one in view.
+    RQKitchen kitchen{this, kFriesButton, RQKitchen::Use::kShift};
     int pressedItemTag = -1;
     int level = 1;
 
@@ -195,7 +191,11 @@ private:
         int customerTag;
         unsigned serial;
     };
-    std::deque<DishTarget> dishTargets[kFamilyCount];
+    std::deque<DishTarget> dishTargets[kDishFamilyCount];
+    std::deque<DishTarget>& targetsOf(DishFamily family) { return dishTargets[static_cast<int>(family) - 1]; }
+    const std::deque<DishTarget>& targetsOf(DishFamily family) const {
+        return dishTargets[static_cast<int>(family) - 1];
+    }
     // Dishes paid into a table's money and not yet collected, by OrderNo - 1; they count as
     // sold when the money is collected, so the earnings sheet matches what was booked.
     int tablePaidDishes[kTableCount][kSoldKinds] = {};

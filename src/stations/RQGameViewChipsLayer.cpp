@@ -31,18 +31,14 @@ constexpr const char* kSmokePicture = "RQBubble.png";
 
 RQGameViewChipsLayer* RQGameViewChipsLayer::create() { return gv::makeAuto<RQGameViewChipsLayer>(); }
 
+RQGameViewChipsLayer::RQGameViewChipsLayer() : RQStationLayer(kContainer) {}
+
 RQGameViewChipsLayer::~RQGameViewChipsLayer() = default;
 
 bool RQGameViewChipsLayer::init() {
     if (!gv::Layer::init()) return false;
     initChipsMaterial();
     return true;
-}
-
-void RQGameViewChipsLayer::onEnter() {
-    gv::Layer::onEnter();
-    unregisterTouch();
-    registerTargetedTouch(kTouchPriority, false);
 }
 
 void RQGameViewChipsLayer::initChipsMaterial() {
@@ -126,28 +122,10 @@ void RQGameViewChipsLayer::showHighLight(int kind) {
     highLightSprite = addSprite(this, file, at);
 }
 
-void RQGameViewChipsLayer::removeHighLight() { removeNode(highLightSprite); }
-
-void RQGameViewChipsLayer::select(int kind) {
-    if (highLightType != kNothing) removeHighLight();
-    highLightType = kind;
-    showHighLight(kind);
-}
-
-void RQGameViewChipsLayer::getFocus() {
-    if (highLightType == kNothing) select(kContainer);
-}
-
-void RQGameViewChipsLayer::removeFocus() {
-    if (highLightType == kNothing) return;
-    removeHighLight();
-    highLightType = kNothing;
-}
-
 // --- taps -------------------------------------------------------------------------------------
 
 bool RQGameViewChipsLayer::onTouchBegan(gv::Touch* touch) {
-    if (backTag != 1 || isRunInBackground) return true;
+    if (!takesTaps()) return true;
     // The floor moves hidden stations down; hit tests are made in the station's own space.
     const gv::Vec2 p = convertToNodeSpace(touch->getLocation());
     if (hits(chipsContainer, p)) tapContainer();
@@ -158,17 +136,7 @@ bool RQGameViewChipsLayer::onTouchBegan(gv::Touch* touch) {
     return true;
 }
 
-void RQGameViewChipsLayer::onTouchMoved(gv::Touch*) {}
-void RQGameViewChipsLayer::onTouchEnded(gv::Touch*) {}
-
-void RQGameViewChipsLayer::tapContainer() {
-    if (highLightType == kContainer) {
-        removeHighLight();
-        highLightType = kNothing;
-    } else {
-        select(kContainer);
-    }
-}
+void RQGameViewChipsLayer::tapContainer() { toggle(kContainer); }
 
 void RQGameViewChipsLayer::tapPan(int pan) {
     const int code = pan == 1 ? kFirstPan : kSecondPan;
@@ -178,12 +146,7 @@ void RQGameViewChipsLayer::tapPan(int pan) {
     gv::Sprite* basket = pan == 1 ? firstBasket : secondBasket;
 
     if (busy) {
-        if (highLightType != kNothing) removeHighLight();
-        if (highLightType == code) highLightType = kNothing;
-        else {
-            highLightType = code;
-            showHighLight(code);
-        }
+        toggle(code);
         return;
     }
     if (highLightType != kContainer) return;
@@ -310,7 +273,7 @@ void RQGameViewChipsLayer::chipsGoToCustomer(gv::Vec2 point) {
 void RQGameViewChipsLayer::chipsGoToCustomerHasDown(gv::Node* node) {
     offerHasDown = true;
     if (node) node->removeFromParent();
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(kFriesFamily);
+    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kFries);
 }
 
 // --- layout -------------------------------------------------------------------------------------
@@ -326,9 +289,7 @@ gv::Vec2 RQGameViewChipsLayer::getCushionPosition(int box) const {
 }
 
 void RQGameViewChipsLayer::dumpGame(nlohmann::json& out) const {
-    out["backTag"] = backTag;
-    out["isRunInBackground"] = isRunInBackground;
-    out["highLightType"] = highLightType;
+    RQStationLayer::dumpGame(out);
     out["offerHasDown"] = offerHasDown;
     out["isFirstPanBusy"] = isFirstPanBusy;
     out["isSecondPanBusy"] = isSecondPanBusy;

@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
-#include "gv/Layer.h"
+#include "stations/RQStationLayer.h"
 
 namespace gv {
 class ParticleSmoke;
@@ -14,10 +14,9 @@ class RQChips;
 // the pan with done fries, then a box: the fries fly into it. The floor asks whether a full
 // box is selected when a fries customer's table is tapped, and has the station send it.
 // The tutorial builds a display-only one (backTag 2).
-class RQGameViewChipsLayer : public gv::Layer {
+class RQGameViewChipsLayer : public RQStationLayer {
 public:
-    // Selection codes (highLightType).
-    static constexpr int kNothing = 0;
+    // Selection codes (highLightType), besides kNothing.
     static constexpr int kContainer = 1;
     static constexpr int kFirstPan = 2;
     static constexpr int kSecondPan = 3;
@@ -44,32 +43,19 @@ public:
     static constexpr float kSmokeRepeat = 5.0f;          // both smokes restart this often
     static constexpr float kFirstSmokeDuration = 1;      // a restarted smoke puffs this long
     static constexpr float kSecondSmokeDuration = 2;
-    static constexpr int kTouchPriority = -1;
-    static constexpr int kFriesFamily = 3;               // dish family told to the floor
 
     static RQGameViewChipsLayer* create();
 
+    RQGameViewChipsLayer();
     ~RQGameViewChipsLayer() override;
     bool init() override;
-    void onEnter() override;
     const char* className() const override { return "RQGameViewChipsLayer"; }
     void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
-    void onTouchMoved(gv::Touch* touch) override;
-    void onTouchEnded(gv::Touch* touch) override;
 
-    // --- station conventions --------------------------------------------------------------
-    void setBackTag(int tag) { backTag = tag; }
-    int getBackTag() const { return backTag; }
-    bool getIsRunInBackground() const { return isRunInBackground; }
-    void setIsRunInBackground(bool b) { isRunInBackground = b; }
-    void getFocus();     // preselects the container when nothing is selected
-    void removeFocus();  // clears the selection and its marker
-    int getHighLightType() const { return highLightType; }
-    gv::Sprite* getHighLightSprite() const { return highLightSprite; }
-    void showHighLight(int kind);
-    void removeHighLight();
+    // --- station conventions (focus: the container) -----------------------------------------
+    void showHighLight(int kind) override;
     void stopParticalSystem();    // the station goes out of view
     void resumeParticalSystem();  // restarts both smokes
 
@@ -108,13 +94,8 @@ private:
     void tapContainer();
     void tapPan(int pan);
     void tapBox(int box);
-    void select(int kind);  // replaces the selection and its marker
     gv::ParticleSmoke* makeSmoke(gv::Sprite* pan, gv::Vec2 offset);
 
-    int backTag = 1;
-    bool isRunInBackground = true;
-    int highLightType = kNothing;
-    gv::Sprite* highLightSprite = nullptr;
     bool offerHasDown = true;
     bool isFirstPanBusy = false;
     bool isSecondPanBusy = false;

@@ -2,10 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/PreferenceKeys.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Actions.h"
-#include "gv/Audio.h"
 #include "gv/Director.h"
 #include "gv/ProgressTimer.h"
 #include "gv/Sprite.h"
@@ -45,18 +43,14 @@ constexpr const char* kRefuseSound = "foodBack.mp3";
 
 RQGameViewDrinkLayer* RQGameViewDrinkLayer::create() { return gv::makeAuto<RQGameViewDrinkLayer>(); }
 
+RQGameViewDrinkLayer::RQGameViewDrinkLayer() : RQStationLayer(kCups) {}
+
 RQGameViewDrinkLayer::~RQGameViewDrinkLayer() = default;
 
 bool RQGameViewDrinkLayer::init() {
     if (!gv::Layer::init()) return false;
     initDrinkMaterial();
     return true;
-}
-
-void RQGameViewDrinkLayer::onEnter() {
-    gv::Layer::onEnter();
-    unregisterTouch();
-    registerTargetedTouch(kTouchPriority, false);
 }
 
 void RQGameViewDrinkLayer::initDrinkMaterial() {
@@ -108,35 +102,10 @@ void RQGameViewDrinkLayer::showHighLight(int kind) {
     highLightSprite = addSprite(this, file, at);
 }
 
-void RQGameViewDrinkLayer::removeHighLight() { removeNode(highLightSprite); }
-
-void RQGameViewDrinkLayer::toggle(int kind) {
-    const int was = highLightType;
-    if (was != kNothing) removeHighLight();
-    if (was == kind) {
-        highLightType = kNothing;
-    } else {
-        highLightType = kind;
-        showHighLight(kind);
-    }
-}
-
-void RQGameViewDrinkLayer::getFocus() {
-    if (highLightType != kNothing) return;
-    highLightType = kCups;
-    showHighLight(kCups);
-}
-
-void RQGameViewDrinkLayer::removeFocus() {
-    if (highLightType == kNothing) return;
-    removeHighLight();
-    highLightType = kNothing;
-}
-
 // --- taps -------------------------------------------------------------------------------------
 
 bool RQGameViewDrinkLayer::onTouchBegan(gv::Touch* touch) {
-    if (backTag != 1 || isRunInBackground) return true;
+    if (!takesTaps()) return true;
     // The floor moves hidden stations down; hit tests are made in the station's own space.
     const gv::Vec2 p = convertToNodeSpace(touch->getLocation());
     if (hits(dessert1, p)) toggle(kDessert1);
@@ -149,9 +118,6 @@ bool RQGameViewDrinkLayer::onTouchBegan(gv::Touch* touch) {
     else if (hits(milkContainer, p)) tapMilkMachine();
     return true;
 }
-
-void RQGameViewDrinkLayer::onTouchMoved(gv::Touch*) {}
-void RQGameViewDrinkLayer::onTouchEnded(gv::Touch*) {}
 
 void RQGameViewDrinkLayer::tapMachine(int cupCode) {
     if (getHasCup(cupCode)) {
@@ -311,17 +277,17 @@ void RQGameViewDrinkLayer::coffeeWithMilkGoToCustomer(gv::Vec2 point) {
 
 void RQGameViewDrinkLayer::sodaGoToCustomerHasDown() {
     removeDrinkFromContainer(kSoda);
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(kDrinkFamily);
+    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kDrink);
 }
 
 void RQGameViewDrinkLayer::juiceGoToCustomerHasDown() {
     removeDrinkFromContainer(kJuice);
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(kDrinkFamily);
+    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kDrink);
 }
 
 void RQGameViewDrinkLayer::coffeeWithMilkGoToCustomerHasDown() {
     removeDrinkFromContainer(kCoffeeWithMilk);
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(kDrinkFamily);
+    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kDrink);
 }
 
 void RQGameViewDrinkLayer::removeDrinkFromContainer(int drinkNumber) {
@@ -358,7 +324,7 @@ void RQGameViewDrinkLayer::dessertGoToCustomer(gv::Vec2 point) {
 
 void RQGameViewDrinkLayer::dessertGoToCustomerHasDown(gv::Node* node) {
     if (node) node->removeFromParent();
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(kDessertFamily);
+    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kDessert);
 }
 
 void RQGameViewDrinkLayer::showTooltip(int kind) {
@@ -369,14 +335,6 @@ void RQGameViewDrinkLayer::showTooltip(int kind) {
     hint->runAction(gv::Sequence::create(
         gv::DelayTime::create(kTooltipDelay), gv::FadeOut::create(kTooltipFade),
         gv::CallFuncN::create([this](gv::Node* node) { tooltipRemoveFromParent(node); })));
-}
-
-void RQGameViewDrinkLayer::tooltipRemoveFromParent(gv::Node* node) {
-    if (node) node->removeFromParent();
-}
-
-void RQGameViewDrinkLayer::playEffect(const char* file) const {
-    if (prefs::hasEffect()) gv::Audio::instance().playEffect(file);
 }
 
 // --- layout and state ---------------------------------------------------------------------------
@@ -450,9 +408,7 @@ void RQGameViewDrinkLayer::dumpGame(nlohmann::json& out) const {
     auto percent = [](const gv::ProgressTimer* bar) {
         return bar ? nlohmann::json(bar->getPercentage()) : nlohmann::json(nullptr);
     };
-    out["backTag"] = backTag;
-    out["isRunInBackground"] = isRunInBackground;
-    out["highLightType"] = highLightType;
+    RQStationLayer::dumpGame(out);
     out["hasJuiceCup"] = hasJuiceCup;
     out["hasSodaCup"] = hasSodaCup;
     out["hasCoffeeCup"] = hasCoffeeCup;

@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
-#include "gv/Layer.h"
+#include "stations/RQStationLayer.h"
 
 namespace gv {
 class ProgressTimer;
@@ -14,10 +14,10 @@ class Sprite;
 // with milk. The floor asks whether the selected cup or dessert is what a customer wants and
 // has the station send it. Desserts never run out. The tutorial builds a display-only one
 // (backTag 2).
-class RQGameViewDrinkLayer : public gv::Layer {
+class RQGameViewDrinkLayer : public RQStationLayer {
 public:
-    // Selection codes (highLightType). The four cup codes also name their machine.
-    static constexpr int kNothing = 0;
+    // Selection codes (highLightType), besides kNothing. The four cup codes also name their
+    // machine.
     static constexpr int kDessert1 = 1;
     static constexpr int kDessert2 = 2;
     static constexpr int kDessert3 = 3;
@@ -52,33 +52,19 @@ public:
     static constexpr gv::Vec2 kTooltipOffset{60, 60};  // the milk hint, from the coffee machine
     static constexpr float kTooltipDelay = 3;
     static constexpr float kTooltipFade = 2;
-    static constexpr int kTouchPriority = -1;
-    static constexpr int kDrinkFamily = 2;          // dish families told to the floor
-    static constexpr int kDessertFamily = 4;
 
     static RQGameViewDrinkLayer* create();
 
+    RQGameViewDrinkLayer();
     ~RQGameViewDrinkLayer() override;
     bool init() override;
-    void onEnter() override;
     const char* className() const override { return "RQGameViewDrinkLayer"; }
     void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
-    void onTouchMoved(gv::Touch* touch) override;
-    void onTouchEnded(gv::Touch* touch) override;
 
-    // --- station conventions --------------------------------------------------------------
-    void setBackTag(int tag) { backTag = tag; }
-    int getBackTag() const { return backTag; }
-    bool getIsRunInBackground() const { return isRunInBackground; }
-    void setIsRunInBackground(bool b) { isRunInBackground = b; }
-    void getFocus();     // preselects the cups when nothing is selected
-    void removeFocus();  // clears the selection and its marker
-    int getHighLightType() const { return highLightType; }
-    gv::Sprite* getHighLightSprite() const { return highLightSprite; }
-    void showHighLight(int kind);
-    void removeHighLight();
+    // --- station conventions (focus: the cups) ---------------------------------------------
+    void showHighLight(int kind) override;
 
     // --- serving (the floor asks) -------------------------------------------------------------
     // 1 when the selected cup is that drink (1 soda, 2 juice, 3 coffee with milk) and full,
@@ -100,7 +86,6 @@ public:
     void makeCoffee(float dt);
     void addMilk(float dt);
     void showTooltip(int kind);  // 1: the milk hint
-    void tooltipRemoveFromParent(gv::Node* node);
     void sodaGoToCustomerHasDown();
     void juiceGoToCustomerHasDown();
     void coffeeWithMilkGoToCustomerHasDown();
@@ -138,19 +123,13 @@ private:
     };
 
     void initDrinkMaterial();
-    void toggle(int kind);
     void tapMachine(int cupCode);
     void tapMilkMachine();
     void startFilling(int cupCode);
     void fillStep(int cupCode);
     Filling filling(int cupCode);
     void sendCup(int cupCode, gv::Vec2 point, void (RQGameViewDrinkLayer::*arrived)());
-    void playEffect(const char* file) const;
 
-    int backTag = 1;
-    bool isRunInBackground = true;
-    int highLightType = kNothing;
-    gv::Sprite* highLightSprite = nullptr;
     gv::Size winSize;
 
     gv::Sprite* juiceContainer = nullptr;

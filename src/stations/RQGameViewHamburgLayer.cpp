@@ -7,8 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/PreferenceKeys.h"
-#include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
 #include "stations/RQSteak.h"
 #include "stations/StationKit.h"
@@ -93,7 +91,7 @@ RQGameViewHamburgLayer* RQGameViewHamburgLayer::create() { return gv::makeAuto<R
 RQGameViewHamburgLayer* RQGameViewHamburgLayer::sharedHamburgLayer() {
     auto& stations = registry();
     for (auto it = stations.rbegin(); it != stations.rend(); ++it)
-        if ((*it)->backTag == 1) return *it;
+        if ((*it)->getBackTag() == kLiveBackTag) return *it;
     if (!stations.empty()) return stations.back();
     // Nobody owns this one: it stays for the rest of the process, as shared access promises.
     auto* station = new RQGameViewHamburgLayer();
@@ -123,6 +121,8 @@ std::vector<int> RQGameViewHamburgLayer::hotDogRecipe(int hotDogNo) {
     }
 }
 
+RQGameViewHamburgLayer::RQGameViewHamburgLayer() : RQStationLayer(kSteakContainer) {}
+
 RQGameViewHamburgLayer::~RQGameViewHamburgLayer() {
     auto& stations = registry();
     stations.erase(std::remove(stations.begin(), stations.end(), this), stations.end());
@@ -134,7 +134,7 @@ bool RQGameViewHamburgLayer::init() {
     if (!gv::Layer::init()) return false;
     registry().push_back(this);
     isSausageCooked = false;
-    backTag = 1;
+    backTag = kLiveBackTag;
     isRunInBackground = false;
     isActionDown = true;
     initHamburgMaterial();
@@ -216,15 +216,7 @@ void RQGameViewHamburgLayer::initHamburgMaterial() {
     itemPositions[kLowerSteak] = {steakGrillPosition.x, kLowerPlaceY};
 }
 
-void RQGameViewHamburgLayer::onEnter() {
-    gv::Layer::onEnter();
-    unregisterTouch();
-    registerTargetedTouch(kTouchPriority, false);
-}
-
 // --- station conventions -------------------------------------------------------------------------
-
-void RQGameViewHamburgLayer::setBackTag(int tag) { backTag = tag; }
 
 void RQGameViewHamburgLayer::setIsRunInBackground(bool b) {
     isRunInBackground = b;
@@ -232,42 +224,17 @@ void RQGameViewHamburgLayer::setIsRunInBackground(bool b) {
     if (secondSteak) secondSteak->setIsRunInBackground(b);
 }
 
-void RQGameViewHamburgLayer::getFocus() {
-    if (highLightType == kNothing) select(kSteakContainer);
-}
-
-void RQGameViewHamburgLayer::removeFocus() {
-    if (highLightType == kNothing) return;
-    removeHighLight();
-    highLightType = kNothing;
-}
-
 void RQGameViewHamburgLayer::showHighLight(int type) {
     const char* picture = markerPicture(type);
     if (!picture) return;
-    // One marker on screen, whatever path led here.
     removeHighLight();
     highLightSprite = addSprite(this, picture, itemPositions[type]);
 }
 
-void RQGameViewHamburgLayer::removeHighLight() {
-    if (!highLightSprite) return;
-    highLightSprite->removeFromParent();
-    highLightSprite = nullptr;
-}
-
-void RQGameViewHamburgLayer::select(int code) {
-    removeHighLight();
-    highLightType = code;
-    showHighLight(code);
-}
-
-void RQGameViewHamburgLayer::toggle(int code) { select(highLightType == code ? kNothing : code); }
-
 // --- touch ------------------------------------------------------------------------------------
 
 bool RQGameViewHamburgLayer::onTouchBegan(gv::Touch* touch) {
-    if (backTag != 1 || isRunInBackground || !isActionDown) return true;
+    if (!takesTaps() || !isActionDown) return true;
     const gv::Vec2 p = convertToNodeSpace(touch->getLocation());
     const auto hit = [&p](const gv::Node* node) { return node && node->boundingBox().containsPoint(p); };
 
@@ -311,10 +278,6 @@ bool RQGameViewHamburgLayer::onTouchBegan(gv::Touch* touch) {
     }
     return true;
 }
-
-// The station acts on touch began only; the steaks act on the rest of the same touch.
-void RQGameViewHamburgLayer::onTouchMoved(gv::Touch*) {}
-void RQGameViewHamburgLayer::onTouchEnded(gv::Touch*) {}
 
 void RQGameViewHamburgLayer::tapSteakGrill(gv::Vec2 point) {
     const bool lower = point.y < steakGrill->getPositionY();
@@ -504,9 +467,7 @@ gv::ProgressTimer* RQGameViewHamburgLayer::getSaladBar(int c) const {
 }
 
 void RQGameViewHamburgLayer::dumpGame(nlohmann::json& out) const {
-    out["highLightType"] = highLightType;
-    out["backTag"] = backTag;
-    out["isRunInBackground"] = isRunInBackground;
+    RQStationLayer::dumpGame(out);
     out["isActionDown"] = isActionDown;
     const auto dumpContainer = [this](int c) {
         const Container& k = *container(c);
@@ -527,14 +488,4 @@ void RQGameViewHamburgLayer::dumpGame(nlohmann::json& out) const {
     out["isSausageCooked"] = isSausageCooked;
     out["servingHamburgContainer"] = servingHamburgContainer;
     out["servingHotDogContainer"] = servingHotDogContainer;
-}
-
-void RQGameViewHamburgLayer::playEffect(const char* file) const {
-    if (prefs::hasEffect()) gv::Audio::instance().playEffect(file);
-}
-
-void RQGameViewHamburgLayer::reportToFloor(const std::function<void(RQGameViewLayer*)>& call) const {
-    // The floor that owns this station; a station outside a shift (the tutorial's) has none
-    // to report to.
-    if (auto* floor = dynamic_cast<RQGameViewLayer*>(getParent())) call(floor);
 }

@@ -4,14 +4,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "gv/Layer.h"
 #include "gv/Ref.h"
+#include "stations/RQStationLayer.h"
 
 namespace gv {
 class ProgressTimer;
 class Sprite;
 }  // namespace gv
-class RQGameViewLayer;
 class RQSteak;
 
 // The grill: steaks on two grill places, a sausage grill, a shelf of burger and hot-dog
@@ -25,10 +24,10 @@ class RQSteak;
 //   5 lower grill steak, 8 raw steak, 9 burnt steak, 10 done steak, 11 first saucer,
 //   12 second saucer, 13 bread top, 14 lettuce, 15 cheese, 16 bread bottom, 17 hot-dog bun,
 //   18 tomato, 19 salad.
-class RQGameViewHamburgLayer : public gv::Layer {
+class RQGameViewHamburgLayer : public RQStationLayer {
 public:
+    // Besides kNothing (0).
     enum Code {
-        kNothing = 0,
         kSteakContainer = 1,
         kSausage = 3,
         kUpperSteak = 4,
@@ -59,7 +58,6 @@ public:
     static constexpr float kSausageSeconds = 10.0f;
     static constexpr float kSausageSpacing = 30;
     static constexpr int kSausageCount = 5;
-    static constexpr int kTouchPriority = -1;
     static constexpr int kSteakTag = 6;
 
     static RQGameViewHamburgLayer* create();
@@ -72,29 +70,19 @@ public:
     static std::vector<int> burgerRecipe(int burgerNo);
     static std::vector<int> hotDogRecipe(int hotDogNo);
 
+    RQGameViewHamburgLayer();
     ~RQGameViewHamburgLayer() override;
     bool init() override;
-    void onEnter() override;
     const char* className() const override { return "RQGameViewHamburgLayer"; }
     void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
-    void onTouchMoved(gv::Touch* touch) override;
-    void onTouchEnded(gv::Touch* touch) override;
 
-    // --- station conventions ------------------------------------------------------------
-    void setBackTag(int tag);
-    int getBackTag() const { return backTag; }
-    bool getIsRunInBackground() const { return isRunInBackground; }
-    void setIsRunInBackground(bool b);  // passed on to the steaks on the grill
+    // --- station conventions (focus: the steak container) -------------------------------
+    void setIsRunInBackground(bool b) override;  // passed on to the steaks on the grill
+    void showHighLight(int type) override;  // one marker on screen, whatever path led here
     bool getIsActionDown() const { return isActionDown; }
     void setIsActionDown(bool b) { isActionDown = b; }
-    void getFocus();     // selects the steak container when nothing is selected
-    void removeFocus();  // clears the selection and its marker
-    int getHighLightType() const { return highLightType; }
-    gv::Sprite* getHighLightSprite() const { return highLightSprite; }
-    void showHighLight(int type);
-    void removeHighLight();
 
     // --- assembly -----------------------------------------------------------------------
     void makeHamburg(int container);
@@ -131,7 +119,6 @@ public:
     void removeHotDogFromHotDogContainer();
     void firstSteakGoToRubbishCan();
     void secondSteakGoToRubbishCan();
-    void tooltipRemoveFromParent(gv::Node* node);
 
     // --- layout, in station coordinates (tutorial and tests) ----------------------------------
     // Shelf saucer of row 0..2 (from the bottom), column 0..1 (from the right).
@@ -180,8 +167,6 @@ private:
     void initHamburgMaterial();
     Container* container(int code);
     const Container* container(int code) const;
-    void toggle(int code);
-    void select(int code);  // replaces the selection and its marker
     void tapSteakGrill(gv::Vec2 point);
     void putSteakOnGrill(int place);
     void addBurgerLayer(int c, gv::Node* node, int material);
@@ -200,13 +185,7 @@ private:
     void clearHotDog(Container& c);
     void steakGoToRubbishCan(int place);
     void saladUpdate(int c);
-    void playEffect(const char* file) const;
-    void reportToFloor(const std::function<void(RQGameViewLayer*)>& call) const;
 
-    int highLightType = kSteakContainer;
-    gv::Sprite* highLightSprite = nullptr;
-    int backTag = 1;
-    bool isRunInBackground = false;
     bool isActionDown = true;
     gv::RefPtr<RQSteak> firstSteak;   // upper place; kept while it lies there
     gv::RefPtr<RQSteak> secondSteak;  // lower place

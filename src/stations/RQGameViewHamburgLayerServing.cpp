@@ -2,6 +2,7 @@
 // selected dish is what a customer ordered, and has the station send it, bring it back or
 // throw it away; thrown-away materials are charged to the floor one by one.
 #include <algorithm>
+#include <vector>
 
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
@@ -43,6 +44,13 @@ int hotDogWasteIndex(int code) {
     }
 }
 constexpr int kGrillSteakWasteIndex = 4;
+
+// Thrown items have reached the can: its lid flips and each is charged, in the order given.
+void chargeToFloor(const std::vector<int>& wasteIndexes) {
+    RQGameViewLayer* floor = RQGameViewLayer::sharedRQGameViewLayer();
+    floor->trashCanCollectTrash();
+    for (int index : wasteIndexes) floor->wastedMaterialIncreased(index);
+}
 
 }  // namespace
 
@@ -97,10 +105,6 @@ void RQGameViewHamburgLayer::showTooltip(int type) {
         gv::CallFuncN::create([this](gv::Node* n) { tooltipRemoveFromParent(n); })));
 }
 
-void RQGameViewHamburgLayer::tooltipRemoveFromParent(gv::Node* node) {
-    if (node) node->removeFromParent();
-}
-
 // --- moving dishes --------------------------------------------------------------------------
 
 gv::Node* RQGameViewHamburgLayer::movingNode(gv::Node* layer) {
@@ -151,13 +155,13 @@ void RQGameViewHamburgLayer::hotDogGoToCustomer(gv::Vec2 point) {
 void RQGameViewHamburgLayer::hamburgGoToCustomerHasDown() {
     isActionDown = true;
     if (Container* k = container(servingHamburgContainer)) clearBurger(*k);
-    reportToFloor([](RQGameViewLayer* floor) { floor->offerFoodHasDown(1); });
+    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kBurger);
 }
 
 void RQGameViewHamburgLayer::hotDogGoToCustomerHasDown() {
     isActionDown = true;
     if (Container* k = container(servingHotDogContainer)) clearHotDog(*k);
-    reportToFloor([](RQGameViewLayer* floor) { floor->offerFoodHasDown(5); });
+    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kHotDog);
 }
 
 void RQGameViewHamburgLayer::hamburgGoToCustomerAndBack(gv::Vec2 point) {
@@ -224,10 +228,7 @@ void RQGameViewHamburgLayer::steakGoToRubbishCan(int place) {
     if (steak) steak->removeFromParent();
     removeFocus();
     // Whatever its doneness, a steak from the grill is charged as a steak.
-    reportToFloor([](RQGameViewLayer* floor) {
-        floor->trashCanCollectTrash();
-        floor->wastedMaterialIncreased(kGrillSteakWasteIndex);
-    });
+    chargeToFloor({kGrillSteakWasteIndex});
 }
 
 void RQGameViewHamburgLayer::removeHamburgFromHamburgContainer() { emptyBurgerIntoCan(kHamburgContainer); }
@@ -243,10 +244,7 @@ void RQGameViewHamburgLayer::emptyBurgerIntoCan(int c) {
     for (int i = k->burgerCount; i-- > 0;)
         if (const int index = burgerWasteIndex(k->burger[i]); index >= 0) charges.push_back(index);
     clearBurger(*k);
-    reportToFloor([&charges](RQGameViewLayer* floor) {
-        floor->trashCanCollectTrash();
-        for (int index : charges) floor->wastedMaterialIncreased(index);
-    });
+    chargeToFloor(charges);
 }
 
 void RQGameViewHamburgLayer::emptyHotDogIntoCan(int c) {
@@ -257,10 +255,7 @@ void RQGameViewHamburgLayer::emptyHotDogIntoCan(int c) {
     for (int i = k->hotDogCount; i-- > 0;)
         if (const int index = hotDogWasteIndex(k->hotDog[i]); index >= 0) charges.push_back(index);
     clearHotDog(*k);
-    reportToFloor([&charges](RQGameViewLayer* floor) {
-        floor->trashCanCollectTrash();
-        for (int index : charges) floor->wastedMaterialIncreased(index);
-    });
+    chargeToFloor(charges);
 }
 
 void RQGameViewHamburgLayer::clearBurger(Container& k) {

@@ -9,9 +9,6 @@
 #include "gv/Engine.h"
 #include "screens/RQGameMenu.h"
 #include "screens/RQOpeningView.h"
-#include "stations/RQGameViewChipsLayer.h"
-#include "stations/RQGameViewDrinkLayer.h"
-#include "stations/RQGameViewHamburgLayer.h"
 
 namespace {
 
@@ -19,13 +16,11 @@ namespace {
 constexpr float kMiddleBackgroundY = 244;
 constexpr float kTableGap = 60;
 constexpr float kTableLift = 5;
-constexpr float kButtonInset = 5;
 constexpr float kFirstCustomerXPos = 235;
 constexpr float kSecondCustomerXPos = 405;
 constexpr int kCustomerZ = -1;
 constexpr int kUpperBackgroundZ = -2;
 constexpr int kCircleZ = 1;
-constexpr int kDisplayOnlyBackTag = 2;
 
 // Shelf of the grill station.
 constexpr float kShelfGap = 10;
@@ -107,26 +102,7 @@ bool RQGameHelpView::init() {
 
     // Display only: back tag 2 keeps every station's hands off the touches, and keeps the
     // grill station from standing in for a shift's own when the tutorial runs over one.
-    grillStation = RQGameViewHamburgLayer::create();
-    if (grillStation) {
-        grillStation->setBackTag(kDisplayOnlyBackTag);
-        addChild(grillStation);
-        grillStation->setTouchEnabled(false);
-    }
-    friesStation = RQGameViewChipsLayer::create();
-    if (friesStation) {
-        friesStation->setBackTag(kDisplayOnlyBackTag);
-        addChild(friesStation);
-        layerGoToBackground(friesStation);
-        friesStation->setTouchEnabled(false);
-    }
-    drinkStation = RQGameViewDrinkLayer::create();
-    if (drinkStation) {
-        drinkStation->setBackTag(kDisplayOnlyBackTag);
-        addChild(drinkStation);
-        layerGoToBackground(drinkStation);
-        drinkStation->setTouchEnabled(false);
-    }
+    kitchen.buildStations();
 
     formerViewTag = 0;
     createGameHelpViewReturnMenu();
@@ -213,22 +189,7 @@ void RQGameHelpView::addOrderIcons(gv::Layer* dialog, gv::Sprite* bubble, const 
     }
 }
 
-void RQGameHelpView::createGameViewMenu() {
-    const gv::Size win = gv::Director::instance().getWinSize();
-    struct Button {
-        const char* picture;
-        int tag;
-        float rows;  // how many 5/4 button heights above the middle
-    };
-    const Button buttons[] = {{"RQGameViewMenuHamburgSelected.png", kGrillButtonTag, -1},
-                              {"RQGameViewMenuDrink.png", kDrinkButtonTag, 0},
-                              {"RQGameViewMenuChips.png", kFriesButtonTag, 1}};
-    for (const Button& b : buttons) {
-        const gv::Size s = pictureSize(b.picture);
-        placeSprite(this, b.picture, {s.width / 2 + kButtonInset, win.height / 2 + b.rows * s.height * 5 / 4}, 0,
-                    b.tag);
-    }
-}
+void RQGameHelpView::createGameViewMenu() { kitchen.placeButtons(); }
 
 void RQGameHelpView::createGameViewTrashMenu() {
     const gv::Size s = pictureSize("RQGameViewTrashCan.png");
@@ -242,23 +203,8 @@ void RQGameHelpView::createGameViewSettingMenu() {
                 kSettingButtonTag);
 }
 
-void RQGameHelpView::layerComeToShow(gv::Node* layer) {
-    if (!layer) return;
-    const float H = gv::Director::instance().getWinSize().height;
-    layer->setPosition(layer->getPositionX(), layer->getPositionY() + H);
-}
-
-void RQGameHelpView::layerGoToBackground(gv::Node* layer) {
-    if (!layer) return;
-    const float H = gv::Director::instance().getWinSize().height;
-    layer->setPosition(layer->getPositionX(), layer->getPositionY() - H);
-}
-
-void RQGameHelpView::showButtonPicture(int tag, const char* picture) {
-    auto* button = dynamic_cast<gv::Sprite*>(getChildByTag(tag));
-    if (!button) return;
-    if (gv::SpriteFrame* frame = gv::SpriteFrame::createWithFile(picture)) button->setDisplayFrame(frame);
-}
+void RQGameHelpView::layerComeToShow(gv::Node* layer) { RQKitchen::comeToShow(layer); }
+void RQGameHelpView::layerGoToBackground(gv::Node* layer) { RQKitchen::goToBackground(layer); }
 
 // --- layout points of the script ---------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "gv/Layer.h"
 #include "gv/Ref.h"
+#include "stations/RQKitchen.h"
 
 namespace gv {
 class FiniteTimeAction;
@@ -53,8 +54,8 @@ public:
 
     // Still floor pictures, by tag.
     static constexpr int kFriesButtonTag = 8;
-    static constexpr int kDrinkButtonTag = 9;
-    static constexpr int kGrillButtonTag = 10;
+    static constexpr int kDrinkButtonTag = kFriesButtonTag + RQKitchen::kDrink;
+    static constexpr int kGrillButtonTag = kFriesButtonTag + RQKitchen::kGrill;
     static constexpr int kTrashCanTag = 11;
     static constexpr int kSettingButtonTag = 13;
 
@@ -153,9 +154,9 @@ public:
     gv::Sprite* getCustomerTwo() const { return customerTwo; }
     gv::Layer* getOrderDialogOne() const { return orderDialogOne; }
     gv::Layer* getOrderDialogTwo() const { return orderDialogTwo; }
-    RQGameViewHamburgLayer* getGrillStation() const { return grillStation; }
-    RQGameViewChipsLayer* getFriesStation() const { return friesStation; }
-    RQGameViewDrinkLayer* getDrinkStation() const { return drinkStation; }
+    RQGameViewHamburgLayer* getGrillStation() const { return kitchen.getGrill(); }
+    RQGameViewChipsLayer* getFriesStation() const { return kitchen.getFries(); }
+    RQGameViewDrinkLayer* getDrinkStation() const { return kitchen.getDrink(); }
 
     // The layout points the script uses, in the tutorial's space.
     gv::Vec2 shelfSaucer(int row, int column) const;  // the grill station's shelf place
@@ -175,7 +176,6 @@ private:
     void fingerThen(std::vector<gv::FiniteTimeAction*> moves, Step next);
     gv::Sprite* addDish(const char* picture, gv::Vec2 at);
     void removeDish(gv::Sprite*& dish);
-    void showButtonPicture(int tag, const char* picture);
     void addOrderIcons(gv::Layer* dialog, gv::Sprite* bubble, const std::vector<const char*>& pictures,
                        gv::RefVector<gv::Sprite>& icons);
     void dropOrderIcon(gv::RefVector<gv::Sprite>& icons, bool first);
@@ -205,8 +205,7 @@ private:
     int orderOneCount = kFirstOrderCount;
     int orderOneItems[kFirstOrderCount] = {4, 6, 7};
     int formerViewTag = 0;
-    RQGameViewHamburgLayer* grillStation = nullptr;
-    RQGameViewChipsLayer* friesStation = nullptr;
-    RQGameViewDrinkLayer* drinkStation = nullptr;
+    // The grill, fries and drink stations, display only, and their still buttons.
+    RQKitchen kitchen{this, kFriesButtonTag, RQKitchen::Use::kDisplay};
     const char* stepName = "";
 };

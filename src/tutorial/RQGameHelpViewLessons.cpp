@@ -5,9 +5,6 @@
 #include "tutorial/RQGameHelpView.h"
 
 #include "gv/Engine.h"
-#include "stations/RQGameViewChipsLayer.h"
-#include "stations/RQGameViewDrinkLayer.h"
-#include "stations/RQGameViewHamburgLayer.h"
 
 namespace {
 
@@ -207,10 +204,7 @@ void RQGameHelpView::showDrinkHelp() {
 
 void RQGameHelpView::pressDrinkCups() {
     beginStep("pressDrinkCups");
-    showButtonPicture(kGrillButtonTag, "RQGameViewMenuHamburg.png");
-    showButtonPicture(kDrinkButtonTag, "RQGameViewMenuDrinkSelected.png");
-    layerGoToBackground(grillStation);
-    layerComeToShow(drinkStation);
+    kitchen.show(RQKitchen::kDrink);
     pointArrowAt({kCupsTap.x, heightOf("RQCups.png") / 2 + kCupsTap.y});
     moveFinger(kCupsTap, kTripleSpeed, 0, &V::pressCoffee);
 }
@@ -260,10 +254,7 @@ void RQGameHelpView::showChipsHelp() {
 
 void RQGameHelpView::pressChipsContainer() {
     beginStep("pressChipsContainer");
-    showButtonPicture(kDrinkButtonTag, "RQGameViewMenuDrink.png");
-    showButtonPicture(kFriesButtonTag, "RQGameViewMenuChipsSelected.png");
-    layerGoToBackground(drinkStation);
-    layerComeToShow(friesStation);
+    kitchen.show(RQKitchen::kFries);
     pointArrowAt({kFriesContainerTap.x, heightOf("RQChipsContainer.png") / 2 + kFriesContainerTap.y});
     moveFinger(kFriesContainerTap, kTripleSpeed, 0, &V::pressPan);
 }
@@ -324,10 +315,7 @@ void RQGameHelpView::showHotDogHelp() {
 
 void RQGameHelpView::pressHotDogBread() {
     beginStep("pressHotDogBread");
-    showButtonPicture(kFriesButtonTag, "RQGameViewMenuChips.png");
-    showButtonPicture(kGrillButtonTag, "RQGameViewMenuHamburgSelected.png");
-    layerGoToBackground(friesStation);
-    layerComeToShow(grillStation);
+    kitchen.show(RQKitchen::kGrill);
     pointArrowAt(shelfArrow(0, 1));
     moveFinger(shelfSaucer(0, 1), kNormalSpeed, kPauseSeconds, &V::addHotDogBread);
 }
@@ -420,12 +408,6 @@ void RQGameHelpView::clearTheTable2() {
 
 void RQGameHelpView::helpOver() {
     beginStep("helpOver");
-    for (gv::Layer* station : {static_cast<gv::Layer*>(grillStation), static_cast<gv::Layer*>(friesStation),
-                               static_cast<gv::Layer*>(drinkStation)}) {
-        if (station) station->removeFromParent();
-    }
-    grillStation = nullptr;
-    friesStation = nullptr;
-    drinkStation = nullptr;
+    kitchen.removeStations();
     leave();
 }

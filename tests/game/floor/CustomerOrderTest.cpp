@@ -118,4 +118,15 @@ TEST_F(CustomerOrderTest, FamilyQuestionsAnswerFromTheWantedDishes) {
     EXPECT_EQ(b->getChipsOrderNo(), 0);
 }
 
+// The family a landed dish is struck by, at both ends of every OrderNo range.
+TEST(CustomerFamilyTest, EveryOrderNoBelongsToTheFamilyOfItsRange) {
+    const std::pair<int, std::optional<DishFamily>> cases[] = {
+        {0, std::nullopt},         {1, DishFamily::kBurger},   {4, DishFamily::kBurger},
+        {5, DishFamily::kDrink},   {7, DishFamily::kDrink},    {8, DishFamily::kFries},
+        {9, DishFamily::kDessert}, {11, DishFamily::kDessert}, {12, DishFamily::kHotDog},
+        {14, DishFamily::kHotDog}, {15, std::nullopt},         {-1, std::nullopt},
+    };
+    for (const auto& [orderNo, family] : cases) EXPECT_EQ(RQCustomer::familyOf(orderNo), family) << orderNo;
+}
+
 }  // namespace

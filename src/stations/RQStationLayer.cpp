@@ -1,0 +1,55 @@
+#include "stations/RQStationLayer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/PreferenceKeys.h"
+#include "gv/Audio.h"
+#include "gv/Sprite.h"
+
+void RQStationLayer::onEnter() {
+    gv::Layer::onEnter();
+    unregisterTouch();
+    registerTargetedTouch(kTouchPriority, false);
+}
+
+// A station acts on touch began only; a steak on the grill acts on the rest of the touch.
+void RQStationLayer::onTouchMoved(gv::Touch*) {}
+void RQStationLayer::onTouchEnded(gv::Touch*) {}
+
+void RQStationLayer::dumpGame(nlohmann::json& out) const {
+    out["backTag"] = backTag;
+    out["isRunInBackground"] = isRunInBackground;
+    out["highLightType"] = highLightType;
+}
+
+void RQStationLayer::getFocus() {
+    if (highLightType == kNothing) select(focusCode);
+}
+
+void RQStationLayer::removeFocus() {
+    if (highLightType == kNothing) return;
+    removeHighLight();
+    highLightType = kNothing;
+}
+
+void RQStationLayer::removeHighLight() {
+    if (!highLightSprite) return;
+    highLightSprite->removeFromParent();
+    highLightSprite = nullptr;
+}
+
+void RQStationLayer::select(int code) {
+    removeHighLight();
+    highLightType = code;
+    showHighLight(code);
+}
+
+void RQStationLayer::toggle(int code) { select(highLightType == code ? kNothing : code); }
+
+void RQStationLayer::tooltipRemoveFromParent(gv::Node* node) {
+    if (node) node->removeFromParent();
+}
+
+void RQStationLayer::playEffect(const char* file) const {
+    if (prefs::hasEffect()) gv::Audio::instance().playEffect(file);
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include "gv/Layer.h"
+
+namespace gv {
+class Sprite;
+}
+
+// What the three kitchen stations (grill, fries, drink and dessert) have in common: one
+// selection at a time, shown by one marker; a back tag that tells a shift's station from the
+// tutorial's display-only one; and being in view or not. A station out of view keeps cooking
+// and ignores taps. Each station takes single touches on touch began only and reaches the
+// floor through RQGameViewLayer::sharedRQGameViewLayer().
+class RQStationLayer : public gv::Layer {
+public:
+    static constexpr int kNothing = 0;       // selection code: nothing selected
+    static constexpr int kLiveBackTag = 1;   // a shift's station
+    static constexpr int kDisplayBackTag = 2;  // the tutorial's: shows, takes no taps
+    static constexpr int kTouchPriority = -1;
+
+    void onEnter() override;
+    void onTouchMoved(gv::Touch* touch) override;
+    void onTouchEnded(gv::Touch* touch) override;
+    // backTag, isRunInBackground and highLightType.
+    void dumpGame(nlohmann::json& out) const override;
+
+    void setBackTag(int tag) { backTag = tag; }
+    int getBackTag() const { return backTag; }
+    bool getIsRunInBackground() const { return isRunInBackground; }
+    virtual void setIsRunInBackground(bool b) { isRunInBackground = b; }
+    void getFocus();     // selects the station's starting item when nothing is selected
+    void removeFocus();  // clears the selection and its marker
+    int getHighLightType() const { return highLightType; }
+    gv::Sprite* getHighLightSprite() const { return highLightSprite; }
+    // Puts the marker of a selection code on the station; nothing for a code without one.
+    virtual void showHighLight(int code) = 0;
+    void removeHighLight();
+    void tooltipRemoveFromParent(gv::Node* node);
+
+protected:
+    // focusCode: what getFocus selects.
+    explicit RQStationLayer(int focusCode) : focusCode(focusCode) {}
+
+    // A shift's station in view; any other ignores taps.
+    bool takesTaps() const { return backTag == kLiveBackTag && !isRunInBackground; }
+    void select(int code);  // replaces the selection and its marker
+    void toggle(int code);  // selects the code, or nothing when it is already selected
+    void playEffect(const char* file) const;
+
+    int backTag = kLiveBackTag;
+    bool isRunInBackground = true;
+    int highLightType = kNothing;
+    gv::Sprite* highLightSprite = nullptr;
+
+private:
+    const int focusCode;
+};
