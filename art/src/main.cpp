@@ -1,15 +1,21 @@
-// The art generator: renders every listed picture and sound into the resource folder, or
-// writes the contact sheet of what was rendered.
+// The art generator: renders every listed picture (at scales 1, 2 and 3) and sound into the
+// resource folder, or writes the contact sheet of what was rendered.
 //
-//   gv_art_gen render PICTURES SOUNDS OUTDIR
+//   gv_art_gen render PICTURES SOUNDS OUTDIR   (pictures at 2x and 3x in OUTDIR/2x, OUTDIR/3x)
 //   gv_art_gen sheet PICTURES RESDIR OUTFILE
 //   gv_art_gen board RESDIR SHOTSDIR OUTFILE   (screenshots and the dishes at bubble size)
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,11 +42,65 @@ bool writePictureSizes(const std::vector<gvart::PictureEntry>& pictures, const s
     return static_cast<bool>(out);
 }
 
+// The scales every picture is drawn at: 1 into the resource folder itself, the others into a
+// folder of their own ("2x", "3x") under the same names, for screens of finer pixels.
+constexpr int kScales[] = {1, 2, 3};
+
+std::string scaleFolder(const std::string& outDir, int scale) {
+    return scale == 1 ? outDir : outDir + "/" + std::to_string(scale) + "x";
+}
+
+// The processors this process may run on (a `taskset` counts), at least one.
+unsigned workersAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Draws every picture at every scale on a few threads; the names that could not be written.
+std::vector<std::string> renderPictures(const std::vector<gvart::PictureEntry>& pictures, const std::string& outDir) {
+    using namespace gvart;
+    struct Job {
+        const PictureEntry* picture;
+        int scale;
+        long pixels;
+    };
+    std::vector<Job> jobs;
+    for (int scale : kScales)
+        for (const auto& p : pictures) jobs.push_back({&p, scale, long{p.width} * p.height * scale * scale});
+    // The largest first, so no thread is left with a big one at the end.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.pixels > b.pixels; });
+
+    const PictureBook book;
+    std::atomic<std::size_t> next{0};
+    std::mutex failedLock;
+    std::vector<std::string> failed;
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();) {
+            const Job& job = jobs[i];
+            Canvas canvas(job.picture->width, job.picture->height, job.scale);
+            book.paint(canvas, *job.picture);
+            const std::string path = scaleFolder(outDir, job.scale) + "/" + job.picture->name;
+            if (!canvas.writePng(path)) {
+                const std::lock_guard<std::mutex> hold(failedLock);
+                failed.push_back(path);
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned n = workersAvailable(); workers.size() + 1 < n;) workers.emplace_back(work);
+    work();
+    for (auto& t : workers) t.join();
+    std::sort(failed.begin(), failed.end());
+    return failed;
+}
+
 int render(const std::string& picturesPath, const std::string& soundsPath, const std::string& outDir) {
     using namespace gvart;
     const auto pictures = Manifest::readPictures(picturesPath);
     const auto sounds = Manifest::readSounds(soundsPath);
-    std::filesystem::create_directories(outDir);
+    for (int scale : kScales) std::filesystem::create_directories(scaleFolder(outDir, scale));
 
     // Sounds take the longest (the MP3 encoder), so they run beside the pictures.
     std::vector<std::future<std::string>> pending;
@@ -53,14 +113,9 @@ int render(const std::string& picturesPath, const std::string& soundsPath, const
     }
 
     int failures = 0;
-    const PictureBook book;
-    for (const auto& p : pictures) {
-        Canvas canvas(p.width, p.height);
-        book.paint(canvas, p);
-        if (!canvas.writePng(outDir + "/" + p.name)) {
-            std::fprintf(stderr, "gv_art_gen: cannot write %s\n", p.name.c_str());
-            ++failures;
-        }
+    for (const std::string& path : renderPictures(pictures, outDir)) {
+        std::fprintf(stderr, "gv_art_gen: cannot write %s\n", path.c_str());
+        ++failures;
     }
     if (!writePictureSizes(pictures, outDir + "/pictures.json")) {
         std::fprintf(stderr, "gv_art_gen: cannot write pictures.json\n");
@@ -73,7 +128,8 @@ int render(const std::string& picturesPath, const std::string& soundsPath, const
             ++failures;
         }
     }
-    std::printf("gv_art_gen: %zu pictures, %zu sounds in %s\n", pictures.size(), sounds.size(), outDir.c_str());
+    std::printf("gv_art_gen: %zu pictures at scales 1, 2 and 3, %zu sounds in %s\n", pictures.size(), sounds.size(),
+                outDir.c_str());
     return failures == 0 ? 0 : 1;
 }
 

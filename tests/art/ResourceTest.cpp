@@ -151,18 +151,25 @@ TEST(GameResources, PatternExpansionCoversEveryCustomerFrame) {
     EXPECT_FALSE(out.count("RQGameViewCustomer90.png"));
 }
 
-TEST(GameResources, EveryPictureLoadsAtItsListedSize) {
+// Every picture is drawn at scale 1 into the folder itself and at 2 and 3 into "2x" and "3x"
+// beside it, under the same name, that many pixels a design unit.
+TEST(GameResources, EveryPictureLoadsAtItsListedSizeAtEveryScale) {
     const auto rows = manifestRows("pictures.txt");
     ASSERT_GT(rows.size(), 200u);
-    for (const auto& row : rows) {
-        ASSERT_EQ(row.size(), 4u) << "malformed pictures.txt row starting " << row.front();
-        const std::string path = kRes + "/" + row[0];
-        SDL_Surface* s = IMG_Load(path.c_str());
-        ASSERT_NE(s, nullptr) << row[0] << ": " << IMG_GetError();
-        EXPECT_EQ(s->w, std::stoi(row[1])) << row[0];
-        EXPECT_EQ(s->h, std::stoi(row[2])) << row[0];
-        SDL_FreeSurface(s);
-    }
+    const struct {
+        int scale;
+        std::string folder;
+    } scales[] = {{1, kRes}, {2, kRes + "/2x"}, {3, kRes + "/3x"}};
+    for (const auto& [scale, folder] : scales)
+        for (const auto& row : rows) {
+            ASSERT_EQ(row.size(), 4u) << "malformed pictures.txt row starting " << row.front();
+            const std::string path = folder + "/" + row[0];
+            SDL_Surface* s = IMG_Load(path.c_str());
+            ASSERT_NE(s, nullptr) << path << ": " << IMG_GetError();
+            EXPECT_EQ(s->w, std::stoi(row[1]) * scale) << path;
+            EXPECT_EQ(s->h, std::stoi(row[2]) * scale) << path;
+            SDL_FreeSurface(s);
+        }
 }
 
 TEST(GameResources, FramesOfOneAnimationShareOneSize) {
@@ -341,10 +348,15 @@ TEST(GameResources, GeneratorIsDeterministic) {
     const std::string cmd = "timeout 120 '" + gen.string() + "' render '" + kArt + "/pictures.txt' '" + kArt +
                             "/sounds.txt' '" + out.string() + "' > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    // Every picture at each of its scales, every sound and the list of sizes.
+    std::vector<std::string> names{"pictures.json"};
+    for (const char* folder : {"", "2x/", "3x/"})
+        for (const auto& row : manifestRows("pictures.txt")) names.push_back(folder + row[0]);
+    for (const auto& row : manifestRows("sounds.txt")) names.push_back(row[0]);
     std::vector<std::string> differing;
-    for (const auto& e : fs::directory_iterator(out)) {
-        const fs::path built = fs::path(kRes) / e.path().filename();
-        if (readFile(e.path()) != readFile(built)) differing.push_back(e.path().filename().string());
+    for (const std::string& name : names) {
+        const std::string again = readFile(out / name);
+        if (again.empty() || again != readFile(fs::path(kRes) / name)) differing.push_back(name);
     }
     fs::remove_all(out);
     std::string list;
