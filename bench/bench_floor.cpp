@@ -110,7 +110,7 @@ public:
         if (lenU <= 0 || lenV <= 0) return;
         if (std::fabs(ux * vx + uy * vy) > 1e-3f * lenU * lenV) {
             // Skewed (the trash lid's flip): two textured triangles.
-            const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+            const float tw = texture->size().width, th = texture->size().height;
             float u0 = source.minX() / tw, u1 = source.maxX() / tw, v0 = source.minY() / th, v1 = source.maxY() / th;
             if (flipX) std::swap(u0, u1);
             if (flipY) std::swap(v0, v1);
@@ -131,9 +131,12 @@ public:
             uy = -uy;
             flip ^= SDL_FLIP_HORIZONTAL;
         }
-        call.source = {static_cast<int>(std::lround(source.minX())), static_cast<int>(std::lround(source.minY())),
-                       static_cast<int>(std::lround(source.size.width)),
-                       static_cast<int>(std::lround(source.size.height))};
+        const gv::Image* image = texture->image();
+        const float sx = image ? static_cast<float>(image->width) / texture->size().width : 1;
+        const float sy = image ? static_cast<float>(image->height) / texture->size().height : 1;
+        call.source = {static_cast<int>(std::lround(source.minX() * sx)), static_cast<int>(std::lround(source.minY() * sy)),
+                       static_cast<int>(std::lround(source.size.width * sx)),
+                       static_cast<int>(std::lround(source.size.height * sy))};
         const gv::Vec2 centre = m.apply({quad.width / 2, quad.height / 2});
         const float w = lenU * quad.width, h = lenV * quad.height;
         call.destination = {centre.x - w / 2, centre.y - h / 2, w, h};
@@ -149,7 +152,7 @@ public:
         if (opacity == 0 || vertices.size() < 3) return;
         DrawCall call;
         if (!withTextureState(texture, call)) return;
-        const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+        const float tw = texture->size().width, th = texture->size().height;
         for (std::size_t i = 0; i < vertices.size() / 3 * 3; ++i) {
             const gv::Vec2 p = toTarget_.apply(vertices[i].pos);
             call.vertices.push_back({{p.x, p.y}, {color.r, color.g, color.b, opacity},

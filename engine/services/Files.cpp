@@ -49,6 +49,25 @@ std::string Files::fullPathForResource(const std::string& name) const {
     return {};
 }
 
+std::string Files::scaleFolder(int scale) { return scale <= 1 ? std::string() : std::to_string(scale) + "x/"; }
+
+std::string Files::fullPathForPicture(const std::string& name, int scale, int& fileScale) const {
+    fileScale = 1;
+    if (!isPlainName(name)) return {};
+    const std::string scaled = scaleFolder(scale);
+    for (const std::string* dir : {&overrideDir_, &resourceDir_}) {
+        if (dir->empty()) continue;
+        const std::string base = withSlash(*dir);
+        std::error_code ec;
+        if (!scaled.empty() && std::filesystem::is_regular_file(base + scaled + name, ec)) {
+            fileScale = scale;
+            return base + scaled + name;
+        }
+        if (std::filesystem::is_regular_file(base + name, ec)) return base + name;
+    }
+    return {};
+}
+
 bool Files::exists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::exists(path, ec);
