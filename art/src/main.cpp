@@ -3,12 +3,14 @@
 //
 //   gv_art_gen render PICTURES SOUNDS OUTDIR   (pictures at 2x and 3x in OUTDIR/2x, OUTDIR/3x)
 //   gv_art_gen sheet PICTURES RESDIR OUTFILE
-//   gv_art_gen board RESDIR SHOTSDIR OUTFILE   (screenshots and the dishes at bubble size)
+//   gv_art_gen board RESDIR SHOTSDIR OUTFILE [SCALE]   (screenshots and the dishes at bubble
+//                                                      size, drawn at scale 1, 2 or 3)
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -145,12 +147,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gv_art_gen: cannot write %s\n", argv[4]);
             return 1;
         }
-        if (command == "board" && argc == 5) {
-            if (gvart::ScreenBoard::write(argv[2], argv[3], argv[4])) return 0;
+        if (command == "board" && (argc == 5 || argc == 6)) {
+            const int scale = argc == 6 ? std::atoi(argv[5]) : 1;
+            if (scale >= 1 && scale <= kScales[std::size(kScales) - 1] && gvart::ScreenBoard::write(argv[2], argv[3], argv[4], scale))
+                return 0;
             std::fprintf(stderr, "gv_art_gen: cannot write %s\n", argv[4]);
             return 1;
         }
-        std::fprintf(stderr, "usage: gv_art_gen render PICTURES SOUNDS OUTDIR | sheet PICTURES RESDIR OUTFILE | board RESDIR SHOTSDIR OUTFILE\n");
+        std::fprintf(stderr, "usage: gv_art_gen render PICTURES SOUNDS OUTDIR | sheet PICTURES RESDIR OUTFILE | board RESDIR "
+                             "SHOTSDIR OUTFILE [SCALE]\n");
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gv_art_gen: %s\n", e.what());
