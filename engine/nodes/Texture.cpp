@@ -85,7 +85,8 @@ void Texture::decode() {
             log("Picture not readable: %s (%s)", file_.c_str(), error.c_str());
             return;
         }
-        log("Picture not readable: %s at scale %d (%s)", file_.c_str(), fileScale, error.c_str());
+        // Said once however often the output comes back to this scale.
+        logOnce("Picture not readable: %s at scale %d (%s)", file_.c_str(), fileScale, error.c_str());
         fileScale = 1;
         path = scaleOnePath_;
     }

@@ -120,12 +120,11 @@ int runWindow(const WindowOptions& options) {
                 h, director.getArtScale());
     };
     // Shows the frame on show; with `redraw` draws it first. The window's surface keeps what
-    // the software renderer drew; a GL window's buffers are drawn again every time.
+    // the software renderer drew (its present is the window's); a GL window's buffers are drawn
+    // again every time.
     auto show = [&](bool redraw) {
-        if (redraw || gl) {
-            shown.replay(renderer);
-            renderer.present();
-        }
+        if (redraw || gl) shown.replay(renderer);
+        if (gl) gl->present();
         window->present();
     };
     while (running) {

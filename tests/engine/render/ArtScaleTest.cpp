@@ -97,7 +97,8 @@ TEST_F(ArtScaleTest, APictureComesFromTheFileOfItsScaleOverriddenFirst) {
 
 // The output moves between scales (a window dragged to another screen): the same sprite shows
 // the other scale's file at its next draw, keeping its size; no picture is decoded before it is
-// drawn at a scale, and one whose file of that scale does not decode shows its scale-1 file.
+// drawn at a scale, and one whose file of that scale does not decode shows its scale-1 file,
+// said the first time only.
 TEST_F(ArtScaleTest, PicturesFollowTheOutputAtTheirNextDraw) {
     put(false, 1, "move.png", 20, 0xffff0000);
     put(false, 2, "move.png", 20, 0xff00ff00);
@@ -115,6 +116,7 @@ TEST_F(ArtScaleTest, PicturesFollowTheOutputAtTheirNextDraw) {
     show(both);
     gv::Log::instance().take();
 
+    bool told = false;
     for (int scale : {1, 2, 1, 2}) {
         atScale(scale);
         EXPECT_TRUE(gv::Log::instance().take().empty()) << "decoded before it was drawn";
@@ -123,11 +125,12 @@ TEST_F(ArtScaleTest, PicturesFollowTheOutputAtTheirNextDraw) {
         EXPECT_EQ(at(500, 240), kBluePixel) << "at scale " << scale;
         EXPECT_EQ(moving->getContentSize(), gv::Size(20, 20));
         const auto said = gv::Log::instance().take();
-        if (scale == 2) {
+        if (scale == 2 && !told) {
             ASSERT_EQ(said.size(), 1u);
             EXPECT_NE(said[0].find("Picture not readable: broken.png at scale 2"), std::string::npos) << said[0];
+            told = true;
         } else {
-            EXPECT_TRUE(said.empty());
+            EXPECT_TRUE(said.empty()) << said.front();
         }
     }
 }
