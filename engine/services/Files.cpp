@@ -20,6 +20,9 @@ bool isPlainName(const std::string& name) {
            name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+// The folder of a scale's art inside a resource folder: "" for 1, "2x/", "3x/".
+std::string scaleFolder(int scale) { return scale <= 1 ? std::string() : std::to_string(scale) + "x/"; }
+
 }  // namespace
 
 Files& Files::instance() {
@@ -48,8 +51,6 @@ std::string Files::fullPathForResource(const std::string& name) const {
     }
     return {};
 }
-
-std::string Files::scaleFolder(int scale) { return scale <= 1 ? std::string() : std::to_string(scale) + "x/"; }
 
 std::string Files::fullPathForPicture(const std::string& name, int scale, int& fileScale) const {
     fileScale = 1;

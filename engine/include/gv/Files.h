@@ -23,8 +23,6 @@ public:
     // resource folder's of that scale, else its scale-1 file. `fileScale` is the scale of the
     // file found (1 or `scale`); empty when there is none.
     std::string fullPathForPicture(const std::string& name, int scale, int& fileScale) const;
-    // The folder of a scale's art inside a resource folder: "" for 1, "2x/", "3x/".
-    static std::string scaleFolder(int scale);
     static bool exists(const std::string& path);
 
 private:
