@@ -1,7 +1,8 @@
 // Frame cost of the busiest floor: a hard, time-limited shift with four customers seated,
 // steaks on both grill places, a sausage batch cooking, fries frying in both pans with their
 // smoke on show, and cups filling at all four drink machines. One frame is a Director tick and
-// a draw into the offscreen software renderer at 800 x 480.
+// a draw into the offscreen software renderer at 800 x 480, and again at 1600 x 960 from the
+// art of scale 2 (a window of twice the design size).
 //
 // Against it, the bare floor of the same drawing: each frame's draw calls are recorded on
 // their way to the real renderer and then replayed as a plain loop of SDL_RenderCopy(Ex)
@@ -110,7 +111,7 @@ public:
         if (lenU <= 0 || lenV <= 0) return;
         if (std::fabs(ux * vx + uy * vy) > 1e-3f * lenU * lenV) {
             // Skewed (the trash lid's flip): two textured triangles.
-            const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+            const float tw = texture->size().width, th = texture->size().height;
             float u0 = source.minX() / tw, u1 = source.maxX() / tw, v0 = source.minY() / th, v1 = source.maxY() / th;
             if (flipX) std::swap(u0, u1);
             if (flipY) std::swap(v0, v1);
@@ -131,9 +132,12 @@ public:
             uy = -uy;
             flip ^= SDL_FLIP_HORIZONTAL;
         }
-        call.source = {static_cast<int>(std::lround(source.minX())), static_cast<int>(std::lround(source.minY())),
-                       static_cast<int>(std::lround(source.size.width)),
-                       static_cast<int>(std::lround(source.size.height))};
+        const gv::Image* image = texture->image();
+        const float sx = image ? static_cast<float>(image->width) / texture->size().width : 1;
+        const float sy = image ? static_cast<float>(image->height) / texture->size().height : 1;
+        call.source = {static_cast<int>(std::lround(source.minX() * sx)), static_cast<int>(std::lround(source.minY() * sy)),
+                       static_cast<int>(std::lround(source.size.width * sx)),
+                       static_cast<int>(std::lround(source.size.height * sy))};
         const gv::Vec2 centre = m.apply({quad.width / 2, quad.height / 2});
         const float w = lenU * quad.width, h = lenV * quad.height;
         call.destination = {centre.x - w / 2, centre.y - h / 2, w, h};
@@ -149,7 +153,7 @@ public:
         if (opacity == 0 || vertices.size() < 3) return;
         DrawCall call;
         if (!withTextureState(texture, call)) return;
-        const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+        const float tw = texture->size().width, th = texture->size().height;
         for (std::size_t i = 0; i < vertices.size() / 3 * 3; ++i) {
             const gv::Vec2 p = toTarget_.apply(vertices[i].pos);
             call.vertices.push_back({{p.x, p.y}, {color.r, color.g, color.b, opacity},
@@ -284,7 +288,7 @@ struct Figures {
     long differingPixels = 0;  // plain loop against the engine, first frame of every shift
     bool ok = false;
 };
-Figures gFigures;
+Figures gFigures, gFiguresTwice;  // at scale 1 and 2
 // The same frames by the GLES2 renderer through EGL (llvmpipe where there is no GPU).
 struct GlFigures {
     double frameMedian = 0, frameP99 = 0, callsMedian = 0;
@@ -305,7 +309,9 @@ std::vector<Uint32> pixelsOf(const SDL_Surface* s) {
 
 void BM_BusiestFloorFrame(benchmark::State& state) {
     Store store;
-    gv::OffscreenRenderer target(kWidth, kHeight);
+    const int scale = static_cast<int>(state.range(0));
+    const gv::Size output{static_cast<float>(kWidth * scale), static_cast<float>(kHeight * scale)};
+    gv::OffscreenRenderer target(kWidth * scale, kHeight * scale);
     if (!target.ok()) {
         state.SkipWithError("no offscreen renderer");
         return;
@@ -325,6 +331,7 @@ void BM_BusiestFloorFrame(benchmark::State& state) {
                 state.SkipWithError(("the busiest floor could not be set up: " + why).c_str());
                 break;
             }
+            gv::Director::instance().setOutputSize(output);
             gv::Director::instance().drawScene(target);  // first uploads of this shift's labels
             left = kFramesPerWindow;
             ++windows;
@@ -362,16 +369,17 @@ void BM_BusiestFloorFrame(benchmark::State& state) {
     }
     if (frameMs.empty()) return;
 
-    gFigures = {percentile(frameMs, 50), percentile(frameMs, 99), percentile(plainMs, 50),
-                percentile(plainMs, 99), percentile(drawMs, 50), percentile(calls, 50), windows, differing, true};
-    state.counters["median_ms"] = gFigures.frameMedian;
-    state.counters["p99_ms"] = gFigures.frameP99;
-    state.counters["plain_median_ms"] = gFigures.plainMedian;
-    state.counters["plain_p99_ms"] = gFigures.plainP99;
-    state.counters["ratio"] = gFigures.plainMedian > 0 ? gFigures.frameMedian / gFigures.plainMedian : 0;
-    state.counters["calls"] = gFigures.callsMedian;
+    Figures& figures = scale == 1 ? gFigures : gFiguresTwice;
+    figures = {percentile(frameMs, 50), percentile(frameMs, 99), percentile(plainMs, 50),
+               percentile(plainMs, 99), percentile(drawMs, 50), percentile(calls, 50), windows, differing, true};
+    state.counters["median_ms"] = figures.frameMedian;
+    state.counters["p99_ms"] = figures.frameP99;
+    state.counters["plain_median_ms"] = figures.plainMedian;
+    state.counters["plain_p99_ms"] = figures.plainP99;
+    state.counters["ratio"] = figures.plainMedian > 0 ? figures.frameMedian / figures.plainMedian : 0;
+    state.counters["calls"] = figures.callsMedian;
 }
-BENCHMARK(BM_BusiestFloorFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestFloorFrame)->Arg(1)->Arg(2)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A frame is a tick, the draw and the wait for the GPU to finish it (glFinish), so the figure
 // is what the frame costs, not what was queued.
@@ -440,6 +448,15 @@ int main(int argc, char** argv) {
         kFrames, gFigures.windows, gFigures.callsMedian, gFigures.frameMedian, gFigures.frameP99,
         gFigures.drawMedian, gFigures.plainMedian, gFigures.plainP99,
         gFigures.plainMedian > 0 ? gFigures.frameMedian / gFigures.plainMedian : 0, gFigures.differingPixels);
+    if (gFiguresTwice.ok)
+        std::printf("the same floor at 1600 x 960 from the art of scale 2: frame median %.2f ms, p99 %.2f ms (draw "
+                    "alone median %.2f ms, %.2fx scale 1); plain SDL loop median %.2f ms (ratio %.2f), its pictures "
+                    "differ in %ld pixels\n",
+                    gFiguresTwice.frameMedian, gFiguresTwice.frameP99, gFiguresTwice.drawMedian,
+                    gFigures.frameMedian > 0 ? gFiguresTwice.frameMedian / gFigures.frameMedian : 0,
+                    gFiguresTwice.plainMedian,
+                    gFiguresTwice.plainMedian > 0 ? gFiguresTwice.frameMedian / gFiguresTwice.plainMedian : 0,
+                    gFiguresTwice.differingPixels);
     if (gGlFigures.ok)
         std::printf("the same floor by the GLES2 renderer on %s: frame (tick + draw + glFinish) median %.2f ms, "
                     "p99 %.2f ms, %.0f GL draw calls a frame (%.2fx the software frame)\n",

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Window figures under Xvfb: start to first frame, frames per second and CPU use of the game in
-# a real window at 800 x 480, 1600 x 960 and 2400 x 1440, idle (the opening view, where nothing
-# moves) and busy (a hard shift on the floor, customers walking in and waiting). Not a test:
-# prints the figures for the README.
+# a real window at 800 x 480, 1600 x 960 and 2400 x 1440 (drawn at the window's pixels, from the
+# art of scale 1, 2 and 3), idle (the opening view, where nothing moves), busy (a hard shift on
+# the floor, customers walking in and waiting) and cooking (the same with steaks and a sausage
+# on the grill). Not a test: prints the figures for the README.
 #   bench/window_figures.sh [BUILD_DIR] [extra grillvane flags...]
 set -euo pipefail
 build=${1:-build}
@@ -35,7 +36,7 @@ cpu_of() {
   awk -v d=$(( (u2 + s2) - (u1 + s1) )) -v hz="$ticks" -v ns=$(( t2 - t1 )) 'BEGIN { printf "%.1f", 100 * d / hz / (ns / 1e9) }'
 }
 
-# run_case W H idle|busy
+# run_case W H idle|busy|cooking
 run_case() {
   local w=$1 h=$2 what=$3 log="$work/game-$1-$3.log" window=""
   rm -rf "$work/data"
@@ -52,11 +53,16 @@ run_case() {
   sleep 0.5
   click 400 240   # the intro: any touch
   sleep 1.2       # its 1 s transition
-  if [ "$what" = busy ]; then
+  if [ "$what" != idle ]; then
     click 690 360   # opening view: start
     click 400 277   # "Continuous Mode"
     click 400 101   # "Hard"
     sleep 5         # customers walk in
+    if [ "$what" = cooking ]; then
+      click 265 162   # a steak onto the grill
+      click 143 53    # a sausage
+      click 265 60    # a second steak
+    fi
   else
     sleep 8         # the measurement below then covers only the still opening view
   fi
@@ -75,7 +81,7 @@ run_case() {
 
 extra=("$@")
 for size in "800 480" "1600 960" "2400 1440"; do
-  for what in idle busy; do
+  for what in idle busy cooking; do
     # shellcheck disable=SC2086
     run_case $size "$what"
   done

@@ -1,6 +1,8 @@
 #pragma once
 // A picture being drawn: a cairo image surface with the few shape and text helpers the
-// painters share. Coordinates are pixels from the top-left corner, y down (cairo's own).
+// painters share. Coordinates are design units from the top-left corner, y down (cairo's own);
+// a canvas of scale 2 or 3 has that many pixels a unit, so the same painter draws the picture
+// for finer screens.
 #include <cairo.h>
 
 #include <string>
@@ -19,13 +21,15 @@ struct Colour {
 
 class Canvas {
 public:
-    Canvas(int width, int height);
+    // `width` x `height` design units, drawn on width * scale x height * scale pixels.
+    Canvas(int width, int height, int scale = 1);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return width_; }    // design units
+    int height() const { return height_; }  // design units
+    int scale() const { return scale_; }
     cairo_t* cr() const { return cr_; }
     cairo_surface_t* surface() const { return surface_; }
 
@@ -70,7 +74,7 @@ public:
 private:
     void selectFont(Font font, double size);
 
-    int width_, height_;
+    int width_, height_, scale_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

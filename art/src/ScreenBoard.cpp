@@ -23,8 +23,10 @@ cairo_surface_t* load(const std::string& path) {
     return nullptr;
 }
 
-// Draws `img` with its centre at (cx, cy), scaled by `zoom` pixel for pixel.
-void paintCentred(Canvas& c, cairo_surface_t* img, double cx, double cy, int zoom) {
+// Draws `img` (a picture of the board's scale) with its centre at (cx, cy), scaled by `zoom`
+// pixel for pixel.
+void paintCentred(Canvas& c, cairo_surface_t* img, double cx, double cy, int zoomBy) {
+    const double zoom = static_cast<double>(zoomBy) / c.scale();
     const double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
     cairo_t* cr = c.cr();
     cairo_save(cr);
@@ -46,16 +48,19 @@ const std::vector<std::string>& ScreenBoard::dishPictures() {
     return names;
 }
 
-bool ScreenBoard::write(const std::string& resDir, const std::string& shotsDir, const std::string& outPath) {
+bool ScreenBoard::write(const std::string& resDir, const std::string& shotsDir, const std::string& outPath,
+                        int scale) {
+    // The pictures of the board's scale; the board is laid out in design units whatever it.
+    const std::string pictures = resDir + (scale > 1 ? "/" + std::to_string(scale) + "x" : std::string());
     std::vector<std::filesystem::path> shots;
     if (std::filesystem::is_directory(shotsDir))
         for (const auto& e : std::filesystem::directory_iterator(shotsDir))
             if (e.path().extension() == ".png") shots.push_back(e.path());
     std::sort(shots.begin(), shots.end());
 
-    cairo_surface_t* bubble = load(resDir + "/RQCustomerOrder.png");
-    const int bubbleW = bubble ? cairo_image_surface_get_width(bubble) : 104;
-    const int bubbleH = bubble ? cairo_image_surface_get_height(bubble) : 96;
+    cairo_surface_t* bubble = load(pictures + "/RQCustomerOrder.png");
+    const int bubbleW = bubble ? cairo_image_surface_get_width(bubble) / scale : 104;
+    const int bubbleH = bubble ? cairo_image_surface_get_height(bubble) / scale : 96;
     const auto& dishes = dishPictures();
     const int dishCellW = std::max(bubbleW + 8, 150);
     const int dishCellH = bubbleH + 44 * kZoom / 1 + kCaptionH + 16;
@@ -68,14 +73,15 @@ bool ScreenBoard::write(const std::string& resDir, const std::string& shotsDir, 
     const int ordersH = bubbleH + 40;
     const int height = shotsH + 30 + dishRows * dishCellH + 30 + ordersH + kMargin;
 
-    Canvas c(width, height);
+    Canvas c(width, height, scale);
     c.rect(0, 0, width, height);
     c.fill(Colour::hex(0x2f3439));
     for (std::size_t i = 0; i < shots.size(); ++i) {
         const double x = kMargin + static_cast<double>(i % kColumns) * (kShotW + kMargin);
         const double y = kMargin + static_cast<double>(i / kColumns) * (kShotH + kCaptionH + kMargin);
         if (cairo_surface_t* img = load(shots[i].string())) {
-            c.paintSurface(img, x, y, kShotScale);
+            // A screenshot of the board's scale, shown at the same share of it.
+            c.paintSurface(img, x, y, kShotScale * 800 / cairo_image_surface_get_width(img));
             cairo_surface_destroy(img);
         } else {
             c.rect(x, y, kShotW, kShotH);
@@ -93,10 +99,10 @@ bool ScreenBoard::write(const std::string& resDir, const std::string& shotsDir, 
         c.roundRect(x, y, dishCellW - 6, dishCellH - 6, 8);
         c.fill(Colour::hex(0x6b8f71));  // the restaurant wall's tone behind the bubble
         if (bubble) paintCentred(c, bubble, x + (dishCellW - 6) / 2.0, y + 4 + bubbleH / 2.0, 1);
-        cairo_surface_t* dish = load(resDir + "/" + dishes[i]);
+        cairo_surface_t* dish = load(pictures + "/" + dishes[i]);
         if (dish) {
             paintCentred(c, dish, x + (dishCellW - 6) / 2.0, y + 4 + bubbleH / 2.0, 1);
-            const double zh = cairo_image_surface_get_height(dish) * kZoom;
+            const double zh = cairo_image_surface_get_height(dish) / scale * kZoom;
             c.rect(x + 6, y + bubbleH + 10, dishCellW - 18, zh + 6);
             c.fill(Palette::white);
             paintCentred(c, dish, x + (dishCellW - 6) / 2.0, y + bubbleH + 13 + zh / 2, kZoom);
@@ -122,9 +128,10 @@ bool ScreenBoard::write(const std::string& resDir, const std::string& shotsDir, 
         if (bubble) paintCentred(c, bubble, bx, by, 1);
         const auto& order = orders[i];
         for (std::size_t k = 0; k < order.size(); ++k) {
-            cairo_surface_t* dish = load(resDir + "/" + dishes[order[k] - 1]);
+            cairo_surface_t* dish = load(pictures + "/" + dishes[order[k] - 1]);
             if (!dish) continue;
-            const double w = cairo_image_surface_get_width(dish), h = cairo_image_surface_get_height(dish);
+            const double w = cairo_image_surface_get_width(dish) / double(scale);
+            const double h = cairo_image_surface_get_height(dish) / double(scale);
             double dx = 0, dy = 0;  // from the bubble's centre, y down
             if (order.size() == 2) dy = k == 0 ? h / 2 : -h / 2;
             if (order.size() == 3) {

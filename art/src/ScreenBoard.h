@@ -13,9 +13,11 @@ class ScreenBoard {
 public:
     // The dishes by order number (1..14), as the customer's bubble shows them.
     static const std::vector<std::string>& dishPictures();
-    // Screenshots are every .png in shotsDir, in name order, captioned by their names.
-    // Returns false when the board cannot be written.
-    static bool write(const std::string& resDir, const std::string& shotsDir, const std::string& outPath);
+    // Screenshots are every .png in shotsDir, in name order, captioned by their names. At
+    // `scale` 2 or 3 the board is drawn that much finer, with screenshots and pictures of that
+    // scale. Returns false when the board cannot be written.
+    static bool write(const std::string& resDir, const std::string& shotsDir, const std::string& outPath,
+                      int scale = 1);
 };
 
 }  // namespace gvart

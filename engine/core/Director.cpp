@@ -1,6 +1,7 @@
 #include "gv/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gv/Clock.h"
 #include "gv/Renderer.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr Size kDefaultSize{800, 480};
 constexpr double kDefaultInterval = 1.0 / 60.0;
+// An output a hair over a whole scale still takes that scale's art.
+constexpr float kScaleSlack = 1e-3f;
 
 enum Phase { kBegan, kMoved, kEnded, kCancelled };
 
@@ -51,6 +54,10 @@ void Director::reset() {
     while (pool.size() > 0) pool.drain();
     d.frameSize_ = kDefaultSize;
     d.designSize_ = kDefaultSize;
+    d.outputSize_ = kDefaultSize;
+    d.outputScale_ = 1;
+    if (d.artScale_ != 1) ++d.artScaleChanges_;
+    d.artScale_ = 1;
     d.interval_ = kDefaultInterval;
     d.frames_ = 0;
     d.hasView_ = false;
@@ -61,7 +68,29 @@ void Director::reset() {
 
 void Director::setFrameSize(Size pixels) { frameSize_ = pixels; }
 
-void Director::setDesignResolution(Size design) { designSize_ = design; }
+void Director::setDesignResolution(Size design) {
+    designSize_ = design;
+    updateOutputScale();
+}
+
+void Director::setOutputSize(Size pixels) {
+    outputSize_ = pixels;
+    updateOutputScale();
+}
+
+void Director::updateOutputScale() {
+    const long dw = std::lround(designSize_.width), dh = std::lround(designSize_.height);
+    const long ow = std::lround(outputSize_.width), oh = std::lround(outputSize_.height);
+    outputScale_ = 1;
+    if (dw > 0 && dh > 0 && ow > 0 && oh > 0) {
+        // The letterboxed game's width, rounded to whole pixels as a window places it.
+        const long gameWidth = ow * dh > oh * dw ? (oh * dw + dh / 2) / dh : ow;
+        outputScale_ = static_cast<float>(gameWidth) / static_cast<float>(dw);
+    }
+    const int artScale = std::clamp(static_cast<int>(std::ceil(outputScale_ - kScaleSlack)), 1, kMaxArtScale);
+    if (artScale != artScale_) ++artScaleChanges_;
+    artScale_ = artScale;
+}
 
 Vec2 Director::convertToGL(Vec2 viewPixel) const {
     if (frameSize_.width <= 0 || frameSize_.height <= 0) return viewPixel;

@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "gv/Backends.h"
+#include "gv/Director.h"
 #include "gv/Renderer.h"
 
 namespace gv {
 
-// The rendered picture of the current text, made at the first draw after a change.
+// The rendered picture of the current text, made at the first draw after a change of the
+// text or of the output's scale.
 struct Label::Cache {
     Texture* texture = nullptr;  // retained
+    float scale = 1;             // output pixels a design point it was rendered for
     bool stale = true;
     ~Cache() {
         if (texture) texture->release();
@@ -77,16 +80,20 @@ void Label::refresh() {
 
 void Label::draw(Renderer& r, const Affine& world, unsigned char parentOpacity) {
     if (!cache_ || text_.empty()) return;
-    if (cache_->stale) {
+    // Rasterised for the output's own pixels, and drawn over the same box in design units.
+    const float scale = Director::instance().getOutputScale();
+    if (cache_->stale || cache_->scale != scale) {
         if (cache_->texture) cache_->texture->release();
-        cache_->texture = TextureCache::instance().textTexture(text_, font_, static_cast<float>(pixelSizeOf(size_)));
+        cache_->texture =
+            TextureCache::instance().textTexture(text_, font_, static_cast<float>(pixelSizeOf(size_)), scale);
         if (cache_->texture) cache_->texture->retain();
+        cache_->scale = scale;
         cache_->stale = false;
     }
     Texture* t = cache_->texture;
     if (!t) return;
     const unsigned opacity = static_cast<unsigned>(getOpacity()) * parentOpacity / 255;
-    const Rect source(0, 0, static_cast<float>(t->pixelsWide()), static_cast<float>(t->pixelsHigh()));
+    const Rect source(0, 0, t->size().width, t->size().height);
     drawOutline(r, t, source, world, static_cast<unsigned char>(opacity));
     r.drawTexture(t, source, getContentSize(), world, getColor(), static_cast<unsigned char>(opacity));
 }

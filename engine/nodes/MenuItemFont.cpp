@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gv/Director.h"
 #include "gv/Menu.h"
 #include "gv/Renderer.h"
 #include "gv/TextureCache.h"
@@ -14,6 +15,9 @@ constexpr float kInitialDefaultFontSize = 32;
 constexpr float kPlateMarginX = 0.45f;
 constexpr float kPlateMarginY = 0.14f;
 constexpr Color3B kPressedPlate{200, 200, 200};
+// How far past its far cut a cell reaches, in output pixels: less than the half pixel to the
+// next pixel's edge, more than the rounding of the renderer's sums.
+constexpr float kCellReach = 0.01f;
 
 float& defaultSize() {
     static float size = kInitialDefaultFontSize;
@@ -30,7 +34,7 @@ std::string& plateName() {
     return name;
 }
 
-// One third of a plate picture's side, the corner's share; the cut falls on whole pixels.
+// One third of a plate picture's side, the corner's share; the cut falls on whole design units.
 float third(int pixels) { return static_cast<float>(pixels / 3); }
 
 }  // namespace
@@ -93,9 +97,8 @@ void MenuItemFont::draw(Renderer& r, const Affine& world, unsigned char parentOp
     const float left = -marginX, bottom = -marginY;
     const float width = box.width + 2 * marginX, height = box.height + 2 * marginY;
 
-    const float pictureW = static_cast<float>(picture->pixelsWide());
-    const float pictureH = static_cast<float>(picture->pixelsHigh());
-    const float cornerW = third(picture->pixelsWide()), cornerH = third(picture->pixelsHigh());
+    const float pictureW = picture->size().width, pictureH = picture->size().height;
+    const float cornerW = third(static_cast<int>(pictureW)), cornerH = third(static_cast<int>(pictureH));
     // Corners shrink alike when the plate is smaller than two of them.
     float shrink = 1;
     if (cornerW > 0) shrink = std::min(shrink, width / (2 * cornerW));
@@ -108,15 +111,28 @@ void MenuItemFont::draw(Renderer& r, const Affine& world, unsigned char parentOp
     const float sourceW[] = {cornerW, pictureW - 2 * cornerW, cornerW};
     const float sourceY[] = {pictureH - cornerH, cornerH, 0};
     const float sourceH[] = {cornerH, pictureH - 2 * cornerH, cornerH};
-    // The cuts between cells fall on whole screen units where the item stands upright, so a
-    // renderer that rounds each quad on its own leaves no seam between them.
+    // Where the item stands upright the cuts between cells fall in the middle of the output's
+    // pixels, and each cell reaches a hair past the next cut: a renderer that puts each quad
+    // on whole pixels by itself (truncating its corner and its size) then fills every pixel
+    // between two cuts exactly once, at any scale, so no seam shows between the cells.
     const bool upright = world.b == 0 && world.c == 0 && world.a != 0 && world.d != 0;
-    const auto snapX = [&](float x) { return upright ? (std::round(world.a * x + world.tx) - world.tx) / world.a : x; };
-    const auto snapY = [&](float y) { return upright ? (std::round(world.d * y + world.ty) - world.ty) / world.d : y; };
+    const Size design = Director::instance().getWinSize();
+    const Size target = r.targetSize();
+    const float pixelsX = design.width > 0 && target.width > 0 ? target.width / design.width : 1;
+    const float pixelsY = design.height > 0 && target.height > 0 ? target.height / design.height : 1;
+    // Output rows count down from the top: a cut half a pixel below a whole row up the design.
+    const auto snapX = [&](float x) {
+        return upright ? ((std::round((world.a * x + world.tx) * pixelsX) + 0.5f) / pixelsX - world.tx) / world.a : x;
+    };
+    const auto snapY = [&](float y) {
+        return upright ? ((std::round((world.d * y + world.ty) * pixelsY) - 0.5f) / pixelsY - world.ty) / world.d : y;
+    };
     const float cutX[] = {snapX(left), snapX(left + plateCornerW), snapX(left + width - plateCornerW),
                           snapX(left + width)};
     const float cutY[] = {snapY(bottom), snapY(bottom + plateCornerH), snapY(bottom + height - plateCornerH),
                           snapY(bottom + height)};
+    const float reachX = upright ? kCellReach / (std::fabs(world.a) * pixelsX) : 0;
+    const float reachY = upright ? kCellReach / (std::fabs(world.d) * pixelsY) : 0;
 
     const Color3B tint = isSelected() ? kPressedPlate : kWhite;
     const auto opacity = static_cast<unsigned char>(static_cast<unsigned>(getOpacity()) * parentOpacity / 255);
@@ -126,7 +142,7 @@ void MenuItemFont::draw(Renderer& r, const Affine& world, unsigned char parentOp
             if (cellW <= 0 || cellH <= 0 || sourceW[col] <= 0 || sourceH[row] <= 0) continue;
             const Affine at = Affine{1, 0, 0, 1, cutX[col], cutY[row]}.concat(world);
             r.drawTexture(picture, Rect(sourceX[col], sourceY[row], sourceW[col], sourceH[row]),
-                          Size(cellW, cellH), at, tint, opacity);
+                          Size(cellW + reachX, cellH + reachY), at, tint, opacity);
         }
 }
 

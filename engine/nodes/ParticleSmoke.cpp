@@ -105,7 +105,7 @@ void ParticleSmoke::update(float dt) {
 void ParticleSmoke::draw(Renderer& r, const Affine&, unsigned char parentOpacity) {
     if (!puff_ || particles_.empty()) return;
     const float nodeAlpha = getOpacity() / 255.0f * parentOpacity / 255.0f;
-    const Rect source(0, 0, static_cast<float>(puff_->pixelsWide()), static_cast<float>(puff_->pixelsHigh()));
+    const Rect source(0, 0, puff_->size().width, puff_->size().height);
     for (const Particle& p : particles_) {
         const float age = 1 - p.life / p.maxLife;  // 0 at birth, 1 at death
         const float shape = age < kFadeInShare ? age / kFadeInShare : (1 - age) / (1 - kFadeInShare);

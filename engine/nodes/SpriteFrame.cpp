@@ -3,12 +3,12 @@
 
 namespace gv {
 
-SpriteFrame* SpriteFrame::create(Texture* texture, Rect rectInPixels, const std::string& fileName) {
+SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, const std::string& fileName) {
     if (!texture) return nullptr;
     auto* frame = new SpriteFrame();
     frame->texture_ = texture;
     texture->retain();
-    frame->rect_ = rectInPixels;
+    frame->rect_ = rect;
     frame->file_ = fileName;
     frame->autorelease();
     return frame;
@@ -17,9 +17,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, Rect rectInPixels, const std:
 SpriteFrame* SpriteFrame::createWithFile(const std::string& fileName) {
     Texture* texture = TextureCache::instance().addImage(fileName);
     if (!texture) return nullptr;
-    return create(texture,
-                  Rect(0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh())),
-                  fileName);
+    return create(texture, Rect(0, 0, texture->size().width, texture->size().height), fileName);
 }
 
 SpriteFrame::~SpriteFrame() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "gv/Backends.h"
+#include "gv/Director.h"
+#include "gv/Files.h"
 #include "gv/Log.h"
 
 namespace gv {
@@ -23,10 +25,10 @@ Texture::~Texture() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-Texture* Texture::createWithImage(Image image, const std::string& file) {
+Texture* Texture::createWithImage(Image image, const std::string& file, float pixelScale) {
     auto* t = new Texture();
-    t->width_ = image.width;
-    t->height_ = image.height;
+    t->pixelScale_ = pixelScale > 0 ? pixelScale : 1;
+    t->size_ = {static_cast<float>(image.width) / t->pixelScale_, static_cast<float>(image.height) / t->pixelScale_};
     t->opaque_ = image.opaque();
     t->image_ = std::move(image);
     t->decoded_ = t->readable_ = true;
@@ -37,30 +39,62 @@ Texture* Texture::createWithImage(Image image, const std::string& file) {
 
 Texture* Texture::createDeferred(std::string path, const std::string& file, int width, int height) {
     auto* t = new Texture();
-    t->pending_ = std::move(path);
-    t->width_ = width;
-    t->height_ = height;
+    t->scaleOnePath_ = std::move(path);
+    t->fromArt_ = true;
+    t->size_ = {static_cast<float>(width), static_cast<float>(height)};
     t->file_ = file;
     t->autorelease();
     return t;
 }
 
-const Image* Texture::image() {
-    if (!decoded_) {
-        decoded_ = true;
+void Texture::followArtScale() {
+    if (!fromArt_) return;
+    const int wanted = Director::instance().getArtScale();
+    if (wanted == artScale_) return;
+    artScale_ = wanted;
+    if (!decoded_) return;
+    decoded_ = readable_ = opaque_ = false;
+    image_ = Image();
+    pixelScale_ = 1;
+    uploads_.clear();
+}
+
+void Texture::decode() {
+    decoded_ = true;
+    ImageDecoder* decoder = Backends::imageDecoder();
+    // Scale 1 is the file whose header was checked at load; another scale's file is looked up
+    // now, and where it is missing or unreadable the scale-1 file stands in, stretched.
+    int fileScale = 1;
+    std::string path = scaleOnePath_;
+    if (artScale_ > 1) {
+        std::string scaled = Files::instance().fullPathForPicture(file_, artScale_, fileScale);
+        if (!scaled.empty()) path = std::move(scaled);
+    }
+    while (true) {
         std::string error = "no picture decoder";
-        ImageDecoder* decoder = Backends::imageDecoder();
         Image decoded;
-        // The header was sound when the picture was loaded; a body that is not goes undrawn.
-        if (decoder && decoder->decode(pending_, decoded, error) && !decoded.empty()) {
+        if (decoder && decoder->decode(path, decoded, error) && !decoded.empty()) {
             readable_ = true;
             opaque_ = decoded.opaque();
             image_ = std::move(decoded);
-        } else {
-            log("Picture not readable: %s (%s)", file_.c_str(), error.c_str());
+            pixelScale_ = static_cast<float>(fileScale);
+            return;
         }
-        pending_.clear();
+        if (fileScale == 1) {
+            // The header was sound when the picture was loaded; a body that is not goes undrawn.
+            log("Picture not readable: %s (%s)", file_.c_str(), error.c_str());
+            return;
+        }
+        // Said once however often the output comes back to this scale.
+        logOnce("Picture not readable: %s at scale %d (%s)", file_.c_str(), fileScale, error.c_str());
+        fileScale = 1;
+        path = scaleOnePath_;
     }
+}
+
+const Image* Texture::image() {
+    followArtScale();
+    if (!decoded_) decode();
     return readable_ ? &image_ : nullptr;
 }
 
@@ -69,7 +103,8 @@ bool Texture::opaque() {
     return opaque_;
 }
 
-Texture::Upload* Texture::upload(std::uint64_t owner) const {
+Texture::Upload* Texture::upload(std::uint64_t owner) {
+    followArtScale();
     for (const auto& [id, upload] : uploads_)
         if (id == owner) return upload.get();
     return nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -122,14 +123,15 @@ Texture* TextureCache::textureForKey(const std::string& fileName) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
-Texture* TextureCache::textTexture(const std::string& text, const std::string& fontName, float size) {
+Texture* TextureCache::textTexture(const std::string& text, const std::string& fontName, float size, float scale) {
     if (text.empty()) return nullptr;
     FontRasterizer* fonts = Backends::fontRasterizer();
     Image pixels;
+    const int designPixels = static_cast<int>(size + 0.5f);
+    const int rasterPixels = scale == 1 ? designPixels : std::max(1, static_cast<int>(std::lround(designPixels * scale)));
     // Rendered white; the label's colour is applied when drawn.
-    if (!fonts || !fonts->render(fontName, static_cast<int>(size + 0.5f), text, pixels) || pixels.empty())
-        return nullptr;
-    return Texture::createWithImage(std::move(pixels));
+    if (!fonts || !fonts->render(fontName, rasterPixels, text, pixels) || pixels.empty()) return nullptr;
+    return Texture::createWithImage(std::move(pixels), {}, scale);
 }
 
 void TextureCache::removeAllTextures() {

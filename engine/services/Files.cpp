@@ -20,6 +20,9 @@ bool isPlainName(const std::string& name) {
            name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+// The folder of a scale's art inside a resource folder: "" for 1, "2x/", "3x/".
+std::string scaleFolder(int scale) { return scale <= 1 ? std::string() : std::to_string(scale) + "x/"; }
+
 }  // namespace
 
 Files& Files::instance() {
@@ -45,6 +48,23 @@ std::string Files::fullPathForResource(const std::string& name) const {
         std::string path = withSlash(*dir) + name;
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}
+
+std::string Files::fullPathForPicture(const std::string& name, int scale, int& fileScale) const {
+    fileScale = 1;
+    if (!isPlainName(name)) return {};
+    const std::string scaled = scaleFolder(scale);
+    for (const std::string* dir : {&overrideDir_, &resourceDir_}) {
+        if (dir->empty()) continue;
+        const std::string base = withSlash(*dir);
+        std::error_code ec;
+        if (!scaled.empty() && std::filesystem::is_regular_file(base + scaled + name, ec)) {
+            fileScale = scale;
+            return base + scaled + name;
+        }
+        if (std::filesystem::is_regular_file(base + name, ec)) return base + name;
     }
     return {};
 }

@@ -148,7 +148,10 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeInit
     const bool first = !gv::Director::instance().hasView();
     if (first) prepareHost(env);
     prepareRenderer(width, height);
-    if (!first) gv::Director::instance().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    gv::Director& director = gv::Director::instance();
+    // The surface's own pixels: pictures from the art that fits them, text rasterised for them.
+    director.setOutputSize({static_cast<float>(width), static_cast<float>(height)});
+    if (!first) director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
     app::rendererStartup(width, height);
 }
 

@@ -16,6 +16,7 @@ struct Command {
     float x1 = 0, y1 = 0;     // tap, down, move, up, swipe start (design points)
     float x2 = 0, y2 = 0;     // swipe end
     std::string path;         // screenshot
+    int scale = 1;            // screenshot: pixels a design point, 1 to 3
 
     // True for the commands that need the game running (everything but date, seed and quit).
     bool needsLaunch() const { return kind != Kind::Date && kind != Kind::Seed && kind != Kind::Quit; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NumberText.h"
+#include "gv/Director.h"
 #include "ScriptError.h"
 
 namespace {
@@ -34,7 +35,7 @@ const std::map<std::string, Syntax>& syntaxTable() {
         {"background", {K::Background, 0, 0, "background"}},
         {"foreground", {K::Foreground, 0, 0, "foreground"}},
         {"dump", {K::Dump, 0, 0, "dump"}},
-        {"screenshot", {K::Screenshot, 1, 1, "screenshot FILE.png"}},
+        {"screenshot", {K::Screenshot, 1, 2, "screenshot FILE.png [SCALE]"}},
         {"quit", {K::Quit, 0, 0, "quit"}},
     };
     return table;
@@ -76,6 +77,15 @@ unsigned parseSeconds(const std::string& s, int line) {
     double frames = std::round(v * ScriptParser::kSecondsToFrames);
     if (frames > std::numeric_limits<unsigned>::max()) fail(line, "\"" + s + "\" seconds is too long a wait");
     return static_cast<unsigned>(frames);
+}
+
+// A screenshot is drawn at 1 (800 x 480), 2 or 3 times the design size: the scales the art is made at.
+int parseScale(const std::string& s, int line) {
+    constexpr int kMax = gv::Director::kMaxArtScale;
+    unsigned long long v = 0;
+    if (!parseWhole(s, v) || v < 1 || v > static_cast<unsigned long long>(kMax))
+        fail(line, "\"" + s + "\" is not a screenshot scale (1 to " + std::to_string(kMax) + ")");
+    return static_cast<int>(v);
 }
 
 // Fixed-width digits only: "2026-03-10", "09:05:00".
@@ -200,7 +210,10 @@ std::optional<Command> ScriptParser::parseLine(const std::string& text, int line
         command.x2 = parseCoordinate(args[2], line);
         command.y2 = parseCoordinate(args[3], line);
         break;
-    case K::Screenshot: command.path = args[0]; break;
+    case K::Screenshot:
+        command.path = args[0];
+        if (args.size() > 1) command.scale = parseScale(args[1], line);
+        break;
     default: break;
     }
     return command;

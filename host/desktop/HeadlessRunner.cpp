@@ -122,7 +122,7 @@ void HeadlessRunner::screenshot(const Command& command) {
     const std::string temp = command.path + ".tmp-" + std::to_string(::getpid());
     std::string error;
     errno = 0;
-    if (!renderer_->saveScene(temp, error)) {
+    if (!renderer_->saveScene(temp, command.scale, error)) {
         if (errno) error = std::strerror(errno);
         ::unlink(temp.c_str());
         throw ScriptError(command.line, "cannot write " + command.path + ": " + error);

@@ -12,7 +12,6 @@
 #include "backends/gles2/Gles2Renderer.h"
 #include "gv/RendererChoice.h"
 #include "backends/headless/EglOffscreen.h"
-#include "backends/headless/OffscreenRenderer.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
 #include "ShareSaver.h"
@@ -26,7 +25,7 @@ constexpr const char* kTitle = "Grillvane";
 // the rest of the lost time is dropped rather than fast-forwarded.
 constexpr int kMaxCatchUpFrames = 5;
 constexpr Uint32 kBackgroundSleepMs = 50;
-// The game is drawn at its design size, whatever the window's, and scaled once onto it.
+// The game's design size: it is drawn for the window's own pixels, letterboxed to this shape.
 constexpr int kDesignWidth = 800, kDesignHeight = 480;
 // With GV_WINDOW_STATS set, the log gets the frame rate of every stretch of this many frames.
 constexpr unsigned long kStatsFrames = 600;
@@ -50,40 +49,36 @@ int runWindow(const WindowOptions& options) {
     }
     gv::RendererChoice choice = gv::RendererChoice::decide(mode, glRenderer, why);
 
-    // The game is drawn at its design size by one of these, then shown scaled by the window.
+    // The game is drawn straight into the window by one of these: GL ES 2 into the window's
+    // context, or the window's own software renderer on its surface.
     std::unique_ptr<gv::SdlWindow> window;
-    std::unique_ptr<gv::Gles2Renderer> glPicture;
-    std::unique_ptr<gv::OffscreenRenderer> picture;
+    std::unique_ptr<gv::Gles2Renderer> gl;
     if (choice.gl) {
         window = gv::SdlWindow::open(kTitle, options.width, options.height, design, true);
-        if (window) glPicture = std::make_unique<gv::Gles2Renderer>(kDesignWidth, kDesignHeight);
-        if (!window || !glPicture->ready()) {
-            glPicture.reset();
+        if (window) {
+            const gv::SdlWindowLetterbox::PixelRect place = window->letterbox().game();
+            gl = std::make_unique<gv::Gles2Renderer>(place.w, place.h);
+        }
+        if (!window || !gl->ready()) {
+            gl.reset();
             window.reset();
             choice = gv::RendererChoice::decide(gv::RendererChoice::Mode::Gl, {}, "the window's GL ES 2 context does not draw");
         }
     }
+    if (!window) window = gv::SdlWindow::open(kTitle, options.width, options.height, design);
     if (!window) {
-        window = gv::SdlWindow::open(kTitle, options.width, options.height, design);
-        if (window) {
-            picture = std::make_unique<gv::OffscreenRenderer>(kDesignWidth, kDesignHeight);
-            if (!picture->ok()) window.reset();
-        }
-    }
-    if (!window) {
-        picture.reset();
         gv::Audio::instance().setBackend(nullptr);
         SDL_Quit();
         return 1;
     }
+    gv::Renderer& renderer = gl ? static_cast<gv::Renderer&>(*gl) : *window->softwareRenderer();
     gv::log("%s", choice.reason.c_str());
-    gv::log("Window: the game drawn at %d x %d, scaled to the window", kDesignWidth, kDesignHeight);
 
     ShareSaver share(ShareSaver::picturesFolder(ShareSaver::Environment::fromProcess()));
     share.answerHostCalls();
     gv::Director& director = gv::Director::instance();
-    const gv::SdlWindowLetterbox::PixelRect place = window->letterbox().game();
-    app::rendererStartup(place.w, place.h);
+    const gv::SdlWindowLetterbox::PixelRect start = window->letterbox().game();
+    app::rendererStartup(start.w, start.h);
     if (options.onLaunched) options.onLaunched();
 
     bool running = true;
@@ -119,19 +114,29 @@ int runWindow(const WindowOptions& options) {
     // The frame on show and the one just walked: equal lists draw equal pictures, so a frame
     // that changed nothing costs its walk and no pixels.
     gv::DrawList shown(design), next(design);
-    // Shows the frame on show; with `redraw` draws it first (else the picture still holds it).
-    auto show = [&](bool redraw) {
-        if (glPicture) {
-            if (redraw) {
-                window->bindGamePicture();
-                shown.replay(*glPicture);
-                glPicture->present();
-            }
-            window->presentGl();
-        } else {
-            if (redraw) shown.replay(*picture);
-            window->present(picture->surface());
+    // The game's place in the window's pixels, for the renderer and the lists (a list made for
+    // another place never equals one made for this).
+    auto place = [&] {
+        int w = 0, h = 0;
+        window->drawableSize(w, h);
+        const gv::SdlWindowLetterbox::PixelRect game = window->letterbox().game();
+        if (gl) {
+            gl->setTargetSize(game.w, game.h);
+            gl->setTargetOrigin(game.x, h - game.y - game.h);  // GL counts rows from the bottom
         }
+        const gv::Size size{static_cast<float>(game.w), static_cast<float>(game.h)};
+        shown.setTargetSize(size);
+        next.setTargetSize(size);
+        gv::log("Window: the game drawn at %d x %d of the window's %d x %d pixels (art of scale %d)", game.w, game.h, w,
+                h, director.getArtScale());
+    };
+    // Shows the frame on show; with `redraw` draws it first. The window's surface keeps what
+    // the software renderer drew (its present is the window's); a GL window's buffers are drawn
+    // again every time.
+    auto show = [&](bool redraw) {
+        if (redraw || gl) shown.replay(renderer);
+        if (gl) gl->present();
+        window->present();
     };
     while (running) {
         window->pollEvents(handlers);
@@ -159,12 +164,15 @@ int runWindow(const WindowOptions& options) {
             ticked = true;
             ++framesRun;
         }
+        // A window resized or moved to another screen: drawn anew for its new pixels.
+        const bool outputChanged = window->takeOutputChanged();
+        if (outputChanged) place();
         const bool repaint = window->takeNeedsRepaint();
-        if (ticked || !firstFrameDrawn) {
+        if (ticked || !firstFrameDrawn || outputChanged) {
             ++walked;
             director.drawScene(next);  // the scene's clear starts the list afresh
             share.afterFrame(next, std::time(nullptr));
-            if (!firstFrameDrawn || !(next == shown)) {
+            if (!firstFrameDrawn || outputChanged || !(next == shown)) {
                 std::swap(shown, next);
                 show(true);
                 ++framesDrawn;
@@ -205,8 +213,7 @@ int runWindow(const WindowOptions& options) {
     next = gv::DrawList(design);
     gv::Director::reset();
     gv::TextureCache::instance().removeAllTextures();
-    picture.reset();
-    glPicture.reset();
+    gl.reset();
     window.reset();
     gv::Audio::instance().setBackend(nullptr);
     SDL_Quit();

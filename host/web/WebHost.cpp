@@ -270,6 +270,9 @@ std::vector<unsigned char> WebHost::screenPng() {
 }
 
 void WebHost::screenshot(const Command& command) {
+    // The page holds the art of scale 1 only.
+    if (command.scale != 1)
+        throw ScriptError(command.line, "the page draws screenshots at scale 1 only, not " + std::to_string(command.scale));
     const std::vector<unsigned char> png = screenPng();
     const std::string temp = command.path + ".tmp";
     errno = 0;

@@ -151,18 +151,25 @@ TEST(GameResources, PatternExpansionCoversEveryCustomerFrame) {
     EXPECT_FALSE(out.count("RQGameViewCustomer90.png"));
 }
 
-TEST(GameResources, EveryPictureLoadsAtItsListedSize) {
+// Every picture is drawn at scale 1 into the folder itself and at 2 and 3 into "2x" and "3x"
+// beside it, under the same name, that many pixels a design unit.
+TEST(GameResources, EveryPictureLoadsAtItsListedSizeAtEveryScale) {
     const auto rows = manifestRows("pictures.txt");
     ASSERT_GT(rows.size(), 200u);
-    for (const auto& row : rows) {
-        ASSERT_EQ(row.size(), 4u) << "malformed pictures.txt row starting " << row.front();
-        const std::string path = kRes + "/" + row[0];
-        SDL_Surface* s = IMG_Load(path.c_str());
-        ASSERT_NE(s, nullptr) << row[0] << ": " << IMG_GetError();
-        EXPECT_EQ(s->w, std::stoi(row[1])) << row[0];
-        EXPECT_EQ(s->h, std::stoi(row[2])) << row[0];
-        SDL_FreeSurface(s);
-    }
+    const struct {
+        int scale;
+        std::string folder;
+    } scales[] = {{1, kRes}, {2, kRes + "/2x"}, {3, kRes + "/3x"}};
+    for (const auto& [scale, folder] : scales)
+        for (const auto& row : rows) {
+            ASSERT_EQ(row.size(), 4u) << "malformed pictures.txt row starting " << row.front();
+            const std::string path = folder + "/" + row[0];
+            SDL_Surface* s = IMG_Load(path.c_str());
+            ASSERT_NE(s, nullptr) << path << ": " << IMG_GetError();
+            EXPECT_EQ(s->w, std::stoi(row[1]) * scale) << path;
+            EXPECT_EQ(s->h, std::stoi(row[2]) * scale) << path;
+            SDL_FreeSurface(s);
+        }
 }
 
 TEST(GameResources, FramesOfOneAnimationShareOneSize) {
@@ -351,7 +358,17 @@ TEST(GameResources, GeneratorIsDeterministic) {
                             "/sounds.txt' '" + (out / "res").string() + "' > /dev/null && timeout 60 '" +
                             gen.string() + "' icons '" + (out / "icons").string() + "' > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    EXPECT_EQ(differingFiles(out / "res", kRes), "") << "differ from " << kRes;
+    // Every picture at each of its scales, every sound and the list of sizes.
+    std::vector<std::string> names{"pictures.json"};
+    for (const char* folder : {"", "2x/", "3x/"})
+        for (const auto& row : manifestRows("pictures.txt")) names.push_back(folder + row[0]);
+    for (const auto& row : manifestRows("sounds.txt")) names.push_back(row[0]);
+    std::string differing;
+    for (const std::string& name : names) {
+        const std::string again = readFile(out / "res" / name);
+        if (again.empty() || again != readFile(fs::path(kRes) / name)) differing += " " + name;
+    }
+    EXPECT_EQ(differing, "") << "differ from " << kRes;
     EXPECT_EQ(differingFiles(out / "icons", fs::path(GV_BUILD_DIR) / "icons"), "") << "differ from the built icons";
     EXPECT_FALSE(fs::is_empty(out / "icons"));
     fs::remove_all(out);

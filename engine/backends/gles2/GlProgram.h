@@ -4,7 +4,7 @@
 namespace gv {
 
 // A GL ES 2 shader program made from the sources of its two stages, for every drawer that
-// needs one (the renderer, a window's presenter).
+// needs one (the renderer).
 class GlProgram {
 public:
     // The linked program, or 0 with one log line starting with `who` when a stage does not

@@ -50,6 +50,10 @@ struct GlUpload : Texture::Upload {
     GLuint name = 0;
     bool ownsName = true;  // false: a place on an atlas page the renderer owns
     float u = 0, v = 0, width = 1, height = 1;  // the picture's place on its GL texture, in 0..1
+    float texelsWide = 1, texelsHigh = 1;       // the picture's own pixels
+    float texelsX = 1, texelsY = 1;             // its pixels a design unit, each way
+    float pixelScale = 1;                       // the picture's own (Texture::pixelScale)
+    mutable GLint filter = GL_NEAREST;          // a texture of its own: how it is sampled now
     std::shared_ptr<Gles2Renderer::Context> context;
     // Not deleted here: a picture may let go of its upload while another context is current
     // (a new surface before the renderer heard of it). The renderer deletes it at its next
@@ -65,14 +69,19 @@ struct GlUpload : Texture::Upload {
 constexpr int kAtlasSide = 2048;
 constexpr int kAtlasRim = 1;
 
-GLuint makeTexture(int width, int height, const void* rgba) {
+void setFilter(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+GLuint makeTexture(int width, int height, const void* rgba, GLint filter = GL_NEAREST) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    // Unfiltered and clamped: what GL ES 2 allows for any size, and the software renderer's
-    // sampling.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Clamped, without mipmaps: what GL ES 2 allows for any size. Unfiltered where the
+    // pictures' pixels are the target's, as the software renderer copies them; smoothed where
+    // they are not.
+    setFilter(filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -155,6 +164,17 @@ void Gles2Renderer::deleteUnused() {
     context_->unused.clear();
 }
 
+void Gles2Renderer::dropPictures() {
+    Texture::dropUploads(owner_);
+    deleteUnused();
+    for (const AtlasPage& page : pages_) glDeleteTextures(1, &page.name);
+    pages_.clear();
+}
+
+int Gles2Renderer::filterFor(float pixelScale) const {
+    return pixelScale == scaleX_ && pixelScale == scaleY_ ? GL_NEAREST : GL_LINEAR;
+}
+
 void Gles2Renderer::contextLost() {
     context_->alive = false;
     Texture::dropUploads(owner_);
@@ -164,12 +184,19 @@ void Gles2Renderer::contextLost() {
     program_ = white_ = buffer_ = current_ = 0;
     pages_.clear();
     atlasSide_ = 0;
+    artScale_ = 0;
+    pageFilter_ = GL_NEAREST;
     vertices_.clear();
 }
 
 void Gles2Renderer::setTargetSize(int width, int height) {
     width_ = width;
     height_ = height;
+}
+
+void Gles2Renderer::setTargetOrigin(int x, int y) {
+    originX_ = x;
+    originY_ = y;
 }
 
 Size Gles2Renderer::targetSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
@@ -182,8 +209,25 @@ void Gles2Renderer::clear(Color3B color) {
     scaleX_ = design.width > 0 ? static_cast<float>(width_) / design.width : 1.0f;
     scaleY_ = design.height > 0 ? static_cast<float>(height_) / design.height : 1.0f;
     if (!ready()) return;
+    const Director& director = Director::instance();
+    if (director.getArtScaleChanges() != artScaleChanges_ || artScale_ == 0) {
+        // The pictures moved to another scale's art (maybe and back, for another target):
+        // what the pages hold is of the old one.
+        if (artScale_ != 0) dropPictures();
+        artScale_ = director.getArtScale();
+        artScaleChanges_ = director.getArtScaleChanges();
+    }
     deleteUnused();
-    glViewport(0, 0, width_, height_);
+    // The pages hold art of one scale: copied exactly where that is the target's, else smoothed.
+    const GLint pageFilter = filterFor(static_cast<float>(artScale_));
+    if (pageFilter != pageFilter_) {
+        for (const AtlasPage& page : pages_) {
+            glBindTexture(GL_TEXTURE_2D, page.name);
+            setFilter(pageFilter);
+        }
+        pageFilter_ = pageFilter;
+    }
+    glViewport(originX_, originY_, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
@@ -213,7 +257,7 @@ bool Gles2Renderer::placeOnAtlas(const Image& image, unsigned& name, int& x, int
         page.shelfHeight = page.cursorX = 0;
     }
     if (pages_.empty() || pages_.back().shelfY + h > atlasSide_) {
-        pages_.push_back({makeTexture(atlasSide_, atlasSide_, nullptr), 0, 0, 0});
+        pages_.push_back({makeTexture(atlasSide_, atlasSide_, nullptr, pageFilter_), 0, 0, 0});
     }
     AtlasPage& page = pages_.back();
     x = page.cursorX + kAtlasRim;
@@ -244,9 +288,17 @@ const void* Gles2Renderer::prepare(Texture* texture) {
     if (const Image* image = texture->image()) {
         int x = 0, y = 0;
         unsigned page = 0;
+        const Size size = texture->size();
+        upload->texelsWide = static_cast<float>(image->width);
+        upload->texelsHigh = static_cast<float>(image->height);
+        upload->texelsX = size.width > 0 ? upload->texelsWide / size.width : 1;
+        upload->texelsY = size.height > 0 ? upload->texelsHigh / size.height : 1;
+        upload->pixelScale = texture->pixelScale();
         // Made pictures (labels' text) come and go; only pictures from files, kept for the
-        // process by the texture cache, go on the atlas.
-        if (!texture->fileName().empty() && placeOnAtlas(*image, page, x, y)) {
+        // process by the texture cache, go on the atlas, and only those of the art scale the
+        // pages hold (one sampling serves a page).
+        if (!texture->fileName().empty() && upload->pixelScale == static_cast<float>(artScale_) &&
+            placeOnAtlas(*image, page, x, y)) {
             const float side = static_cast<float>(atlasSide_);
             upload->name = page;
             upload->ownsName = false;
@@ -255,7 +307,8 @@ const void* Gles2Renderer::prepare(Texture* texture) {
             upload->width = static_cast<float>(image->width) / side;
             upload->height = static_cast<float>(image->height) / side;
         } else {
-            upload->name = makeTexture(image->width, image->height, image->pixels.data());
+            upload->filter = filterFor(upload->pixelScale);
+            upload->name = makeTexture(image->width, image->height, image->pixels.data(), upload->filter);
         }
     }
     GlUpload* made = upload->name ? upload.get() : nullptr;
@@ -270,6 +323,15 @@ void Gles2Renderer::use(const void* prepared) {
     if (name != current_) {
         flush();
         current_ = name;
+    }
+    if (upload && upload->ownsName) {
+        const GLint filter = filterFor(upload->pixelScale);
+        if (filter != upload->filter) {
+            flush();  // what is batched so far was sampled the old way
+            glBindTexture(GL_TEXTURE_2D, name);
+            setFilter(filter);
+            upload->filter = filter;
+        }
     }
     if (upload) place_ = {upload->u, upload->v, upload->width, upload->height};
     else place_ = {0, 0, 1, 1};
@@ -316,15 +378,18 @@ void Gles2Renderer::drawTexture(Texture* texture, const Rect& source, Size quad,
     const void* prepared = prepare(texture);
     if (!prepared) return;
     use(prepared);
+    const auto* upload = static_cast<const GlUpload*>(prepared);
     const std::uint32_t rgba = packColour(color, opacity);
-    const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+    // The source in the picture's own pixels.
+    const float tw = upload->texelsWide, th = upload->texelsHigh;
+    const float tx = upload->texelsX, ty = upload->texelsY;
 
     const bool mirrored = ux * vy - uy * vx > 0;
     const bool perpendicular = std::fabs(ux * vx + uy * vy) <= 1e-3f * lenU * lenV;
     if (!perpendicular) {
         // Skewed (the orbit-camera flip): the quad's corners where the transform puts them.
-        float u0 = source.minX() / tw, u1 = source.maxX() / tw;
-        float v0 = source.minY() / th, v1 = source.maxY() / th;  // v0 = top row
+        float u0 = source.minX() * tx / tw, u1 = source.maxX() * tx / tw;
+        float v0 = source.minY() * ty / th, v1 = source.maxY() * ty / th;  // v0 = top row
         if (flipX) std::swap(u0, u1);
         if (flipY) std::swap(v0, v1);
         const Vec2 p0 = m.apply({0, 0}), p1 = m.apply({quad.width, 0}), p2 = m.apply({quad.width, quad.height}),
@@ -342,9 +407,19 @@ void Gles2Renderer::drawTexture(Texture* texture, const Rect& source, Size quad,
         flipH = !flipH;
     }
     // Whole source pixels, as the software renderer copies them.
-    const float sx = std::round(source.minX()), sy = std::round(source.minY());
-    float u0 = sx / tw, u1 = (sx + std::round(source.size.width)) / tw;
-    float v0 = sy / th, v1 = (sy + std::round(source.size.height)) / th;
+    const float sx = std::round(source.minX() * tx), sy = std::round(source.minY() * ty);
+    const float sw = std::round(source.size.width * tx), sh = std::round(source.size.height * ty);
+    float u0 = sx / tw, u1 = (sx + sw) / tw;
+    float v0 = sy / th, v1 = (sy + sh) / th;
+    // Smoothed, a part of a picture (a plate's slice) samples only its own pixels: half a
+    // pixel in from where it meets the next part.
+    const bool smoothed = (upload->ownsName ? upload->filter : pageFilter_) == GL_LINEAR;
+    if (smoothed) {
+        if (sx > 0) u0 += 0.5f / tw;
+        if (sx + sw < tw) u1 -= 0.5f / tw;
+        if (sy > 0) v0 += 0.5f / th;
+        if (sy + sh < th) v1 -= 0.5f / th;
+    }
     if (flipH) std::swap(u0, u1);
     if (flipV) std::swap(v0, v1);
     const Vec2 centre = m.apply({quad.width / 2, quad.height / 2});
@@ -370,13 +445,14 @@ void Gles2Renderer::drawTriangles(Texture* texture, const std::vector<Vertex>& v
     const void* prepared = prepare(texture);
     if (!prepared) return;
     use(prepared);
-    const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+    const auto* upload = static_cast<const GlUpload*>(prepared);
+    const float tw = upload->texelsWide, th = upload->texelsHigh;
     const std::uint32_t rgba = packColour(color, opacity);
     const std::size_t whole = vertices.size() / 3 * 3;
     for (std::size_t i = 0; i < whole; ++i) {
         const Vertex& v = vertices[i];
-        push(v.pos.x * scaleX_, static_cast<float>(height_) - v.pos.y * scaleY_, texelSpan(v.uv.x / tw, tw),
-             texelSpan(v.uv.y / th, th), rgba);
+        push(v.pos.x * scaleX_, static_cast<float>(height_) - v.pos.y * scaleY_,
+             texelSpan(v.uv.x * upload->texelsX / tw, tw), texelSpan(v.uv.y * upload->texelsY / th, th), rgba);
     }
 }
 

@@ -9,7 +9,7 @@
 namespace gv {
 
 // The GL ES 2.0 / WebGL 1 renderer: only what both offer (GLSL ES 1.00, 16-bit indices or
-// none, NPOT textures clamped and unfiltered), so one file serves a desktop GL ES context,
+// none, NPOT textures clamped and without mipmaps), so one file serves a desktop GL ES context,
 // Android's GLSurfaceView and a browser. It draws into whatever framebuffer is bound when a
 // frame starts, in the context current then.
 //
@@ -17,7 +17,9 @@ namespace gv {
 // to the GPU as one call (tint and opacity travel in the vertices, applied in the shader). A
 // colour layer is a quad of a 1x1 white texture, so it batches like any picture. Geometry is
 // placed as the software renderer places it (upright pictures on whole pixels, skewed and
-// radial ones as triangles), so the two draw the same picture.
+// radial ones as triangles), so the two draw the same picture. Pictures made for the target's
+// scale are sampled unfiltered, pixel for pixel; others (scale-1 art on a finer target, art
+// at a scale between two) smoothed, each part of a picture within its own pixels.
 class Gles2Renderer : public Renderer {
 public:
     // Needs a current context; `width` x `height` is the framebuffer in pixels.
@@ -37,8 +39,12 @@ public:
     // Sends what is batched; the host swaps buffers (or reads the pixels) afterwards.
     void present() override;
 
-    // The framebuffer changed size (a resized surface).
+    // The target changed size (a resized surface): the game is drawn `width` x `height`.
     void setTargetSize(int width, int height);
+    // Where the target starts in the framebuffer (GL's pixels, from the bottom-left corner),
+    // as a window places the game between its bands; the clear at a frame's start still
+    // covers the whole framebuffer.
+    void setTargetOrigin(int x, int y);
     // The context went away (a new Android surface, a lost WebGL context): GL names made so
     // far mean nothing now. Pictures are uploaded again from their kept pixels, and the
     // shader rebuilt, at the next draw in the new context. Pictures that let go of their
@@ -61,6 +67,10 @@ public:
 
 private:
     void deleteUnused();
+    // Every upload let go of, and the atlas pages with them.
+    void dropPictures();
+    // How a picture of that many pixels a design unit is sampled on this target (a GLenum).
+    int filterFor(float pixelScale) const;
     void flush();
     // The picture's upload (made now when new), nullptr when it cannot be drawn.
     const void* prepare(Texture* texture);
@@ -73,7 +83,11 @@ private:
     std::shared_ptr<Context> context_;  // shared with the uploads
     std::uint64_t owner_;
     int width_, height_;
+    int originX_ = 0, originY_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
+    int artScale_ = 0;         // the art scale the atlas pages hold, 0 before the first frame
+    std::uint64_t artScaleChanges_ = 0;  // the Director's count of them when it was taken
+    int pageFilter_ = 0x2600;  // GL_NEAREST: how the atlas pages are sampled now
     unsigned program_ = 0, white_ = 0, buffer_ = 0;
     int posAttr_ = -1, uvAttr_ = -1, colourAttr_ = -1, targetUniform_ = -1, samplerUniform_ = -1;
     bool built_ = false, failed_ = false;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "gv/Image.h"
-#include "gv/Renderer.h"
 #include "gv/RendererChoice.h"
 
 namespace gv {
@@ -15,15 +14,17 @@ namespace gv {
 class OffscreenTarget {
 public:
     // Never nullptr while the software renderer can be made; `choice.reason` is for the log.
+    // `width` x `height` is the picture at scale 1.
     static std::unique_ptr<OffscreenTarget> open(RendererChoice::Mode mode, int width, int height,
                                                  RendererChoice& choice);
     virtual ~OffscreenTarget() = default;
 
-    virtual Renderer& renderer() = 0;
-    // Draws the running scene and returns its pixels (RGBA, top row first).
-    virtual Image drawScene() = 0;
-    // Draws the running scene and writes it as a PNG; false, with `error`, when it cannot.
-    virtual bool saveScene(const std::string& path, std::string& error) = 0;
+    // Draws the running scene at `scale` (1 to Director::kMaxArtScale) times the size of scale 1, for that
+    // many pixels a design point (the Director's output: that scale's art, text rasterised at
+    // it), and returns its pixels (RGBA, top row first).
+    virtual Image drawScene(int scale) = 0;
+    // The same, written as a PNG; false, with `error`, when it cannot.
+    virtual bool saveScene(const std::string& path, int scale, std::string& error) = 0;
     virtual bool isGl() const = 0;
 };
 

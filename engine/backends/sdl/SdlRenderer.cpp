@@ -1,19 +1,12 @@
 #include "backends/sdl/SdlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gv/Director.h"
 
 namespace gv {
 namespace {
-
-// A picture as this renderer uploaded it.
-struct SdlUpload : Texture::Upload {
-    SDL_Texture* texture = nullptr;
-    ~SdlUpload() override {
-        if (texture) SDL_DestroyTexture(texture);
-    }
-};
 
 SDL_Texture* uploadImage(SDL_Renderer* renderer, const Image& image) {
     SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
@@ -43,6 +36,17 @@ SDL_FPoint toPoint(Vec2 p) { return {p.x, p.y}; }
 
 }  // namespace
 
+// A picture as this renderer uploaded it.
+struct SdlRenderer::Picture : Texture::Upload {
+    SDL_Texture* texture = nullptr;
+    float texelsX = 1, texelsY = 1;  // its pixels a design unit, each way
+    float pixelScale = 1;            // the picture's own (Texture::pixelScale)
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    ~Picture() override {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), id_(Texture::newOwnerId()) {
     updateMapping();
 }
@@ -55,9 +59,17 @@ void SdlRenderer::releaseRenderer() {
     renderer_ = nullptr;
 }
 
+void SdlRenderer::setPlacement(int x, int y, int width, int height) {
+    placement_ = {x, y, std::max(0, width), std::max(0, height)};
+}
+
 void SdlRenderer::updateMapping() {
     if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &targetW_, &targetH_) != 0) {
         targetW_ = targetH_ = 0;
+    } else if (placement_.w > 0 && placement_.h > 0) {
+        SDL_RenderSetViewport(renderer_, &placement_);
+        targetW_ = placement_.w;
+        targetH_ = placement_.h;
     }
     Size design = Director::instance().getWinSize();
     scaleX_ = design.width > 0 ? static_cast<float>(targetW_) / design.width : 1.0f;
@@ -80,26 +92,46 @@ void SdlRenderer::clear(Color3B color) {
 }
 
 SDL_Texture* SdlRenderer::sdlTexture(Texture* texture) {
+    const Picture* picture = uploaded(texture);
+    return picture ? picture->texture : nullptr;
+}
+
+SdlRenderer::Picture* SdlRenderer::uploaded(Texture* texture) {
     if (!texture || !renderer_) return nullptr;
-    if (auto* known = static_cast<SdlUpload*>(texture->upload(id_))) return known->texture;
+    if (auto* known = static_cast<Picture*>(texture->upload(id_))) return known->texture ? known : nullptr;
     const Image* image = texture->image();
-    auto upload = std::make_unique<SdlUpload>();
-    if (image) upload->texture = uploadImage(renderer_, *image);
-    SDL_Texture* made = upload->texture;
+    auto upload = std::make_unique<Picture>();
+    if (image) {
+        upload->texture = uploadImage(renderer_, *image);
+        const Size size = texture->size();
+        upload->texelsX = size.width > 0 ? static_cast<float>(image->width) / size.width : 1;
+        upload->texelsY = size.height > 0 ? static_cast<float>(image->height) / size.height : 1;
+        upload->pixelScale = texture->pixelScale();
+    }
+    Picture* made = upload->texture ? upload.get() : nullptr;
     // An unreadable picture is remembered as such, so it is not tried again every frame.
     texture->setUpload(id_, std::move(upload));
     return made;
 }
 
-SDL_Texture* SdlRenderer::prepare(Texture* texture, Color3B color, unsigned char opacity) {
-    SDL_Texture* t = sdlTexture(texture);
-    if (!t) return nullptr;
+const SdlRenderer::Picture* SdlRenderer::prepare(Texture* texture, Color3B color, unsigned char opacity) {
+    Picture* picture = uploaded(texture);
+    if (!picture) return nullptr;
+    SDL_Texture* t = picture->texture;
+    // Pixels of a picture made for this output's scale are copied exactly; any other is
+    // smoothed (scale-1 art on a finer output, any art at a scale between two).
+    const SDL_ScaleMode mode =
+        picture->pixelScale == scaleX_ && picture->pixelScale == scaleY_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (mode != picture->mode) {
+        SDL_SetTextureScaleMode(t, mode);
+        picture->mode = mode;
+    }
     // Leaving the mods at white/255 keeps SDL's software blitter on its fast path.
     SDL_SetTextureColorMod(t, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(t, opacity);
     const bool blend = opacity < 255 || !texture->opaque();
     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    return t;
+    return picture;
 }
 
 void SdlRenderer::drawTexture(Texture* texture, const Rect& source, Size quad, const Affine& world,
@@ -112,15 +144,15 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& source, Size quad, c
     const float vx = m.c, vy = m.d;
     const float lenU = std::hypot(ux, uy), lenV = std::hypot(vx, vy);
     if (lenU <= 0 || lenV <= 0) return;
-    SDL_Texture* t = prepare(texture, color, opacity);
-    if (!t) return;
+    const Picture* picture = prepare(texture, color, opacity);
+    if (!picture) return;
+    SDL_Texture* t = picture->texture;
 
     const bool mirrored = ux * vy - uy * vx > 0;
     const bool perpendicular = std::fabs(ux * vx + uy * vy) <= 1e-3f * lenU * lenV;
     if (!perpendicular) {
         // Skewed (the orbit-camera flip): two textured triangles.
-        const float tw = static_cast<float>(texture->pixelsWide());
-        const float th = static_cast<float>(texture->pixelsHigh());
+        const float tw = texture->size().width, th = texture->size().height;
         float u0 = source.minX() / tw, u1 = source.maxX() / tw;
         float v0 = source.minY() / th, v1 = source.maxY() / th;  // v0 = top row
         if (flipX) std::swap(u0, u1);
@@ -141,9 +173,11 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& source, Size quad, c
         uy = -uy;
         flip ^= SDL_FLIP_HORIZONTAL;
     }
-    const SDL_Rect src{static_cast<int>(std::lround(source.minX())), static_cast<int>(std::lround(source.minY())),
-                       static_cast<int>(std::lround(source.size.width)),
-                       static_cast<int>(std::lround(source.size.height))};
+    // The source in the picture's own pixels.
+    const float sx = picture->texelsX, sy = picture->texelsY;
+    const SDL_Rect src{static_cast<int>(std::lround(source.minX() * sx)), static_cast<int>(std::lround(source.minY() * sy)),
+                       static_cast<int>(std::lround(source.size.width * sx)),
+                       static_cast<int>(std::lround(source.size.height * sy))};
     const Vec2 centre = m.apply({quad.width / 2, quad.height / 2});
     const float w = lenU * quad.width, h = lenV * quad.height;
     const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
@@ -159,11 +193,11 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& source, Size quad, c
 void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Color3B color,
                                 unsigned char opacity) {
     if (opacity == 0 || vertices.size() < 3) return;
-    SDL_Texture* t = prepare(texture, kWhite, 255);
-    if (!t) return;
+    const Picture* picture = prepare(texture, kWhite, 255);
+    if (!picture) return;
+    SDL_Texture* t = picture->texture;
     const Affine m = designToTarget();
-    const float tw = static_cast<float>(texture->pixelsWide());
-    const float th = static_cast<float>(texture->pixelsHigh());
+    const float tw = texture->size().width, th = texture->size().height;
     const SDL_Color tint{color.r, color.g, color.b, opacity};
     std::vector<SDL_Vertex> out;
     out.reserve(vertices.size());

@@ -9,7 +9,9 @@ namespace gv {
 
 // Drawing on SDL's renderer API: the window's SDL renderer and the headless offscreen
 // software renderer both draw through this class. The design space (origin
-// bottom-left, y up) is stretched onto the whole target (exact fit) with y flipped.
+// bottom-left, y up) is stretched onto the whole target (exact fit) with y flipped. Source
+// rectangles are in design units, mapped onto each picture's own pixels; a picture made for
+// the target's scale is copied pixel for pixel, any other smoothed.
 class SdlRenderer : public Renderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);  // takes ownership
@@ -34,18 +36,25 @@ public:
     SDL_Texture* sdlTexture(Texture* texture);
     // Re-reads the target and design sizes; clear() does this at the start of every frame.
     void updateMapping();
+    // Draws the game into this rectangle of the target only (pixels, origin top-left), as a
+    // window places it between its bands; the clear at a frame's start still covers the whole
+    // target. A rectangle without area: the whole target, as by default.
+    void setPlacement(int x, int y, int width, int height);
 
 protected:
     // Destroys the SDL renderer now (for owners whose target must outlive it).
     void releaseRenderer();
 
 private:
+    struct Picture;
     Affine designToTarget() const;  // design points -> target pixels (y down)
-    SDL_Texture* prepare(Texture* texture, Color3B color, unsigned char opacity);
+    Picture* uploaded(Texture* texture);
+    const Picture* prepare(Texture* texture, Color3B color, unsigned char opacity);
 
     SDL_Renderer* renderer_;
     std::uint64_t id_;
     int targetW_ = 0, targetH_ = 0;
+    SDL_Rect placement_{0, 0, 0, 0};
     float scaleX_ = 1, scaleY_ = 1;
 };
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include <GLES2/gl2.h>
-
 #include "gv/Director.h"
 #include "gv/Log.h"
 
@@ -12,11 +10,6 @@ namespace gv {
 namespace {
 
 constexpr int kMouseTouchId = 0;  // fingers count from 1
-constexpr Uint8 kBand = 0;        // the bands beside the game are black
-
-bool sameLayoutAsArgb(Uint32 format) {
-    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
-}
 
 void askForGles2() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -36,8 +29,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
     if (gl) askForGles2();
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_RESIZABLE | (gl ? SDL_WINDOW_OPENGL : 0));
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (gl ? SDL_WINDOW_OPENGL : 0);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         log("Window: cannot open (%s)", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -56,109 +50,70 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
     }
     std::unique_ptr<SdlWindow> made(new SdlWindow(window, design, context));
-    if (gl && !made->glPresenter_->ok()) return nullptr;
+    if (!gl && !made->software_) return nullptr;
     return made;
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, Size design, SDL_GLContext gl) : window_(window), design_(design), gl_(gl) {
-    if (gl_) {
-        glPresenter_ = std::make_unique<SdlWindowGlPresenter>(static_cast<int>(design.width),
-                                                              static_cast<int>(design.height));
+    if (!gl_) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE))
+            software_ = std::make_unique<SdlRenderer>(renderer);
+        else
+            log("Window: no software renderer on the window (%s)", SDL_GetError());
     }
-    const SdlWindowLetterbox box = letterbox();
-    Director::instance().setFrameSize({static_cast<float>(box.game().w), static_cast<float>(box.game().h)});
+    followOutput();
 }
 
 SdlWindow::~SdlWindow() {
-    if (alias_) SDL_FreeSurface(alias_);
-    glPresenter_.reset();
+    software_.reset();
     if (gl_) SDL_GL_DeleteContext(gl_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlWindow::drawableSize(int& width, int& height) const {
+    width = height = 0;
+    if (gl_) SDL_GL_GetDrawableSize(window_, &width, &height);
+    else if (software_ && software_->sdlRenderer()) SDL_GetRendererOutputSize(software_->sdlRenderer(), &width, &height);
+    else SDL_GetWindowSizeInPixels(window_, &width, &height);
+}
+
 SdlWindowLetterbox SdlWindow::letterbox() const {
     int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    drawableSize(w, h);
     return SdlWindowLetterbox(design_, w, h);
 }
 
+void SdlWindow::followOutput() {
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    if (w == outputWidth_ && h == outputHeight_) return;
+    outputWidth_ = w;
+    outputHeight_ = h;
+    const SdlWindowLetterbox box(design_, w, h);
+    const auto& game = box.game();
+    Director& director = Director::instance();
+    director.setOutputSize({static_cast<float>(w), static_cast<float>(h)});
+    director.setFrameSize({static_cast<float>(game.w), static_cast<float>(game.h)});
+    if (software_) software_->setPlacement(game.x, game.y, game.w, game.h);
+    outputChanged_ = true;
+}
+
+bool SdlWindow::takeOutputChanged() { return std::exchange(outputChanged_, false); }
+
 bool SdlWindow::takeNeedsRepaint() { return std::exchange(needsRepaint_, false); }
+
+void SdlWindow::present() {
+    if (gl_) SDL_GL_SwapWindow(window_);
+    else if (software_) software_->present();
+}
 
 Vec2 SdlWindow::toPixels(Vec2 p) const {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    drawableSize(pw, ph);
     if (w <= 0 || h <= 0) return p;
     return {p.x * static_cast<float>(pw) / static_cast<float>(w), p.y * static_cast<float>(ph) / static_cast<float>(h)};
-}
-
-SDL_Surface* SdlWindow::inScreenFormat(SDL_Surface* frame, const SDL_PixelFormat* screen) {
-    if (frame->format->format == screen->format) return frame;
-    if (!sameLayoutAsArgb(frame->format->format) || !sameLayoutAsArgb(screen->format)) return frame;
-    if (!alias_ || alias_->pixels != frame->pixels || alias_->w != frame->w || alias_->h != frame->h ||
-        alias_->format->format != screen->format) {
-        if (alias_) SDL_FreeSurface(alias_);
-        alias_ = SDL_CreateRGBSurfaceWithFormatFrom(frame->pixels, frame->w, frame->h, 32, frame->pitch,
-                                                    screen->format);
-        if (!alias_) return frame;
-        SDL_SetSurfaceBlendMode(alias_, SDL_BLENDMODE_NONE);
-    }
-    return alias_;
-}
-
-bool SdlWindow::present(SDL_Surface* frame) {
-    SDL_Surface* screen = SDL_GetWindowSurface(window_);
-    if (!screen || !frame) {
-        if (!presentFailed_) log("Window: cannot show the picture (%s)", SDL_GetError());
-        presentFailed_ = true;
-        return false;
-    }
-    const SdlWindowLetterbox box(design_, screen->w, screen->h);
-    const auto& g = box.game();
-    const Uint32 band = SDL_MapRGB(screen->format, kBand, kBand, kBand);
-    // The bands: at most two strips, left and right or above and below.
-    const SDL_Rect strips[4] = {{0, 0, g.x, screen->h},
-                                {g.x + g.w, 0, screen->w - g.x - g.w, screen->h},
-                                {0, 0, screen->w, g.y},
-                                {0, g.y + g.h, screen->w, screen->h - g.y - g.h}};
-    for (const SDL_Rect& strip : strips)
-        if (strip.w > 0 && strip.h > 0) SDL_FillRect(screen, &strip, band);
-
-    SDL_Surface* source = inScreenFormat(frame, screen->format);
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_Rect to{g.x, g.y, g.w, g.h};
-    int result = 0;
-    if (frame->w == g.w && frame->h == g.h) {
-        result = SDL_BlitSurface(source, nullptr, screen, &to);
-    } else if (box.wholeScale() > 0 && g.w % frame->w == 0 && g.h % frame->h == 0) {
-        // A whole multiple: every picture pixel becomes a square of screen pixels, as sharp as drawn.
-        result = SDL_BlitScaled(source, nullptr, screen, &to);
-    } else if (source->format->format == screen->format->format) {
-        result = SDL_SoftStretchLinear(source, nullptr, screen, &to);
-    } else {
-        result = SDL_BlitScaled(source, nullptr, screen, &to);
-    }
-    if (result == 0) result = SDL_UpdateWindowSurface(window_);
-    if (result != 0) {
-        if (!presentFailed_) log("Window: cannot show the picture (%s)", SDL_GetError());
-        presentFailed_ = true;
-        return false;
-    }
-    return true;
-}
-
-void SdlWindow::bindGamePicture() {
-    if (glPresenter_) glPresenter_->bindGamePicture();
-}
-
-bool SdlWindow::presentGl() {
-    if (!glPresenter_) return false;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    glPresenter_->drawToWindow(SdlWindowLetterbox(design_, w, h), w, h);
-    SDL_GL_SwapWindow(window_);
-    return true;
 }
 
 bool SdlWindow::isFullScreenKey(const SDL_Keysym& key) {
@@ -233,12 +188,11 @@ void SdlWindow::handle(const SDL_Event& e, const Handlers& handlers) {
         case SDL_WINDOWEVENT_CLOSE:
             if (handlers.quit) handlers.quit();
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            const SdlWindowLetterbox box = letterbox();
-            Director::instance().setFrameSize({static_cast<float>(box.game().w), static_cast<float>(box.game().h)});
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            followOutput();
             needsRepaint_ = true;
             break;
-        }
         case SDL_WINDOWEVENT_EXPOSED: needsRepaint_ = true; break;
         case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; updateLifecycle(handlers); break;
         case SDL_WINDOWEVENT_RESTORED:

@@ -6,17 +6,19 @@
 
 #include <SDL.h>
 
-#include "backends/sdl/SdlWindowGlPresenter.h"
+#include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlWindowLetterbox.h"
 #include "gv/Geometry.h"
 
 namespace gv {
 
-// A resizable desktop window that shows the game's picture, drawn elsewhere at its design size
-// (or a whole multiple of it), scaled once onto the window's own surface: the game keeps its
-// shape with plain bands beside or above it. Input goes straight to the Director in design
-// points (touches that start on a band are ignored); the handlers hear about it afterwards,
-// and about what only the host can act on (lifecycle, quit).
+// A resizable desktop window the game is drawn straight into, at the window's own pixels (its
+// drawable, finer than its size on a high-density screen): in the largest rectangle of the
+// game's shape that fits, with plain bands on the two other sides. The Director hears of the
+// window's pixels as its output (Director::setOutputSize) at open and at every change. Input
+// goes straight to the Director in design points (touches that start on a band are ignored);
+// the handlers hear about it afterwards, and about what only the host can act on (lifecycle,
+// quit).
 class SdlWindow {
 public:
     struct Handlers {
@@ -27,50 +29,53 @@ public:
     };
 
     // nullptr and one log line when no window can be made. `design` is the game's size. With
-    // `gl` the window has a GL ES 2 context, current on this thread, and shows the game's
-    // picture through presentGl(); without, through present().
+    // `gl` the window has a GL ES 2 context, current on this thread, whose default framebuffer
+    // the host's GL ES renderer draws into; without, the window draws through its own software
+    // renderer on the window's surface (softwareRenderer()).
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, Size design,
                                            bool gl = false);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Shows one picture of the game (32-bit pixels, any multiple of the design size) in the
-    // game's place; false and one log line the first time it cannot.
-    bool present(SDL_Surface* frame);
-    // GL: binds the game's picture as the target of the next drawing, and shows it.
-    void bindGamePicture();
-    bool presentGl();
     bool isGl() const { return gl_ != nullptr; }
-    // True once after the window was resized, exposed or restored: what it showed is gone and
-    // the last picture has to be shown again.
-    bool takeNeedsRepaint();
+    // Without GL: the renderer on the window's surface, placed on the game's rectangle.
+    SdlRenderer* softwareRenderer() { return software_.get(); }
+    // Shows what was drawn: the software renderer's surface handed to the window system, or
+    // the GL buffers swapped.
+    void present();
+    // The window's pixels, whatever its size in the window system's units.
+    void drawableSize(int& width, int& height) const;
     // Where the game sits in the window's pixels now.
     SdlWindowLetterbox letterbox() const;
+    // True once after the window's pixels changed (resized, moved to a screen of another
+    // density): the Director's output and the software renderer's place follow at once;
+    // the game has to be drawn anew for them.
+    bool takeOutputChanged();
+    // True once after the window was exposed or restored: what it showed is gone.
+    bool takeNeedsRepaint();
     // Handles every pending event. F11 and Alt+Enter switch between full screen and a window.
     void pollEvents(const Handlers& handlers);
 
 private:
     SdlWindow(SDL_Window* window, Size design, SDL_GLContext gl);
+    void followOutput();
     void handle(const SDL_Event& e, const Handlers& handlers);
     void touch(const char* phase, int id, Vec2 windowPoint, const Handlers& handlers);
     void updateLifecycle(const Handlers& handlers);
     static bool isFullScreenKey(const SDL_Keysym& key);
     void toggleFullScreen();
     int fingerId(SDL_FingerID finger);
-    // Window (event) units to the surface's pixels; equal except on scaled displays.
+    // Window (event) units to the window's pixels; equal except on high-density screens.
     Vec2 toPixels(Vec2 windowPoint) const;
-    SDL_Surface* inScreenFormat(SDL_Surface* frame, const SDL_PixelFormat* screen);
 
     SDL_Window* window_;
     Size design_;
     SDL_GLContext gl_ = nullptr;
-    std::unique_ptr<SdlWindowGlPresenter> glPresenter_;
+    std::unique_ptr<SdlRenderer> software_;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    bool outputChanged_ = true;
     bool needsRepaint_ = true;
-    bool presentFailed_ = false;
-    // The game's picture seen through the screen's pixel format (same pixels, no copy), so
-    // that the scaled blit takes SDL's plain stretch path.
-    SDL_Surface* alias_ = nullptr;
     // Touches that started on the game, by touch id; the others are ignored until they end.
     std::map<int, bool> onGame_;
     bool mouseDown_ = false;

@@ -38,6 +38,24 @@ public:
     // Window pixels (origin top-left, y down) to design points (origin bottom-left, y up).
     Vec2 convertToGL(Vec2 viewPixel) const;
 
+    // The output's own pixels: what the host draws into (a window's drawable, a phone's
+    // surface, a screenshot), in pixels. The game is drawn for them, letterboxed to the
+    // design's shape; layout, positions, input and the dump stay in design points. The host
+    // tells every change (a resized window, another screen); pictures and text follow at
+    // their next draw.
+    void setOutputSize(Size pixels);
+    Size getOutputSize() const { return outputSize_; }
+    // Pixels a design point on the output: the letterboxed game's width over the design
+    // width (2 at 1600 x 960, 1.6 at 1280 x 768).
+    float getOutputScale() const { return outputScale_; }
+    // The scale of the art pictures are drawn from: the smallest the art is made at
+    // (1 to kMaxArtScale) at or above the output scale.
+    int getArtScale() const { return artScale_; }
+    static constexpr int kMaxArtScale = 3;
+    // Counts the changes of the art scale: a renderer that sees it move since its last frame
+    // knows its uploads are of pictures that have moved on.
+    std::uint64_t getArtScaleChanges() const { return artScaleChanges_; }
+
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
     void startAnimation() { animating_ = true; }
@@ -95,8 +113,14 @@ private:
     std::unique_ptr<KeypadDispatcher> keypad_;
     Scene* running_ = nullptr;  // retained
     Scene* next_ = nullptr;     // retained
+    void updateOutputScale();
+
     Size frameSize_{800, 480};
     Size designSize_{800, 480};
+    Size outputSize_{800, 480};
+    float outputScale_ = 1;
+    int artScale_ = 1;
+    std::uint64_t artScaleChanges_ = 0;
     double interval_ = 1.0 / 60.0;
     std::uint64_t frames_ = 0;
     bool hasView_ = false;

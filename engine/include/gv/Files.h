@@ -18,6 +18,11 @@ public:
     // Full path of a resource: the override copy when present, else the resource folder's;
     // empty when neither exists. Names with "/" or ".." are refused (empty).
     std::string fullPathForResource(const std::string& name) const;
+    // A picture's file among the art made at `scale` (kept in "2x/", "3x/" beside the scale-1
+    // pictures): the override folder's own copy of that scale, else its scale-1 copy, else the
+    // resource folder's of that scale, else its scale-1 file. `fileScale` is the scale of the
+    // file found (1 or `scale`); empty when there is none.
+    std::string fullPathForPicture(const std::string& name, int scale, int& fileScale) const;
     static bool exists(const std::string& path);
 
 private:

@@ -10,8 +10,10 @@ class Texture;
 
 // A line of TrueType text. Font names are resolved by the font service: "Arial" and
 // "TimesNewRomanPS-BoldItalicMT" map to the installed Liberation faces, an unknown name to the
-// default face. Content size = the rendered text's size; the text is rendered lazily and
-// cached until the string, font or size change.
+// default face. Content size = the text's size measured at its font size in design points;
+// the text is rendered lazily, at the font size times the output's scale
+// (Director::getOutputScale) and drawn over that box, and cached until the string, font, size
+// or output scale change.
 class Label : public Node {
 public:
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);

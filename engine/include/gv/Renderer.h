@@ -22,15 +22,18 @@ public:
     // Short name for the log: "software", "gles2", ...
     virtual const char* name() const = 0;
     // Target size in pixels; world (design) coordinates are mapped onto it with exact fit.
+    // A picture's pixels are sampled exactly where it was made for the target's pixels a design
+    // unit (Texture::pixelScale), smoothed where not.
     virtual Size targetSize() const = 0;
     virtual void clear(Color3B color) = 0;
-    // Draws the source rectangle (texture pixels, origin top-left) of a texture onto the quad
+    // Draws the source rectangle (design units of the texture, origin top-left) onto the quad
     // given by `world` applied to the rectangle (0, 0)-(w, h) in node space, where w and h are
     // the quad's design size. Colour modulation and alpha only when they differ from white/255.
     virtual void drawTexture(Texture* texture, const Rect& source, Size quad, const Affine& world,
                              Color3B color, unsigned char opacity, bool flipX = false,
                              bool flipY = false) = 0;
-    // Textured triangles (radial progress); positions in world space, uv in texture pixels.
+    // Textured triangles (radial progress); positions in world space, uv in the texture's
+    // design units.
     struct Vertex { Vec2 pos; Vec2 uv; };
     virtual void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Color3B color,
                                unsigned char opacity) = 0;

@@ -9,7 +9,7 @@ namespace gv {
 
 class Texture;
 
-// A picture. Content size = the frame's size in design points (1 pixel = 1 point).
+// A picture. Content size = the frame's size in design points, whatever the art scale drawn.
 class Sprite : public Node {
 public:
     // nullptr and one log line when the picture is missing or unreadable.
@@ -24,7 +24,7 @@ public:
     void setDisplayFrame(SpriteFrame* frame);
     SpriteFrame* displayFrame() const { return frame_; }
     bool isFrameDisplayed(SpriteFrame* frame) const { return frame == frame_; }
-    // Part of the current frame's rectangle (used by progress timers); pixels.
+    // Part of the current frame's rectangle (used by progress timers); design units.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return textureRect_; }
     void setFlipX(bool f) { flipX_ = f; }

@@ -11,12 +11,12 @@ class Texture;
 // A rectangle of a texture, named after the picture file it came from.
 class SpriteFrame : public Ref {
 public:
-    static SpriteFrame* create(Texture* texture, Rect rectInPixels, const std::string& fileName);
+    static SpriteFrame* create(Texture* texture, Rect rect, const std::string& fileName);
     // The whole picture of a file; nullptr (and one log line) when it cannot be loaded.
     static SpriteFrame* createWithFile(const std::string& fileName);
     ~SpriteFrame() override;
     Texture* getTexture() const { return texture_; }
-    const Rect& getRect() const { return rect_; }  // pixels, origin top-left of the picture
+    const Rect& getRect() const { return rect_; }  // design units, origin top-left of the picture
     const std::string& getFileName() const { return file_; }
 
 private:

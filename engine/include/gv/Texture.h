@@ -6,27 +6,38 @@
 
 #include "gv/Image.h"
 #include "gv/Ref.h"
+#include "gv/Size.h"
 
 namespace gv {
 
-// A picture the core keeps in memory. A picture file is decoded when it is first drawn, not
-// when it is loaded: a headless shift loads ~175 pictures and draws none of them unless a
-// screenshot is asked for. The pixels stay after upload, so a renderer that lost its context
-// (a new Android surface, a lost WebGL context) uploads them again.
+// A picture the core keeps in memory, measured in design units whatever pixels it holds. A
+// picture file is decoded when it is first drawn, not when it is loaded: a headless shift
+// loads ~175 pictures and draws none of them unless a screenshot is asked for. A picture of
+// the art is drawn from the art scale the Director asks for (Director::getArtScale): when that
+// changes, the picture lets go of its pixels and uploads and decodes the other scale's file at
+// its next draw. The pixels stay after upload, so a renderer that lost its context (a new
+// Android surface, a lost WebGL context) uploads them again.
 class Texture : public Ref {
 public:
     ~Texture() override;
     // Autoreleased; `file` is the name the picture was loaded by (empty for made pictures).
-    static Texture* createWithImage(Image image, const std::string& file = {});
-    // A picture file whose size is known from its header, decoded on first use.
+    // `pixelScale` is pixels a design unit (text rasterised for a finer output): the size is
+    // the image's divided by it.
+    static Texture* createWithImage(Image image, const std::string& file = {}, float pixelScale = 1);
+    // A picture of the art: `path` is its scale-1 file, whose header gave its size (design
+    // units); the file of another scale is found at its first draw at that scale
+    // (Files::fullPathForPicture), the scale-1 file stretched where there is none.
     static Texture* createDeferred(std::string path, const std::string& file, int width, int height);
 
-    int pixelsWide() const { return width_; }
-    int pixelsHigh() const { return height_; }
+    // Design units: what layout, hit areas and the dump see.
+    const Size& size() const { return size_; }
     const std::string& fileName() const { return file_; }
-    // The pixels, decoded now when still deferred; nullptr when the file turned out unreadable
-    // (said once in the log).
+    // The pixels, decoded now when still deferred (from the art scale asked for now);
+    // nullptr when the file turned out unreadable (said once in the log).
     const Image* image();
+    // Pixels a design unit of the image image() gave: the art scale of the file decoded
+    // (1 where a scale's own file was missing), 1 for made pictures, the output scale for text.
+    float pixelScale() const { return pixelScale_; }
     bool opaque();
 
     // What a renderer made of this picture on its side (an SDL texture, a GL texture name).
@@ -34,7 +45,8 @@ public:
     struct Upload {
         virtual ~Upload() = default;
     };
-    Upload* upload(std::uint64_t owner) const;
+    // nullptr also once the picture moved to another art scale: its uploads are gone then.
+    Upload* upload(std::uint64_t owner);
     void setUpload(std::uint64_t owner, std::unique_ptr<Upload> upload);
     static std::uint64_t newOwnerId();
     // Every live texture drops what that renderer uploaded (the renderer is going away, or its
@@ -44,10 +56,17 @@ public:
 
 private:
     Texture();
-    std::string pending_;  // file still to decode; empty once decoded
+    // A picture of the art moves to the art scale asked for now.
+    void followArtScale();
+    void decode();
+
+    std::string scaleOnePath_;  // a picture of the art: its scale-1 file
+    bool fromArt_ = false;
+    int artScale_ = 0;  // the art scale decoded for (or to be), 0 before the first use
     Image image_;
     bool decoded_ = false, readable_ = false, opaque_ = false;
-    int width_ = 0, height_ = 0;
+    Size size_;
+    float pixelScale_ = 1;
     std::string file_;
     std::vector<std::pair<std::uint64_t, std::unique_ptr<Upload>>> uploads_;
 };

@@ -16,8 +16,10 @@ public:
     // nullptr for a name it does not list.
     Texture* addImage(const std::string& fileName);
     Texture* textureForKey(const std::string& fileName) const;
-    // Text rendered to a texture (labels); cached by the caller.
-    Texture* textTexture(const std::string& text, const std::string& fontName, float size);
+    // Text rendered to a texture (labels); cached by the caller. `size` is the font's pixel
+    // size in design units; the text is rasterised at `scale` times it, for the output's pixels,
+    // and measures the same in design units.
+    Texture* textTexture(const std::string& text, const std::string& fontName, float size, float scale = 1);
     void removeAllTextures();
     // After the rendering surface was lost: upload every texture again from kept pixels.
     void reloadAllTextures();

@@ -250,7 +250,7 @@ TEST_F(SpriteTest, CacheLoadsEachPictureOnceAndKeepsUsedOnesAlive) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(cache.addImage("red.png"), first);
     EXPECT_EQ(cache.textureForKey("red.png"), first);
-    EXPECT_EQ(first->pixelsWide(), 8);
+    EXPECT_EQ(first->size().width, 8);
     EXPECT_EQ(first->fileName(), "red.png");
 
     gv::Sprite* s = gv::Sprite::create("red.png");
@@ -273,7 +273,7 @@ TEST_F(SpriteTest, OverrideFolderReplacesAResource) {
     gv::Files::instance().setResourceDir(res);
     gv::Texture* t = gv::TextureCache::instance().addImage("swap.png");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->pixelsWide(), 6);
+    EXPECT_EQ(t->size().width, 6);
 }
 
 struct StandInCase {

@@ -47,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"BadSeed", "seed 4.5\n", 1, "seed"},
                       BadLine{"NoSuchDay", "date 2026-02-30\n", 1, "no such date"},
                       BadLine{"NoSuchHour", "date 2026-02-03 24:00:00\n", 1, "no such date or time"},
-                      BadLine{"SloppyDate", "date 2026-2-3\n", 1, "YYYY-MM-DD"}),
+                      BadLine{"SloppyDate", "date 2026-2-3\n", 1, "YYYY-MM-DD"},
+                      BadLine{"ScreenshotScaleZero", "screenshot a.png 0\n", 1, "\"0\" is not a screenshot scale (1 to 3)"},
+                      BadLine{"ScreenshotScaleFour", "frames 1\nscreenshot a.png 4\n", 2, "\"4\" is not a screenshot scale"},
+                      BadLine{"ScreenshotScaleFraction", "screenshot a.png 1.5\n", 1, "\"1.5\" is not a screenshot scale"},
+                      BadLine{"ScreenshotScaleWord", "screenshot a.png x2\n", 1, "\"x2\" is not a screenshot scale"},
+                      BadLine{"ScreenshotTooManyArguments", "screenshot a.png 2 3\n", 1, "screenshot FILE.png [SCALE]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lines that only fail when they run: what came before stands, the bad line changes nothing.

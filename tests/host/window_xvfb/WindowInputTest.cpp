@@ -1,5 +1,5 @@
-// The real window under a virtual X server: at 800 x 480 the window shows the very picture the
-// headless runner's screenshot does; at other sizes and shapes the game keeps its shape, a
+// The real window under a virtual X server: at 800 x 480, 1600 x 960 and 2400 x 1440 the window
+// shows the very picture the headless runner's screenshot of that scale does; at other sizes and shapes the game keeps its shape, a
 // click lands in the game at the design point under the pointer, a click on a band beside or
 // above the game reaches nothing, and Escape is the back key. What reached the game is read
 // back from the window's --record script. "Share" saves the screen in the pictures folder.
@@ -244,50 +244,80 @@ TEST_F(WindowTest, ShareSavesTheScreenInThePicturesFolder) {
     closeWindow(window);
 }
 
-class WindowPicture : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+class WindowPicture : public WindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Whether the window's picture is the screenshot: the software renderer's exactly, GL ES 2's
+    // (here Mesa's llvmpipe, asked for) within the bounds the GL renderer keeps to the software one.
+    bool shows(const Difference& d) const {
+        if (std::string(GetParam()) == "software") return d.differing == 0;
+        return d.psnr >= 35 && d.far <= 800 * 480 / 1000;
+    }
+    // Grabs the window until it shows `shot` or 20 s pass; the last grab's difference.
+    Difference waitForPicture(const std::string& window, const Picture& shot, const std::string& grab) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        Difference d;
+        d.differing = -1;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (runToEnd({import_, "-window", window, grab}).code == 0) {
+                const Picture shown = readPng(grab);
+                if (shown.width == shot.width && shown.height == shot.height) {
+                    d = compare(shown, shot);
+                    if (shows(d)) return d;
+                }
+            }
+            game_->readLine(200ms);
+        }
+        return d;
+    }
+};
 
-// The software renderer draws the window's picture exactly as the screenshot's; GL ES 2 (here
-// Mesa's llvmpipe, asked for) within the bounds the GL renderer keeps to the software one.
-TEST_P(WindowPicture, AtDesignSizeTheWindowShowsTheHeadlessScreenshot) {
+// The window draws the game at its own pixels: at 800 x 480 its picture is the headless
+// screenshot; resized to 1600 x 960 and 2400 x 1440 it shows the screenshots of scale 2 and 3,
+// drawn from their art, without a restart.
+TEST_P(WindowPicture, AtEachWholeScaleTheWindowShowsTheHeadlessScreenshotOfThatScale) {
     const std::string renderer = GetParam();
     if (import_.empty()) GTEST_SKIP() << "ImageMagick's import not installed";
-    // The opening view holds still: the same screen in both, taken once nothing moves.
+    // The opening view holds still: the same screen in all, taken once nothing moves.
+    const std::string script = dir_ + "/shot.gvs";
+    std::ofstream(script) << "tap 400 240\nwait 2.5\n"
+                          << "screenshot " << dir_ << "/headless-1.png\n"
+                          << "screenshot " << dir_ << "/headless-2.png 2\n"
+                          << "screenshot " << dir_ << "/headless-3.png 3\n";
+    const Finished headless = runToEnd({GV_GRILLVANE, "--headless", "--data-dir", dir_ + "/headless", "--res-dir",
+                                        GV_RES_DIR, "--script", script});
+    ASSERT_EQ(headless.code, 0) << headless.err;
+
     const std::string window = openWindow(800, 480, "window", "", renderer);
     ASSERT_FALSE(window.empty()) << game_->err();
-    std::this_thread::sleep_for(1000ms);  // the window mapped and focused
-    click(window, 400, 240);              // the intro: any touch
-    std::this_thread::sleep_for(2500ms);
-    const std::string shown = dir_ + "/window.png";
-    const Finished grabbed = runToEnd({import_, "-window", window, shown});
-    ASSERT_EQ(grabbed.code, 0) << grabbed.err;
+    click(window, 400, 240);  // the intro: any touch
+    for (int scale : {1, 2, 3}) {
+        if (scale > 1) {
+            // In the screen's corner, so that the whole window fits on it.
+            ASSERT_EQ(xdotool({"windowmove", window, "0", "0"}).code, 0);
+            ASSERT_EQ(xdotool({"windowsize", window, std::to_string(800 * scale), std::to_string(480 * scale)}).code, 0);
+        }
+        const std::string shot = dir_ + "/headless-" + std::to_string(scale) + ".png";
+        const Picture expected = readPng(shot);
+        ASSERT_EQ(expected.width, 800 * scale);
+        ASSERT_EQ(expected.height, 480 * scale);
+        const std::string shown = dir_ + "/window-" + std::to_string(scale) + ".png";
+        const Difference d = waitForPicture(window, expected, shown);
+        EXPECT_TRUE(shows(d)) << "at scale " << scale << ": " << d.differing << " pixels differ, " << d.far
+                              << " far off, PSNR " << d.psnr << " dB: compare " << shown << " with " << shot;
+    }
+    // Still frames pile up: they run but are not drawn again.
+    std::this_thread::sleep_for(2000ms);
     closeWindow(window);
-    // The opening view held still for seconds: those frames ran but were not drawn again.
     unsigned long run = 0, drawn = 0;
     const std::size_t at = game_->err().rfind("Window: ");
     ASSERT_EQ(std::sscanf(game_->err().c_str() + at, "Window: %lu frames run, %lu drawn", &run, &drawn), 2)
         << game_->err();
     EXPECT_GT(run, 120u);
     EXPECT_LT(drawn, run / 2);
-
-    const std::string script = dir_ + "/shot.gvs", shot = dir_ + "/headless.png";
-    std::ofstream(script) << "tap 400 240\nwait 2.5\nscreenshot " << shot << "\n";
-    const Finished headless = runToEnd({GV_GRILLVANE, "--headless", "--data-dir", dir_ + "/headless", "--res-dir",
-                                        GV_RES_DIR, "--script", script});
-    ASSERT_EQ(headless.code, 0) << headless.err;
-
-    const Picture a = readPng(shown), b = readPng(shot);
-    ASSERT_EQ(a.width, 800);
-    ASSERT_EQ(a.height, 480);
-    ASSERT_EQ(b.width, 800);
-    ASSERT_EQ(b.height, 480);
-    const Difference d = compare(a, b);
-    if (renderer == "software") {
-        EXPECT_EQ(d.differing, 0) << "compare " << shown << " with " << shot;
-    } else {
-        EXPECT_GE(d.psnr, 35) << "compare " << shown << " with " << shot;
-        EXPECT_LE(d.far, 800 * 480 / 1000) << "compare " << shown << " with " << shot;
-    }
     EXPECT_NE(game_->err().find("Renderer: " + std::string(renderer == "gl" ? "gles2" : "software")), std::string::npos)
+        << game_->err();
+    EXPECT_NE(game_->err().find("Window: the game drawn at 2400 x 1440 of the window's 2400 x 1440 pixels (art of scale 3)"),
+              std::string::npos)
         << game_->err();
 }
 
