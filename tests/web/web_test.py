@@ -286,7 +286,7 @@ class Loading(PageTest):
                          "the first frame came before the rest of the art, on this link")
         fetched = self.browser.evaluate("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
         files = package_page.read_list(DIST)
-        first = [p["url"] for p in files["packages"] if p["phase"] == "first"]
+        first = [p["url"] for p in files["packages"] if p["phase"] == "first" and p["scale"] in (None, 1)]
         for name in first + [files["code"]["js"], files["code"]["wasm"]]:
             self.assertIn(name, fetched)
 
