@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/RQAdHandler.h"
-#include "data/DailyLedger.h"
 #include "data/HighScoreList.h"
+#include "data/Ledger.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQCustomer.h"
 #include "gv/Engine.h"
@@ -131,7 +131,7 @@ bool RQGameViewLayer::init() {
         levelLabel->setPosition(kLevelLabelX, H - badge.height / 2);
         addChild(levelLabel);
     }
-    money = DailyLedger::todaysMoney();
+    money = Ledger::current().todaysMoney();
     moneyLabel = gv::Label::create(formatInt(money), "Arial", kLabelFontSize);
     if (moneyLabel) {
         moneyLabel->setPosition(kMoneyLabelX, H - badge.height / 2);
@@ -340,7 +340,7 @@ void RQGameViewLayer::settingMenuCallback(int) {
     }
     gamePause();
     gv::Audio::instance().stopAllEffects();
-    DailyLedger::writeCashCopy();  // the player may leave the game from here
+    Ledger::current().writeCashCopy();  // the player may leave the game from here
 }
 
 // --- touch -------------------------------------------------------------------------------------
@@ -620,7 +620,7 @@ void RQGameViewLayer::collectAtTable(int t) {
 void RQGameViewLayer::saveUserDataToDataBase(int amount) {
     // Today's row (a new one when the shift runs past midnight) and "totalMoney" in one go,
     // both on disk when it returns.
-    DailyLedger::book(amount);
+    Ledger::current().book(amount);
 }
 
 void RQGameViewLayer::wastedMaterialIncreased(int index) {
@@ -700,7 +700,7 @@ void RQGameViewLayer::gameOver() {
     isGameOver = true;
     gamePause();
     saveUserData();
-    DailyLedger::writeCashCopy();  // the earnings sheet's figures are in the file too
+    Ledger::current().writeCashCopy();  // the earnings sheet's figures are in the file too
     if (RQGameOver* sheet = RQGameOver::create()) {
         addChild(sheet, 1);
         sheet->showEarning(soldCount, wastedCount);
