@@ -618,9 +618,10 @@ void RQGameViewLayer::collectAtTable(int t) {
 }
 
 void RQGameViewLayer::saveUserDataToDataBase(int amount) {
-    // Today's row (a new one when the shift runs past midnight) and "totalMoney" in one go,
-    // both on disk when it returns.
-    Ledger::current().book(amount);
+    // Today's row (a new one when the shift runs past midnight) and "totalMoney" in one go. A
+    // booking that waits for the books already counts in every figure the game shows; one the
+    // books refuse (the cash at its bound, said in the log) is taken off the money shown.
+    if (Ledger::current().book(amount) == Ledger::Booking::Refused) money -= amount;
 }
 
 void RQGameViewLayer::wastedMaterialIncreased(int index) {
