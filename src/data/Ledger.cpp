@@ -27,7 +27,8 @@ constexpr const char* kCreateStoreInfo =
     "create table storeInfo(ID integer primary key autoincrement, openMonth integer, openDay integer, count integer, "
     "openYear integer)";
 // Our own table beside the ones other programs read: the cash in 64 bits and the token of the
-// last pending file whose bookings were written (so a file left behind is not written twice).
+// last batch of a pending file whose bookings were written (so a file left behind is not
+// written twice).
 constexpr const char* kCreateCash =
     "create table playerCash(ID integer primary key, cash integer not null, pendingToken integer not null default 0)";
 constexpr const char* kInsertDay = "insert into gameInfo (month, day, money, year) values(?1,?2,?3,?4)";
@@ -573,7 +574,7 @@ void Ledger::close() {
     // go with them, which on a full disk is the room the pending file needs.
     closeStore();
     if (!pending_.empty()) {
-        const DataError notKept = pending_.kept() ? DataError{} : pending_.keep();
+        const DataError notKept = pending_.keep();
         if (!notKept)
             gv::log("%zu bookings (%lld in all) wait in %s for the next launch", pending_.count(),
                     static_cast<long long>(pending_.sum()), pending_.path().c_str());

@@ -39,8 +39,10 @@ void PendingBookings::add(int amount, const LedgerDate& day) { waiting_.push_bac
 
 void PendingBookings::clear() {
     waiting_.clear();
+    earlier_.clear();
     fileToken_ = 0;
     fileHolds_ = 0;
+    fileHoldsMore_ = false;
 }
 
 std::int64_t PendingBookings::sum() const {
@@ -70,40 +72,80 @@ void PendingBookings::load() {
         if (fd >= 0) ::close(fd);
     }
     std::istringstream in(text);
-    std::string word;
-    std::uint64_t token = 0;
+    std::vector<Batch> batches;
     std::deque<Entry> kept;
-    bool whole = readable && (in >> word >> token) && word == "token" && token != 0;
-    for (Entry e; whole && (in >> e.amount);) {
-        whole = static_cast<bool>(in >> e.day.year >> e.day.month >> e.day.day);
-        if (whole) kept.push_back(e);
+    std::string word;
+    bool whole = readable && (in >> word) && word == "token";
+    while (whole) {
+        Batch batch;
+        whole = (in >> batch.token) && batch.token != 0;
+        for (Entry e; whole && (in >> e.amount); ++batch.count) {
+            whole = static_cast<bool>(in >> e.day.year >> e.day.month >> e.day.day);
+            if (whole) kept.push_back(e);
+        }
+        if (!whole) break;
+        batches.push_back(batch);
+        if (in.eof()) break;
+        // Not a booking: the next batch's token, or damage.
+        in.clear();
+        whole = (in >> word) && word == "token";
     }
-    if (!whole || !in.eof()) {
+    if (!whole) {
         const std::string aside = file + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
         std::rename(file.c_str(), aside.c_str());
         gv::log("%s cannot be read; kept it as %s, its bookings are not written", file.c_str(), aside.c_str());
         return;
     }
-    fileToken_ = token;
+    earlier_ = batches;
+    fileToken_ = batches.back().token;
     fileHolds_ = kept.size();
+    fileHoldsMore_ = false;
     waiting_.insert(waiting_.begin(), kept.begin(), kept.end());
 }
 
 void PendingBookings::heldByTheBooks(std::uint64_t token) {
-    if (fileToken_ == 0 || token != fileToken_) return;
-    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(std::min(fileHolds_, waiting_.size())));
-    fileToken_ = 0;
-    fileHolds_ = 0;
-    ::unlink(path().c_str());
+    std::size_t taken = 0, batches = 0;
+    for (std::size_t i = 0, upTo = 0; i < earlier_.size(); ++i) {
+        upTo += earlier_[i].count;
+        if (earlier_[i].token == token) {
+            taken = upTo;
+            batches = i + 1;
+        }
+    }
+    const bool wholeFile = batches > 0 && batches == earlier_.size() && !fileHoldsMore_ && fileHolds_ == taken;
+    earlier_.clear();
+    if (batches == 0) return;
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(std::min(taken, waiting_.size())));
+    fileHolds_ -= std::min(taken, fileHolds_);
+    if (wholeFile) {
+        ::unlink(path().c_str());
+        fileToken_ = 0;
+        fileHolds_ = 0;
+    } else {
+        fileHoldsMore_ = true;  // until the file is written again
+    }
 }
 
-bool PendingBookings::kept() const { return fileToken_ != 0 && fileHolds_ == waiting_.size(); }
+bool PendingBookings::kept() const { return fileToken_ != 0 && !fileHoldsMore_ && fileHolds_ == waiting_.size(); }
 
 DataError PendingBookings::keep() {
-    std::uint64_t token = 0;
-    while (token == 0) token = random_() >> 1;
-    std::string text = "token " + std::to_string(token) + "\n";
-    for (const Entry& e : waiting_) text += lineOf(e);
+    if (kept()) return {};
+    // Batches the books may hold keep their tokens; the rest is one batch under a new one, so a
+    // file that holds what the books took in is told apart from one that does not.
+    std::string text;
+    std::uint64_t last = 0;
+    auto entry = waiting_.begin();
+    for (const Batch& batch : earlier_) {
+        last = batch.token;
+        text += "token " + std::to_string(batch.token) + "\n";
+        for (std::size_t i = 0; i < batch.count && entry != waiting_.end(); ++i, ++entry) text += lineOf(*entry);
+    }
+    if (entry != waiting_.end() || earlier_.empty()) {
+        while (last == 0 || std::any_of(earlier_.begin(), earlier_.end(), [&](const Batch& b) { return b.token == last; }))
+            last = random_() >> 1;
+        text += "token " + std::to_string(last) + "\n";
+        for (; entry != waiting_.end(); ++entry) text += lineOf(*entry);
+    }
     const std::string file = path(), temp = file + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     bool ok = fd >= 0;
@@ -121,8 +163,9 @@ DataError PendingBookings::keep() {
         ::unlink(temp.c_str());
         return DataError::ofSystem(err);
     }
-    fileToken_ = token;
+    fileToken_ = last;
     fileHolds_ = waiting_.size();
+    fileHoldsMore_ = false;
     return {};
 }
 

@@ -217,6 +217,62 @@ TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwice) {
     EXPECT_FALSE(std::filesystem::exists(pendingPath()));
 }
 
+// The same file found again by launches that find the books locked: what waits is kept beside
+// them again, and the bookings the books took in before the kill are still never written twice,
+// with or without new bookings, however many launches find the books locked.
+TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwiceAfterLockedLaunches) {
+    struct Case {
+        const char* what;
+        int lockedLaunches;
+        std::vector<int> bookedInEach;
+    };
+    const Case cases[] = {
+        {"locked at the next launch", 1, {}},
+        {"locked at the next launch, new bookings", 1, {12, -2}},
+        {"locked at two launches, new bookings in each", 2, {12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        books().close();
+        std::filesystem::remove_all(env.dataDir);
+        std::filesystem::create_directories(env.dataDir);
+        launchAt(2026, 3, 10);
+        {
+            CliLock lock(dbPath());
+            ASSERT_TRUE(lock.locked());
+            EXPECT_EQ(books().book(30), Ledger::Booking::Waiting);
+        }
+        const std::string kept = datatest::readWhole(pendingPath());
+        ASSERT_FALSE(kept.empty());
+        env.frames(Ledger::kRetryTicks + 1);
+        ASSERT_EQ(ledger(), (Rows{{2026, 3, 10, 30}}));
+        datatest::writeWhole(pendingPath(), kept);  // as if killed before the file went
+
+        int booked = 30;
+        for (int launch = 0; launch < c.lockedLaunches; ++launch) {
+            CliLock lock(dbPath());
+            ASSERT_TRUE(lock.locked());
+            launchAt(2026, 3, 10, 18 + launch);  // each launch as if the last one was killed
+            for (int amount : c.bookedInEach) {
+                EXPECT_EQ(books().book(amount), Ledger::Booking::Waiting);
+                booked += amount;
+            }
+            EXPECT_TRUE(std::filesystem::exists(pendingPath()));
+            if (launch + 1 == c.lockedLaunches) {
+                lock.release();
+                env.frames(Ledger::kRetryTicks + 1);
+            }
+        }
+        EXPECT_EQ(books().pendingCount(), 0);
+        EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, booked}}));
+        EXPECT_EQ(books().cash(), 5000 + booked);
+        EXPECT_FALSE(std::filesystem::exists(pendingPath()));
+        launchAt(2026, 3, 10, 22);
+        EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, booked}}));
+        EXPECT_EQ(books().cash(), 5000 + booked);
+    }
+}
+
 // Locked at launch, in either way another program can lock: start-up does not wait for the
 // lock, the books are never taken for a first launch, and the cash copy stands in.
 TEST_F(DatabaseLockTest, BooksLockedAtLaunchAreNeitherWaitedForNorTakenForNew) {
