@@ -111,8 +111,6 @@ public:
     // follows returns: the durable listener says so, from the frame loop; otherwise it is
     // durable on return.
     Booking book(int amount);
-    // Tries to write the bookings that wait; true when none waits any more.
-    bool retryPending();
     // Money booked but not yet written to the books.
     std::int64_t pendingAmount() const { return pending_.sum(); }
     int pendingCount() const { return static_cast<int>(pending_.count()); }
@@ -145,6 +143,8 @@ private:
     void arm(std::uint64_t& due, unsigned frames);
     void openStore();
 
+    // Tries to write the bookings that wait; true when none waits any more.
+    bool retryPending();
     // Sets up the books when needed and writes every waiting booking, all in one transaction.
     DataError writeBooks();
     DataError writeBooksNow();
