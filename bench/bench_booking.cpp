@@ -20,7 +20,7 @@
 #include <sys/vfs.h>
 
 #include "data/DBHandler.h"
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 #include "gv/Engine.h"
 
 int main(int argc, char** argv) {
@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
     gv::PreferenceStore::instance().load();
     gv::Clock::instance().setNow(1773144000);  // a fixed day
     DBHandler::setLogSyncedBehind(true);
-    DailyLedger::openBooks();
+    Ledger ledger;
+    ledger.open();
     int told = 0;
-    DailyLedger::setDurableListener([&told](int, const DailyLedger::Date&) { ++told; });
+    ledger.setDurableListener([&told](int, const Ledger::Date&) { ++told; });
 
     std::vector<double> ms, frameLoop;
     ms.reserve(static_cast<std::size_t>(bookings));
@@ -52,15 +53,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < bookings; ++i) {
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
-        allDurable = DailyLedger::book(i % 5 == 0 ? -2 : 7) && allDurable;
+        allDurable = ledger.book(i % 5 == 0 ? -2 : 7) == Ledger::Booking::Stored && allDurable;
         const auto called = Clock::now();
-        DailyLedger::settle();
+        ledger.settle();
         allDurable = told == i + 1 && allDurable;
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         frameLoop.push_back(std::chrono::duration<double, std::milli>(called - start).count());
     }
-    DailyLedger::setDurableListener(nullptr);
-    DailyLedger::closeBooks();
+    ledger.setDurableListener(nullptr);
+    ledger.close();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     if (!allDurable) {

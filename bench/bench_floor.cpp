@@ -32,8 +32,7 @@
 #include "backends/headless/EglOffscreen.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/media/DesktopMedia.h"
-#include "data/DBHandler.h"
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 #include "floor/RQCustomer.h"
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"
@@ -261,13 +260,13 @@ public:
         std::tm noon{};
         noon.tm_year = 2026 - 1900, noon.tm_mon = 2, noon.tm_mday = 10, noon.tm_hour = 12, noon.tm_isdst = -1;
         gv::Clock::instance().setNow(std::mktime(&noon));
-        DailyLedger::openBooks();
+        ledger_.open();
         gv::PreferenceStore::instance().flush();
     }
     ~Store() {
         gv::Director::reset();
         gv::NotificationCenter::instance().clear();
-        DBHandler::resetShared();
+        ledger_.closeStore();
         gv::TextureCache::instance().removeAllTextures();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -277,6 +276,7 @@ public:
 
 private:
     std::string dir_;
+    Ledger ledger_;
 };
 
 // --- the benchmark ----------------------------------------------------------------------------

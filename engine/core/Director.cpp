@@ -46,6 +46,7 @@ void Director::reset() {
     d.fingers_.clear();
     d.touches_->removeAll();
     d.keypad_->removeAll();
+    d.frameHooks_.clear();
     // Objects freed here may autorelease others while they go: drain until nothing is left.
     AutoreleasePool& pool = AutoreleasePool::instance();
     while (pool.size() > 0) pool.drain();
@@ -152,12 +153,40 @@ void Director::tick() {
     if (!animating_) return;
     if (next_) setNextScene();
     if (!paused_) {
+        runFrameHooks();
         scheduler_->tick();
         actions_->tick();
     }
     Clock::instance().advanceFrames(1);
     ++frames_;
     AutoreleasePool::instance().drain();
+}
+
+std::uint64_t Director::addFrameHook(FrameHook hook) {
+    if (!hook) return 0;
+    frameHooks_.push_back({++lastHookKey_, std::move(hook)});
+    return lastHookKey_;
+}
+
+void Director::removeFrameHook(std::uint64_t key) {
+    auto found = std::find_if(frameHooks_.begin(), frameHooks_.end(), [key](const Hook& h) { return h.key == key; });
+    if (found == frameHooks_.end()) return;
+    if (runningHooks_) found->run = nullptr;  // erased once the turn is over
+    else frameHooks_.erase(found);
+}
+
+bool Director::hasFrameHook(std::uint64_t key) const {
+    return std::any_of(frameHooks_.begin(), frameHooks_.end(), [key](const Hook& h) { return h.key == key && h.run; });
+}
+
+void Director::runFrameHooks() {
+    runningHooks_ = true;
+    for (std::size_t i = 0, count = frameHooks_.size(); i < count && i < frameHooks_.size(); ++i) {
+        // A copy: the hook may add another, which may move the list.
+        if (FrameHook run = frameHooks_[i].run) run();
+    }
+    runningHooks_ = false;
+    std::erase_if(frameHooks_, [](const Hook& h) { return !h.run; });
 }
 
 void Director::drawScene(Renderer& renderer) {

@@ -9,7 +9,7 @@
 
 #include "app/MonthWindow.h"
 #include "data/DBHandler.h"
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr int kMonthColumn = 1, kDayColumn = 2, kMoneyColumn = 3, kYearColumn = 4, kCountColumn = 3;
 
 std::optional<nlohmann::json> books(std::string& error) {
-    return DBHandler::readableTablesOf(gv::Files::instance().getWritablePath() + DBHandler::kFileName, error);
+    return DBHandler::readableTablesOf(DBHandler::currentPath(), error);
 }
 
 LedgerAudit::Day dayOfRow(const nlohmann::json& row) {
@@ -55,11 +55,12 @@ RQGameViewLayer* LedgerAudit::runningFloor() {
 }
 
 LedgerAudit::~LedgerAudit() {
-    if (listening_) DailyLedger::setDurableListener(nullptr);
+    if (listening_ && Ledger::hasCurrent()) Ledger::current().setDurableListener(nullptr);
 }
 
 bool LedgerAudit::readStart() {
-    DailyLedger::settle();  // everything in the books so far is counted in booked_
+    Ledger& ledger = Ledger::current();
+    ledger.settle();  // everything in the books so far is counted in booked_
     std::string error;
     const std::optional<nlohmann::json> db = books(error);
     if (!db) return false;
@@ -67,7 +68,7 @@ bool LedgerAudit::readStart() {
     for (const nlohmann::json& row : db->value("gameInfo", nlohmann::json::array()))
         startMoney_[dayOfRow(row)] += moneyOfRow(row);
     for (const auto& [day, amount] : booked_) startMoney_[day] -= amount;
-    startCash_ = DailyLedger::cash() - DailyLedger::pendingAmount() - total_;
+    startCash_ = ledger.cash() - ledger.pendingAmount() - total_;
     startRead_ = true;
     return true;
 }
@@ -79,7 +80,7 @@ void LedgerAudit::start() {
     startRead_ = false;
     stepsSinceAttempt_ = 0;
     // A booking counts when the books say it is durable, never before.
-    DailyLedger::setDurableListener([this](int amount, const DailyLedger::Date& date) {
+    Ledger::current().setDurableListener([this](int amount, const Ledger::Date& date) {
         const Day day{date.year, date.month, date.day};
         booked_[day] += amount;
         total_ += amount;
@@ -111,7 +112,8 @@ int LedgerAudit::bookedOn(const Day& day) const {
 }
 
 std::string LedgerAudit::check() {
-    DailyLedger::settle();  // every booking in the books told first
+    Ledger& ledger = Ledger::current();
+    ledger.settle();  // every booking in the books told first
     unchecked_.clear();
     std::string error;
     const std::optional<nlohmann::json> read = books(error);
@@ -152,12 +154,12 @@ std::string LedgerAudit::check() {
         if (amount != 0 && !days.count(day) && !outOfWindow(day))
             return "the " + std::to_string(amount) + " booked on " + day.text() + " is missing from gameInfo";
 
-    const std::int64_t cash = DailyLedger::cash() - DailyLedger::pendingAmount();
+    const std::int64_t cash = ledger.cash() - ledger.pendingAmount();
     if (cash != startCash_ + total_)
         return "the books hold the cash " + std::to_string(cash) + " but " + std::to_string(startCash_) + " + " +
                std::to_string(total_) + " was booked";
     // The copy is an int: past its range it stays at the nearest end.
-    if (DailyLedger::pendingAmount() == 0 && totalMoney() != clampToInt(cash))
+    if (ledger.pendingAmount() == 0 && totalMoney() != clampToInt(cash))
         return "totalMoney is " + std::to_string(totalMoney()) + " but the books hold the cash " + std::to_string(cash);
     return {};
 }

@@ -21,7 +21,7 @@
 #include "WindowModule.h"
 #include "app/AppEntry.h"
 #include "data/DBHandler.h"
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 #include "backends/media/DesktopMedia.h"
 #include "gv/Engine.h"
 
@@ -70,7 +70,7 @@ int runAutomation(const Automation& automation, HeadlessRunner& runner, std::FIL
             std::fprintf(stderr, "grillvane: collecting %d at table %d\n", amount, table);
         };
         bot.play(static_cast<std::uint64_t>(*automation.autoplaySeconds * 60.0 + 0.5));
-        DailyLedger::settle();  // the last bookings' syncs, so the summary counts them
+        Ledger::current().settle();  // the last bookings' syncs, so the summary counts them
         const Autoplay::Stats& s = bot.stats();
         std::fprintf(stderr, "grillvane: autoplay: %d shifts ended, %d dishes served, %d collections, %d booked, "
                              "%d customers unserved, %d steaks thrown away\n",

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/GameApp.h"
-#include "data/DailyLedger.h"
 #include "gv/PreferenceStore.h"
 #include "gv/Director.h"
 #include "gv/NotificationCenter.h"
@@ -48,7 +47,7 @@ void enterForeground() {
 void shutdown() {
     // Bookings still waiting for the books are written, or kept beside them, before the copy
     // of the cash goes out with the other preferences.
-    DailyLedger::closeBooks();
+    if (gApp) gApp->ledger().close();
     gv::PreferenceStore::instance().flush();
 }
 

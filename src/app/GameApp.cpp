@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include "app/HelloWorld.h"
-#include "data/DailyLedger.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Audio.h"
 #include "gv/Clock.h"
@@ -34,7 +33,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     srand48(static_cast<long>(gv::Clock::instance().now()));
 
-    const bool firstLaunch = DailyLedger::openBooks();
+    const bool firstLaunch = ledger_.open();
     store.flush();
 
     director.runWithScene(firstLaunch ? HelloWorld::scene() : RQOpeningView::scene());
@@ -47,8 +46,8 @@ void GameApp::applicationDidEnterBackground() {
     gv::Audio::instance().pauseAllEffects();
     // A game in the background may be ended without another word: its bookings durable and
     // told, the copy of the cash written.
-    DailyLedger::settle();
-    DailyLedger::writeCashCopy();
+    ledger_.settle();
+    ledger_.writeCashCopy();
 }
 
 void GameApp::applicationWillEnterForeground() {

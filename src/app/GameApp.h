@@ -1,8 +1,9 @@
 #pragma once
+#include "data/Ledger.h"
 #include "gv/Application.h"
 
-// The game's application object: launch, background and foreground. The renderer start-up
-// creates exactly one.
+// The game's application object: launch, background and foreground, and the store's books
+// (its ledger). The renderer start-up creates exactly one.
 class GameApp : public gv::Application {
 public:
     static constexpr const char* kDesignPicture = "RQOpeningViewBk.png";  // fixes the design space
@@ -17,4 +18,10 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;   // stops the frame loop and the audio
     void applicationWillEnterForeground() override;  // starts both again
+
+    // The game's books; the game reaches them as Ledger::current().
+    Ledger& ledger() { return ledger_; }
+
+private:
+    Ledger ledger_;
 };

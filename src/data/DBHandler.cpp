@@ -13,17 +13,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "data/Ledger.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
-#include "gv/RefPtr.h"
 
 namespace {
-
-// The one shared handler; its owner is this file (openShared / resetShared).
-gv::RefPtr<DBHandler>& shared() {
-    static gv::RefPtr<DBHandler> handler;
-    return handler;
-}
 
 // Created on first use by updateValueInfo / updateUserInfo; cells are read by position, so
 // the column order is part of the format (userInfo: 0 ID, 2 totalMoney, 3 totalScore).
@@ -33,8 +27,6 @@ constexpr const char* kCreateLevelInfo =
 constexpr const char* kCreateUserInfo =
     "create table if not exists userInfo(ID integer primary key autoincrement, "
     "identifier text, totalMoney integer, totalScore integer)";
-
-std::string currentPath() { return gv::Files::instance().getWritablePath() + DBHandler::kFileName; }
 
 // What lies at a path, without opening it (a pipe or a device could block an open).
 enum class PathKind { Missing, Regular, NotRegular, DanglingLink };
@@ -67,24 +59,9 @@ int isExisted(void* flag, int columns, char** values, char**) {
     return 0;
 }
 
-DBHandler* DBHandler::sharedDBHandler() {
-    if (shared() && shared()->path_ != currentPath()) resetShared();
-    if (!shared()) openShared();
-    return shared().get();
-}
+DBHandler* DBHandler::sharedDBHandler() { return &Ledger::current().store(); }
 
-DBHandler* DBHandler::openShared() {
-    resetShared();
-    gv::RefPtr<DBHandler> handler(new DBHandler());
-    handler->release();  // the RefPtr holds the one reference
-    shared() = handler;
-    handler->open();
-    return handler.get();
-}
-
-void DBHandler::resetShared() { shared() = nullptr; }
-
-bool DBHandler::hasShared() { return static_cast<bool>(shared()); }
+std::string DBHandler::currentPath() { return gv::Files::instance().getWritablePath() + kFileName; }
 
 DBHandler::DBHandler() { gv::Node::init(); }
 
@@ -118,11 +95,10 @@ int DBHandler::open() {
     if (kind == PathKind::NotRegular || kind == PathKind::DanglingLink) {
         std::string aside;
         if (!moveAside(aside)) {
-            if (!saidLocked_)
+            if (said_.first(SaidOnce::Fault::BooksUnusable))
                 gv::log("the store's books %s are %s and cannot be moved aside (%s); this run keeps its bookings in "
                         "memory",
                         path_.c_str(), what.c_str(), std::strerror(errno));
-            saidLocked_ = true;
             state_ = FileState::Unavailable;
             return lastResult_ = SQLITE_CANTOPEN;
         }
@@ -135,10 +111,9 @@ int DBHandler::open() {
     emptyFile_ = existed && ::stat(path_.c_str(), &st) == 0 && st.st_size == 0;
     lastResult_ = openFile();
     if (lastResult_ != SQLITE_OK) {
-        if (!saidLocked_)
+        if (said_.first(SaidOnce::Fault::BooksUnusable))
             gv::log("cannot open the store's books %s: %s; this run keeps its bookings in memory", path_.c_str(),
                     sqlite3_errstr(lastResult_));
-        saidLocked_ = true;
         state_ = FileState::Unavailable;
         return lastResult_;
     }
@@ -146,7 +121,7 @@ int DBHandler::open() {
     const std::string fault = unreadableReason();
     if (fault.empty()) {
         if (state_ == FileState::Ready || state_ == FileState::New) {
-            saidLocked_ = false;
+            said_.forget(SaidOnce::Fault::BooksUnusable);
             // An empty file is left untouched until the books decide what it is.
             if (!emptyFile_) setJournal();
         }
@@ -178,8 +153,7 @@ bool DBHandler::setAsideAndRenew(const std::string& why, const std::string& cons
 }
 
 int DBHandler::openFile() {
-    static std::uint64_t opened = 0;
-    generation_ = ++opened;
+    ++generation_;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         if (db_) sqlite3_close(db_);
@@ -210,16 +184,12 @@ void DBHandler::useWriteAheadLog() {
 
 namespace {
 
-bool gLogSyncedBehind = false;
-
 int firstValueIsWal(void* flag, int columns, char** values, char**) {
     *static_cast<bool*>(flag) = columns > 0 && values[0] && sqlite3_stricmp(values[0], "wal") == 0;
     return 0;
 }
 
 }  // namespace
-
-void DBHandler::setLogSyncedBehind(bool on) { gLogSyncedBehind = on; }
 
 void DBHandler::setJournal() {
     // The write-ahead log with a full sync makes every committed booking durable at one
@@ -228,7 +198,7 @@ void DBHandler::setJournal() {
     // commit before it durable (and a checkpoint still syncs the log first).
     bool wal = false;
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", firstValueIsWal, &wal, nullptr);
-    logSyncedBehind_ = wal && gLogSyncedBehind;
+    logSyncedBehind_ = wal && logSyncedBehindWanted_;
     sqlite3_exec(db_, logSyncedBehind_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr,
                  nullptr);
     smallLog_ = false;
@@ -257,29 +227,26 @@ std::string DBHandler::unreadableReason() {
             if (rc == SQLITE_ROW) verdict = check.text(0);
         }
         if (rc != SQLITE_ROW) {
-            if (!saidLocked_)
+            if (said_.first(SaidOnce::Fault::BooksUnusable))
                 gv::log("the store's books %s cannot be read now (%s); this run keeps its bookings in memory",
                         path_.c_str(), sqlite3_errstr(rc));
-            saidLocked_ = true;
             state_ = FileState::Unavailable;
             return {};
         }
     }
     // Another program holding the file is not damage: the books are used when it lets go.
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        if (!saidLocked_)
+        if (said_.first(SaidOnce::Fault::BooksUnusable))
             gv::log("the store's books %s are locked by another program; bookings wait until it lets go", path_.c_str());
-        saidLocked_ = true;
         state_ = FileState::Unavailable;
         return {};
     }
     // Only a file SQLite finds damaged is kept aside; a failing disk or a full one is not the
     // file's fault, and the books are taken up when it lets them.
     if (rc != SQLITE_ROW && (rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT) {
-        if (!saidLocked_)
+        if (said_.first(SaidOnce::Fault::BooksUnusable))
             gv::log("the store's books %s cannot be read now (%s); bookings wait until they can", path_.c_str(),
                     sqlite3_errstr(rc));
-        saidLocked_ = true;
         state_ = FileState::Unavailable;
         return {};
     }
@@ -537,7 +504,9 @@ std::optional<nlohmann::json> DBHandler::readableTablesOf(const std::string& pat
 
 nlohmann::json DBHandler::readTablesAt(const std::string& path, bool ownConnection, int& failure) {
     failure = SQLITE_OK;
-    if (!ownConnection && shared() && shared()->db_ && shared()->path_ == path) return readTables(shared()->db_, failure);
+    if (const DBHandler* ledgers = !ownConnection && Ledger::hasCurrent() ? Ledger::current().openedStore() : nullptr;
+        ledgers && ledgers->db_ && ledgers->path_ == path)
+        return readTables(ledgers->db_, failure);
     std::string what;
     if (kindOf(path, what) != PathKind::Regular) return nlohmann::json::object();
     sqlite3* db = nullptr;

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "data/BoundStatement.h"
+#include "data/SaidOnce.h"
 #include "gv/Node.h"
 
 // The one owner of User.db: runs statements and reads single cells by row and column.
@@ -16,7 +17,7 @@
 // not found. Every value reaches SQLite bound, and every statement is prepared once per
 // connection and kept until the handler closes.
 //
-// The shared handler is owned here: openShared() makes it, resetShared() closes and drops it.
+// The shared handler is the connection of the game's ledger (Ledger::store()), which owns it.
 class DBHandler : public gv::Node {
 public:
     // Statements run on the game's one thread (only the log's sync may run beside it), so a
@@ -40,13 +41,12 @@ public:
         Unavailable  // cannot be read now (locked by another program, no way to open it)
     };
 
-    // The shared handler, opened on the current writable folder when there is none or the
-    // folder has changed since (each test's own folder gets its own User.db).
+    // The shared handler: the game's ledger's connection, opened on the current writable
+    // folder when there is none or the folder has changed since (each test's own folder gets
+    // its own User.db).
     static DBHandler* sharedDBHandler();
-    // A new shared handler on the current writable folder (the old one is closed first).
-    static DBHandler* openShared();
-    static void resetShared();
-    static bool hasShared();
+    // "<writable path>User.db": where the books of the current writable folder are.
+    static std::string currentPath();
 
     DBHandler();  // not open yet: open() does that
     ~DBHandler() override;
@@ -74,7 +74,7 @@ public:
     int lastResult() const { return lastResult_; }
     const std::string& path() const { return path_; }
     FileState fileState() const { return state_; }
-    // Grows each time a file is opened, so a reader can tell the same books from new ones.
+    // Grows each time this handler opens a file, so a reader can tell the same books from new ones.
     std::uint64_t generation() const { return generation_; }
     bool isOpen() const { return db_ != nullptr; }
     // True when the file was there but empty: nothing has been written to it yet.
@@ -88,10 +88,11 @@ public:
     bool logKeptSmall() const { return smallLog_; }
     // The journal the books are written with; open() sets it on every file but an empty one.
     void useWriteAheadLog();
-    // With the log synced behind (the desktop and the phone ask for it; the page does not), a
-    // commit writes the write-ahead log without waiting for the disk, and the caller makes it
-    // durable (BooksSyncer) before it says a booking is stored. Otherwise every commit syncs.
-    static void setLogSyncedBehind(bool on);
+    // With the log synced behind (the desktop and the phone ask for it before the game starts;
+    // the page does not), a commit writes the write-ahead log without waiting for the disk, and
+    // the caller makes it durable (BooksSyncer) before it says a booking is stored. Otherwise
+    // every commit syncs. The host's choice for every file opened from then on.
+    static void setLogSyncedBehind(bool on) { logSyncedBehindWanted_ = on; }
     // True when this file's commits wait for no sync: the write-ahead log is on and the log
     // is synced behind.
     bool logSyncedBehind() const { return logSyncedBehind_; }
@@ -149,12 +150,13 @@ private:
     std::string keptAside_;
     FileState state_ = FileState::Unavailable;
     bool replacedDamagedStore_ = false;
-    bool saidLocked_ = false;
     bool emptyFile_ = false;
     bool logSyncedBehind_ = false;
     bool smallLog_ = false;
-    std::uint64_t generation_ = 0;  // the lock is said once, not at every attempt to open again
+    std::uint64_t generation_ = 0;
+    SaidOnce said_;  // a lock is said once, not at every attempt to open again
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
+    static inline bool logSyncedBehindWanted_ = false;
 };
 
 // Row call-back: *(bool*)flag = the first value does not start with '0'.

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Date = DailyLedger::Date;
+using Date = Ledger::Date;
 
 // No window is longer than a month and a day; the bound only guards a rule that never ends.
 constexpr int kLongestWindow = 32;
@@ -33,12 +33,12 @@ std::vector<Date> LedgerMonth::datesEndingOn(const Date& last) {
     return dates;
 }
 
-std::vector<DailyLedger::Day> LedgerMonth::daysEndingOn(const Date& last) {
-    const std::vector<DailyLedger::Day> rows = DailyLedger::days();
-    std::vector<DailyLedger::Day> out;
+std::vector<Ledger::Day> LedgerMonth::daysEndingOn(Ledger& ledger, const Date& last) {
+    const std::vector<Ledger::Day> rows = ledger.days();
+    std::vector<Ledger::Day> out;
     for (const Date& date : datesEndingOn(last)) {
         // Each day has one row; were there more, the first one stands, as every read of a day does.
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const DailyLedger::Day& r) { return r.date == date; });
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const Ledger::Day& r) { return r.date == date; });
         out.push_back({date, row == rows.end() ? 0 : row->money});
     }
     return out;

@@ -10,7 +10,6 @@ inline constexpr const char* kScoreFormat = "Score%d";    // int, entry 1..10
 inline constexpr const char* kTimeFormat = "Time%d";      // string, entry 1..10
 inline constexpr bool kHasMusicDefault = true;
 inline constexpr bool kHasEffectDefault = true;
-inline constexpr int kStartingCash = 5000;
 
 // The two audio switches as the game reads them, with their defaults.
 bool hasMusic();

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/RQAdHandler.h"
-#include "data/DailyLedger.h"
 #include "data/HighScoreList.h"
+#include "data/Ledger.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQCustomer.h"
 #include "gv/Engine.h"
@@ -128,7 +128,7 @@ bool RQGameViewLayer::init() {
         levelLabel->setPosition(kLevelLabelX, H - badge.height / 2);
         addChild(levelLabel);
     }
-    money = DailyLedger::todaysMoney();
+    money = Ledger::current().todaysMoney();
     moneyLabel = gv::Label::create(formatInt(money), "Arial", kLabelFontSize);
     if (moneyLabel) {
         moneyLabel->setPosition(kMoneyLabelX, H - badge.height / 2);
@@ -244,7 +244,7 @@ void RQGameViewLayer::settingMenuCallback(int) {
     }
     gamePause();
     gv::Audio::instance().stopAllEffects();
-    DailyLedger::writeCashCopy();  // the player may leave the game from here
+    Ledger::current().writeCashCopy();  // the player may leave the game from here
 }
 
 // --- touch -------------------------------------------------------------------------------------
@@ -527,9 +527,10 @@ void RQGameViewLayer::collectAtTable(int t) {
 }
 
 void RQGameViewLayer::saveUserDataToDataBase(int amount) {
-    // Today's row (a new one when the shift runs past midnight) and "totalMoney" in one go,
-    // both on disk when it returns.
-    DailyLedger::book(amount);
+    // Today's row (a new one when the shift runs past midnight) and "totalMoney" in one go. A
+    // booking that waits for the books already counts in every figure the game shows; one the
+    // books refuse (the cash at its bound, said in the log) is taken off the money shown.
+    if (Ledger::current().book(amount) == Ledger::Booking::Refused) money -= amount;
 }
 
 void RQGameViewLayer::wastedMaterialIncreased(int index) {
@@ -609,7 +610,7 @@ void RQGameViewLayer::gameOver() {
     isGameOver = true;
     gamePause();
     saveUserData();
-    DailyLedger::writeCashCopy();  // the earnings sheet's figures are in the file too
+    Ledger::current().writeCashCopy();  // the earnings sheet's figures are in the file too
     if (RQGameOver* sheet = RQGameOver::create()) {
         addChild(sheet, 1);
         sheet->showEarning(soldCount, wastedCount);

@@ -21,8 +21,8 @@
 
 namespace {
 
-using Day = DailyLedger::Day;
-using Date = DailyLedger::Date;
+using Day = Ledger::Day;
+using Date = Ledger::Date;
 
 // The game's paper-and-teal look, as on the balance sheet.
 constexpr gv::Color3B kOutline{0x4a, 0x2c, 0x1d};
@@ -134,7 +134,7 @@ void addLabel(gv::Node* parent, const std::string& text, float size, gv::Color3B
 
 bool RQLedgerChart::init() {
     if (!gv::Layer::init()) return false;
-    days = LedgerMonth::daysEndingOn(DailyLedger::today());
+    days = LedgerMonth::daysEndingOn(Ledger::current(), Ledger::today());
     for (const Day& d : days) {
         total = addClamped(total, d.money);
         if (d.money > 0 && (!bestDay || d.money > bestDay->money)) bestDay = d;

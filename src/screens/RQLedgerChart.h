@@ -5,7 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 #include "gv/Layer.h"
 #include "gv/Menu.h"
 #include "gv/Sprite.h"
@@ -39,10 +39,10 @@ public:
     void close();
 
     // Oldest first, ending today.
-    const std::vector<DailyLedger::Day>& getDays() const { return days; }
+    const std::vector<Ledger::Day>& getDays() const { return days; }
     std::int64_t getTotal() const { return total; }
     // The day that took the most (the earliest of equals); none while no day took anything.
-    const std::optional<DailyLedger::Day>& getBestDay() const { return bestDay; }
+    const std::optional<Ledger::Day>& getBestDay() const { return bestDay; }
     // The amounts written along the axis, lowest first.
     const std::vector<std::int64_t>& getAxisAmounts() const { return axisAmounts; }
 
@@ -56,9 +56,9 @@ private:
     gv::Sprite* addButton(const char* picture, int tag);
     gv::Node* buttonAt(gv::Vec2 worldPoint) const;
 
-    std::vector<DailyLedger::Day> days;
+    std::vector<Ledger::Day> days;
     std::int64_t total = 0;
-    std::optional<DailyLedger::Day> bestDay;
+    std::optional<Ledger::Day> bestDay;
     std::vector<std::int64_t> axisAmounts;
     std::vector<Quad> quads;  // drawn in order, over the shade, under the labels and buttons
     int pressedTag = -1;      // button under the finger when the touch began, -1 none

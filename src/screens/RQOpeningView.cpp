@@ -10,7 +10,7 @@
 
 #include "app/MonthWindow.h"
 #include "app/RQAdHandler.h"
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Director.h"
 #include "gv/Label.h"
@@ -62,19 +62,19 @@ long daysFromCivil(int y, int m, int d) {
 }
 
 // A missing row reads as zeros, as every read of the books does.
-DailyLedger::Day dayAt(const std::vector<DailyLedger::Day>& days, int row) {
-    return row >= 0 && row < static_cast<int>(days.size()) ? days[static_cast<std::size_t>(row)] : DailyLedger::Day{};
+Ledger::Day dayAt(const std::vector<Ledger::Day>& days, int row) {
+    return row >= 0 && row < static_cast<int>(days.size()) ? days[static_cast<std::size_t>(row)] : Ledger::Day{};
 }
 
 int clampToInt(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
 // Books that cannot be read now have no opening day: no past day is charged then.
-DailyLedger::Date openingOrToday() {
-    const DailyLedger::Date open = DailyLedger::openingDay();
-    return open.year == 0 ? DailyLedger::today() : open;
+Ledger::Date openingOrToday() {
+    const Ledger::Date open = Ledger::current().openingDay();
+    return open.year == 0 ? Ledger::today() : open;
 }
 
-DailyLedger::Date previousDay(const DailyLedger::Date& d) {
+Ledger::Date previousDay(const Ledger::Date& d) {
     if (d.day > 1) return {d.year, d.month, d.day - 1};
     if (d.month > 1) return {d.year, d.month - 1, monthLength(d.month - 1, d.year)};
     return {d.year - 1, 12, 31};
@@ -82,7 +82,7 @@ DailyLedger::Date previousDay(const DailyLedger::Date& d) {
 
 // Days from the opening date to today with the given cap; `sameMonthCapped` says whether a
 // date in today's month is capped too, and `februaryYear` whose February counts.
-int daysSinceOpening(const DailyLedger::Date& open, const DailyLedger::Date& today, int cap, bool sameMonthCapped,
+int daysSinceOpening(const Ledger::Date& open, const Ledger::Date& today, int cap, bool sameMonthCapped,
                      int februaryYear) {
     const int years = today.year - open.year;
     if (years >= 2) return cap;
@@ -185,27 +185,28 @@ void RQOpeningView::showBalanceSheet() {
         sheetArea = sheet->boundingBox();
     }
 
-    const DailyLedger::Date today = DailyLedger::today();
-    const DailyLedger::Date open = openingOrToday();
+    Ledger& ledger = Ledger::current();
+    const Ledger::Date today = Ledger::today();
+    const Ledger::Date open = openingOrToday();
 
     // The first view on a new day opens the day's row, exactly as launch would.
-    if (!(DailyLedger::newestDay() == today)) DailyLedger::rollForToday();
-    const int n = DailyLedger::dayCount();
-    const std::vector<DailyLedger::Day> days = DailyLedger::days();
-    const DailyLedger::Day newest = dayAt(days, n - 1);
-    todayMoney = newest.date == today ? DailyLedger::todaysMoney() : 0;
+    if (!(ledger.newestDay() == today)) ledger.rollForToday();
+    const int n = ledger.dayCount();
+    const std::vector<Ledger::Day> days = ledger.days();
+    const Ledger::Day newest = dayAt(days, n - 1);
+    todayMoney = newest.date == today ? ledger.todaysMoney() : 0;
 
     if (today == open) {
         yesterdayMoney = 0;
     } else {
-        yesterdayMoney = clampToInt(DailyLedger::moneyOn(previousDay(today)) - kDailyCharge);
+        yesterdayMoney = clampToInt(ledger.moneyOn(previousDay(today)) - kDailyCharge);
     }
 
     // The past days of each window, newest first, today's row left out.
     auto windowSum = [&](bool (*inWindow)(int, int, int, int, int, int)) {
         std::int64_t sum = 0;
         for (int row = n - 2; row >= 0; --row) {
-            const DailyLedger::Date d = dayAt(days, row).date;
+            const Ledger::Date d = dayAt(days, row).date;
             if (!inWindow(d.year, d.month, d.day, today.year, today.month, today.day)) break;
             sum += dayAt(days, row).money;
         }
@@ -213,9 +214,9 @@ void RQOpeningView::showBalanceSheet() {
     };
     weekMoney = clampToInt(windowSum(&RQOpeningView::isInTheWeek) - kDailyCharge * dayNumInWeek());
     monthMoney = clampToInt(windowSum(&RQOpeningView::isInTheMonth) - kDailyCharge * dayNumInMonth());
-    accumulatedCash = DailyLedger::cash() - std::int64_t{kDailyCharge} *
-                                                dayNumInTotal(open.year, open.month, open.day, today.year, today.month,
-                                                              today.day);
+    accumulatedCash = ledger.cash() - std::int64_t{kDailyCharge} *
+                                          dayNumInTotal(open.year, open.month, open.day, today.year, today.month,
+                                                        today.day);
 
     const std::pair<std::string, float> lines[] = {
         {line("Today : ", todayMoney), 2 * kSheetLineStep},
@@ -244,14 +245,14 @@ bool RQOpeningView::isInTheWeek(int y, int m, int d, int Y, int M, int D) {
 bool RQOpeningView::isInTheMonth(int y, int m, int d, int Y, int M, int D) { return theSameMonth(Y, M, D, y, m, d); }
 
 int RQOpeningView::dayNumInWeek() const {
-    const DailyLedger::Date open = openingOrToday();
-    const DailyLedger::Date today = DailyLedger::today();
+    const Ledger::Date open = openingOrToday();
+    const Ledger::Date today = Ledger::today();
     return daysSinceOpening(open, today, kWeekDays, true, today.year);
 }
 
 int RQOpeningView::dayNumInMonth() const {
-    const DailyLedger::Date open = openingOrToday();
-    const DailyLedger::Date today = DailyLedger::today();
+    const Ledger::Date open = openingOrToday();
+    const Ledger::Date today = Ledger::today();
     return daysSinceOpening(open, today, kMonthDays, false, open.year);
 }
 

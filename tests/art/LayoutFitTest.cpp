@@ -16,7 +16,7 @@
 #include "Pixels.h"
 #include "TestEnv.h"
 #include "data/DBHandler.h"
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 #include "floor/RQCustomer.h"
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"
@@ -124,7 +124,7 @@ std::string firstHit(const gv::Node* station, const std::vector<Thing>& order, g
 class LayoutFit : public ::testing::Test {
 protected:
     void SetUp() override {
-        DailyLedger::openBooks();  // as launch does, on this test's data folder
+        ledger.open();  // as launch does, on this test's data folder
         RQGameViewLayer::setMode(0);
         RQGameViewLayer::setType(2);  // hard: several customers come at once
         env.run(RQGameView::scene());
@@ -133,11 +133,12 @@ protected:
     }
     void TearDown() override {
         gv::Director::reset();
-        DBHandler::resetShared();
+        ledger.closeStore();
         RQGameViewLayer::setType(0);
     }
 
     gvtest::TestEnv env;
+    Ledger ledger;
     RQGameViewLayer* floor = nullptr;
 };
 

@@ -1,13 +1,13 @@
 #pragma once
-// A test of the game's own classes on the headless engine: the store's books are opened as
-// launch opens them, on the test's own data folder, and everything process-wide the game keeps
-// (the director's scenes, the shared database handle, the floor's mode and difficulty) is
-// put back afterwards.
+// A test of the game's own classes on the headless engine: the test's own ledger opens the
+// store's books as launch opens them, on the test's own data folder, and everything
+// process-wide the game keeps (the director's scenes, the floor's mode and difficulty) is put
+// back afterwards.
 #include <gtest/gtest.h>
 
 #include "TestEnv.h"
 #include "data/DBHandler.h"
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Director.h"
 #include "gv/PreferenceStore.h"
@@ -17,17 +17,18 @@ namespace gvtest {
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DailyLedger::openBooks();
+        ledger.open();
         gv::PreferenceStore::instance().flush();
     }
     void TearDown() override {
         gv::Director::reset();
-        DBHandler::resetShared();
+        ledger.closeStore();
         RQGameViewLayer::setMode(0);
         RQGameViewLayer::setType(0);
     }
 
     TestEnv env;
+    Ledger ledger;
 };
 
 }  // namespace gvtest

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -75,9 +76,18 @@ public:
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
 
-    // One frame: pending scene switch, schedules, actions, then the autorelease pool drains.
-    // Does nothing while the animation is stopped (background).
+    // One frame: pending scene switch, frame hooks, schedules, actions, then the autorelease
+    // pool drains. Does nothing while the animation is stopped (background).
     void tick();
+    // Work of an object that is no node, run once a frame just before the schedules and under
+    // their conditions: not while the animation is stopped or the director paused. Hooks run
+    // in the order they were added; one added during the hooks' turn starts on the next frame.
+    // A reset drops every hook (as it drops every schedule); an owner that lives on adds its
+    // hook again.
+    using FrameHook = std::function<void()>;
+    std::uint64_t addFrameHook(FrameHook hook);  // the hook's key, never 0
+    void removeFrameHook(std::uint64_t key);
+    bool hasFrameHook(std::uint64_t key) const;
     std::uint64_t getTotalFrames() const { return frames_; }
     double getSeconds() const { return static_cast<double>(frames_) / 60.0; }
 
@@ -105,6 +115,7 @@ private:
     void setNextScene();
     void transitionFinished(Scene* transition, Scene* incoming);
     void dispatchTouch(int phase, int id, Vec2 designPoint);
+    void runFrameHooks();
     bool inputBlocked() const;
 
     std::unique_ptr<Scheduler> scheduler_;
@@ -136,6 +147,13 @@ private:
     };
     std::vector<Finger> fingers_;
     std::uint64_t sceneSerial_ = 0;  // counts changes of the running scene
+    struct Hook {
+        std::uint64_t key;
+        FrameHook run;  // empty once removed during the hooks' turn
+    };
+    std::vector<Hook> frameHooks_;
+    std::uint64_t lastHookKey_ = 0;  // not reset: a key of a dropped hook never comes back
+    bool runningHooks_ = false;
 };
 
 }  // namespace gv

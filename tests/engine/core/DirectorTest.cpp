@@ -164,3 +164,52 @@ TEST_F(Scenes, ResetExitsTheRunningScene) {
     Director::reset();
     EXPECT_EQ(take(), (Calls{"exit a", "cleanup a", "destroy a"}));
 }
+
+// Frame hooks: once a frame just before the schedules, under their conditions; what is added
+// or removed while they run counts from the next frame; a reset drops them.
+TEST(FrameHooks, RunOnceAFrameBeforeTheSchedulesWhileTheDirectorRuns) {
+    gvtest::TestEnv env;
+    Director& d = Director::instance();
+    Calls log;
+    env.run(Scene::create());
+    d.getRunningScene()->schedule("schedule", [&](float) { log.push_back("schedule"); });
+    std::uint64_t late = 0;
+    const std::uint64_t first = d.addFrameHook([&] {
+        log.push_back("first");
+        if (late == 0) late = d.addFrameHook([&] { log.push_back("late"); });
+    });
+    env.frames(1);
+    EXPECT_EQ(std::exchange(log, {}), (Calls{"first", "schedule"}));
+    env.frames(1);
+    EXPECT_EQ(std::exchange(log, {}), (Calls{"first", "late", "schedule"}));
+
+    // Neither in the background nor while the director is paused, as the schedules.
+    d.stopAnimation();
+    env.frames(3);
+    d.startAnimation();
+    d.pause();
+    env.frames(3);
+    d.resume();
+    EXPECT_EQ(std::exchange(log, {}), Calls{});
+
+    // A hook removed during the turn, before its own call, is not called.
+    std::uint64_t after = 0;
+    const std::uint64_t remover = d.addFrameHook([&] {
+        log.push_back("remover");
+        d.removeFrameHook(after);
+    });
+    after = d.addFrameHook([&] { log.push_back("after"); });
+    env.frames(1);
+    EXPECT_EQ(std::exchange(log, {}), (Calls{"first", "late", "remover", "schedule"}));
+    EXPECT_FALSE(d.hasFrameHook(after));
+    d.removeFrameHook(remover);
+    d.removeFrameHook(late);
+    env.frames(1);
+    EXPECT_EQ(std::exchange(log, {}), (Calls{"first", "schedule"}));
+
+    Director::reset();
+    EXPECT_FALSE(d.hasFrameHook(first));
+    env.run(Scene::create());
+    env.frames(2);
+    EXPECT_EQ(log, Calls{});
+}

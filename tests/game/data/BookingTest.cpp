@@ -24,17 +24,17 @@ protected:
 
 TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
     launchAt(2026, 3, 10);
-    EXPECT_TRUE(DailyLedger::book(30));
-    EXPECT_TRUE(DailyLedger::book(16));
-    EXPECT_TRUE(DailyLedger::book(-3));  // waste charge
+    EXPECT_EQ(books().book(30), Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(16), Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(-3), Ledger::Booking::Stored);  // waste charge
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 43}}));
-    EXPECT_EQ(DailyLedger::todaysMoney(), 43);
+    EXPECT_EQ(books().todaysMoney(), 43);
     EXPECT_EQ(totalMoney(), 5043);
     // Durable: what the store holds on disk matches.
     EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5043\n");
     // The copy in preferences.json follows within a while of play.
-    env.wait(DailyLedger::kCopySeconds + 1);
+    env.wait(Ledger::kCopySeconds + 1);
     EXPECT_EQ(totalMoneyInTheFile(), 5043);
 }
 
@@ -47,7 +47,7 @@ TEST_F(BookingTest, TheFileCopyOfTheCashIsWholeInTheBackgroundAndAtTheEnd) {
     for (const auto& [what, moment] : moments) {
         SCOPED_TRACE(what);
         launchAt(2026, 3, 10);
-        ASSERT_TRUE(DailyLedger::book(25));
+        ASSERT_EQ(books().book(25), Ledger::Booking::Stored);
         booked += 25;
         moment();
         EXPECT_EQ(totalMoneyInTheFile(), 5000 + booked);
@@ -55,11 +55,23 @@ TEST_F(BookingTest, TheFileCopyOfTheCashIsWholeInTheBackgroundAndAtTheEnd) {
     }
 }
 
+// The file follows a booking it does not hold yet after kCopySeconds of frames, to the frame.
+TEST_F(BookingTest, TheFileCopyOfTheCashFollowsAfterItsSecondsOfFrames) {
+    launchAt(2026, 3, 10, 9);
+    launchAt(2026, 3, 10, 10);  // the file holds the cash: nothing is due
+    ASSERT_EQ(books().book(25), Ledger::Booking::Stored);
+    const unsigned copyFrames = static_cast<unsigned>(Ledger::kCopySeconds * 60);
+    env.frames(copyFrames - 1);
+    EXPECT_EQ(totalMoneyInTheFile(), 5000);
+    env.frames(1);
+    EXPECT_EQ(totalMoneyInTheFile(), 5025);
+}
+
 TEST_F(BookingTest, WasteCanTakeTheDayAndTheCashBelowZero) {
     launchAt(2026, 3, 10);
-    EXPECT_TRUE(DailyLedger::book(-5003));
-    EXPECT_EQ(DailyLedger::todaysMoney(), -5003);
-    EXPECT_EQ(DailyLedger::cash(), -3);
+    EXPECT_EQ(books().book(-5003), Ledger::Booking::Stored);
+    EXPECT_EQ(books().todaysMoney(), -5003);
+    EXPECT_EQ(books().cash(), -3);
     EXPECT_EQ(totalMoney(), -3);
 }
 
@@ -69,29 +81,30 @@ TEST_F(BookingTest, TheCashStopsAtItsBoundsWithOneLine) {
     struct Case {
         const char* what;
         std::int64_t start;
-        std::vector<int> amounts;
+        std::vector<std::pair<int, Ledger::Booking>> bookings;  // amount, what became of it
         std::int64_t end;
         int copy;
         int dayMoved;
     };
-    const std::int64_t top = DailyLedger::kMaxCash;
+    const std::int64_t top = Ledger::kMaxCash;
+    constexpr auto Stored = Ledger::Booking::Stored, Refused = Ledger::Booking::Refused;
     const Case cases[] = {
-        {"up to the top", top - 10, {38, 5, -3, 4}, top, INT_MAX, 10 + 0 - 3 + 3},
-        {"down to the bottom", -top + 2, {-5, -1, 3}, -top + 3, INT_MIN, -2 + 0 + 3},
+        {"up to the top", top - 10, {{38, Stored}, {5, Refused}, {-3, Stored}, {4, Stored}}, top, INT_MAX, 10 + 0 - 3 + 3},
+        {"down to the bottom", -top + 2, {{-5, Stored}, {-1, Refused}, {3, Stored}}, -top + 3, INT_MIN, -2 + 0 + 3},
     };
     launchAt(2026, 3, 10);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        DBHandler::resetShared();
+        books().closeStore();
         datatest::sqliteCli(dbPath(), "update playerCash set cash=" + std::to_string(c.start));
         launchAt(2026, 3, 10);
         gv::Log::instance().take();
-        const int dayBefore = DailyLedger::todaysMoney();
-        for (int amount : c.amounts) EXPECT_TRUE(DailyLedger::book(amount));
-        EXPECT_EQ(DailyLedger::cash(), c.end);
+        const int dayBefore = books().todaysMoney();
+        for (const auto& [amount, outcome] : c.bookings) EXPECT_EQ(books().book(amount), outcome) << amount;
+        EXPECT_EQ(books().cash(), c.end);
         EXPECT_EQ(datatest::sqliteCli(dbPath(), "select typeof(cash), cash from playerCash"),
                   "integer|" + std::to_string(c.end) + "\n");
-        EXPECT_EQ(DailyLedger::todaysMoney() - dayBefore, c.dayMoved) << "the day's row took what the cash took";
+        EXPECT_EQ(books().todaysMoney() - dayBefore, c.dayMoved) << "the day's row took what the cash took";
         EXPECT_EQ(totalMoney(), c.copy);
         const std::string log = nlohmann::json(gv::Log::instance().take()).dump();
         const std::size_t said = log.find("the most the books");
@@ -103,35 +116,35 @@ TEST_F(BookingTest, TheCashStopsAtItsBoundsWithOneLine) {
 TEST_F(BookingTest, ShiftPastMidnightStartsTheNewDayAndRollsTheWindow) {
     launchAt(2026, 1, 15);
     launchAt(2026, 2, 14, 23);
-    ASSERT_TRUE(DailyLedger::book(20));
+    ASSERT_EQ(books().book(20), Ledger::Booking::Stored);
     setDate(2026, 2, 15, 0);  // 15 January falls out of the window today
-    ASSERT_TRUE(DailyLedger::book(14));
+    ASSERT_EQ(books().book(14), Ledger::Booking::Stored);
     EXPECT_EQ(ledger(), (Rows{{2026, 2, 14, 20}, {2026, 2, 15, 14}}));
     EXPECT_EQ(storedCount(), 2);
 
     setDate(2026, 2, 16, 0);
-    ASSERT_TRUE(DailyLedger::book(-2));
+    ASSERT_EQ(books().book(-2), Ledger::Booking::Stored);
     EXPECT_EQ(ledger(), (Rows{{2026, 2, 14, 20}, {2026, 2, 15, 14}, {2026, 2, 16, -2}}));
     EXPECT_EQ(storedCount(), 3);
-    EXPECT_EQ(DailyLedger::newestDay(), (DailyLedger::Date{2026, 2, 16}));
-    EXPECT_EQ(DailyLedger::oldestDay(), (DailyLedger::Date{2026, 2, 14}));
+    EXPECT_EQ(books().newestDay(), (Ledger::Date{2026, 2, 16}));
+    EXPECT_EQ(books().oldestDay(), (Ledger::Date{2026, 2, 14}));
     EXPECT_EQ(totalMoney(), 5032);
 }
 
 TEST_F(BookingTest, RollForTodayAddsTheDayOnce) {
     launchAt(2026, 3, 10);
     setDate(2026, 3, 11);
-    EXPECT_TRUE(DailyLedger::rollForToday());
-    EXPECT_FALSE(DailyLedger::rollForToday());
+    EXPECT_TRUE(books().rollForToday());
+    EXPECT_FALSE(books().rollForToday());
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}, {2026, 3, 11, 0}}));
-    EXPECT_EQ(DailyLedger::dayCount(), 2);
-    EXPECT_EQ(DailyLedger::openingDay(), (DailyLedger::Date{2026, 3, 10}));
+    EXPECT_EQ(books().dayCount(), 2);
+    EXPECT_EQ(books().openingDay(), (Ledger::Date{2026, 3, 10}));
 }
 
 TEST_F(BookingTest, EmptyLedgerReadsAsNothing) {
-    EXPECT_EQ(DailyLedger::dayCount(), 0);
-    EXPECT_EQ(DailyLedger::todaysMoney(), 0);
-    EXPECT_EQ(DailyLedger::newestDay(), (DailyLedger::Date{}));
+    EXPECT_EQ(books().dayCount(), 0);
+    EXPECT_EQ(books().todaysMoney(), 0);
+    EXPECT_EQ(books().newestDay(), (Ledger::Date{}));
 }
 
 }  // namespace

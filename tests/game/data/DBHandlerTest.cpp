@@ -135,7 +135,7 @@ TEST_F(DBHandlerTest, UserTotalsTakeTheScratchMoneyAndTheBestScoreSum) {
 
 TEST_F(DBHandlerTest, SharedHandlerFollowsTheWritableFolder) {
     ASSERT_EQ(db().execute("create table kept(a integer)"), SQLITE_OK);
-    DBHandler::resetShared();
+    books().closeStore();
     EXPECT_TRUE(DBHandler::sharedDBHandler()->isTableExisted("kept"));
 
     // Another folder (the next test's) never sees this one's books.

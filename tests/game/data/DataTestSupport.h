@@ -13,7 +13,7 @@
 #include "TestEnv.h"
 #include "app/AppEntry.h"
 #include "data/DBHandler.h"
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 
 namespace datatest {
 
@@ -21,14 +21,11 @@ using Rows = std::vector<std::vector<int>>;
 
 class StoreTest : public ::testing::Test {
 protected:
-    StoreTest() : env(gvtest::localTimeOf(2026, 3, 10)) {
-        DBHandler::resetShared();
-        DailyLedger::forgetPending();
-    }
-    ~StoreTest() override {
-        DBHandler::resetShared();
-        DailyLedger::forgetPending();
-    }
+    StoreTest() : env(gvtest::localTimeOf(2026, 3, 10)) {}
+
+    // The game's ledger: the application's once the test has launched the game, the test's own
+    // before.
+    static Ledger& books() { return Ledger::current(); }
 
     std::string dbPath() const { return env.dataDir + "/User.db"; }
 
@@ -69,6 +66,7 @@ protected:
     int storedCount() const { return DBHandler::sharedDBHandler()->getInt("storeInfo", 0, 3); }
 
     gvtest::TestEnv env;
+    Ledger own;
 };
 
 inline std::string readWhole(const std::string& path) {

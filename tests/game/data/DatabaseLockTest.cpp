@@ -111,22 +111,22 @@ protected:
         for (const std::string& line : gv::Log::instance().take()) all += line + "\n";
         return all;
     }
-    std::string pendingPath() const { return env.dataDir + "/" + DailyLedger::kPendingFileName; }
+    std::string pendingPath() const { return env.dataDir + "/" + PendingBookings::kFileName; }
 };
 
 TEST_F(DatabaseLockTest, BookingsWaitInOrderWhileLockedAndTheFramesWriteThem) {
     launchAt(2026, 3, 10);
-    ASSERT_TRUE(DailyLedger::book(10));
+    ASSERT_EQ(books().book(10), Ledger::Booking::Stored);
 
     CliLock lock(dbPath());
     ASSERT_TRUE(lock.locked());
     log();
     auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(DailyLedger::book(16));  // waits, not stored: never said to be
-    EXPECT_FALSE(DailyLedger::book(-2));
+    EXPECT_EQ(books().book(16), Ledger::Booking::Waiting);  // waits, not stored: never said to be
+    EXPECT_EQ(books().book(-2), Ledger::Booking::Waiting);
     EXPECT_LT(secondsSince(start), kLockBoundSeconds);
-    EXPECT_EQ(DailyLedger::pendingAmount(), 14);
-    EXPECT_EQ(DailyLedger::pendingCount(), 2);
+    EXPECT_EQ(books().pendingAmount(), 14);
+    EXPECT_EQ(books().pendingCount(), 2);
     const std::string said = log();
     EXPECT_NE(said.find("bookings are waiting: the books " + dbPath() + " are locked by another program"),
               std::string::npos)
@@ -135,8 +135,8 @@ TEST_F(DatabaseLockTest, BookingsWaitInOrderWhileLockedAndTheFramesWriteThem) {
         << "said once";
 
     // The screens count what waits; nothing is half-written; frames go on.
-    EXPECT_EQ(DailyLedger::todaysMoney(), 24);
-    EXPECT_EQ(DailyLedger::cash(), 5024);
+    EXPECT_EQ(books().todaysMoney(), 24);
+    EXPECT_EQ(books().cash(), 5024);
     start = std::chrono::steady_clock::now();
     env.frames(60);
     EXPECT_LT(secondsSince(start), kLockBoundSeconds);
@@ -145,15 +145,34 @@ TEST_F(DatabaseLockTest, BookingsWaitInOrderWhileLockedAndTheFramesWriteThem) {
 
     lock.release();
     std::vector<int> durable;
-    DailyLedger::setDurableListener([&](int amount, const DailyLedger::Date&) { durable.push_back(amount); });
-    env.frames(DailyLedger::kRetryTicks + 1);  // the frame loop writes them, no booking needed
-    DailyLedger::setDurableListener(nullptr);
+    books().setDurableListener([&](int amount, const Ledger::Date&) { durable.push_back(amount); });
+    env.frames(Ledger::kRetryTicks + 1);  // the frame loop writes them, no booking needed
+    books().setDurableListener(nullptr);
     EXPECT_EQ(durable, (std::vector<int>{16, -2}));
-    EXPECT_EQ(DailyLedger::pendingAmount(), 0);
+    EXPECT_EQ(books().pendingAmount(), 0);
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 24}}));
     EXPECT_EQ(totalMoney(), 5024);
     EXPECT_EQ(datatest::sqliteCli(dbPath(), "select money from gameInfo; select cash from playerCash"), "24\n5024\n");
     EXPECT_FALSE(std::filesystem::exists(pendingPath()));
+}
+
+// The frame loop tries the books again every kRetryTicks frames from the booking that waits;
+// frames of the background do not count.
+TEST_F(DatabaseLockTest, WaitingBookingsAreTriedAgainEveryRetryInterval) {
+    launchAt(2026, 3, 10);
+    CliLock lock(dbPath());
+    ASSERT_TRUE(lock.locked());
+    EXPECT_EQ(books().book(16), Ledger::Booking::Waiting);
+    env.frames(Ledger::kRetryTicks);  // tried once, still locked
+    lock.release();
+    app::enterBackground();
+    env.frames(3 * Ledger::kRetryTicks);
+    app::enterForeground();
+    env.frames(Ledger::kRetryTicks - 1);
+    EXPECT_EQ(books().pendingCount(), 1);
+    env.frames(1);
+    EXPECT_EQ(books().pendingCount(), 0);
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 16}}));
 }
 
 // Still locked when the game ends: the waiting bookings are kept beside the books, durably,
@@ -163,15 +182,15 @@ TEST_F(DatabaseLockTest, BookingsStillWaitingAtTheEndAreWrittenAtTheNextLaunch) 
     {
         CliLock lock(dbPath());
         ASSERT_TRUE(lock.locked());
-        EXPECT_FALSE(DailyLedger::book(30));
-        EXPECT_FALSE(DailyLedger::book(12));
-        DailyLedger::closeBooks();
+        EXPECT_EQ(books().book(30), Ledger::Booking::Waiting);
+        EXPECT_EQ(books().book(12), Ledger::Booking::Waiting);
+        books().close();
         EXPECT_TRUE(std::filesystem::exists(pendingPath()));
         EXPECT_NE(log().find("2 bookings (42 in all) wait in " + pendingPath()), std::string::npos);
     }
     launchAt(2026, 3, 10, 18);
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 42}}));
-    EXPECT_EQ(DailyLedger::cash(), 5042);
+    EXPECT_EQ(books().cash(), 5042);
     EXPECT_EQ(totalMoney(), 5042);
     EXPECT_FALSE(std::filesystem::exists(pendingPath()));
     launchAt(2026, 3, 10, 19);
@@ -185,17 +204,73 @@ TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwice) {
     {
         CliLock lock(dbPath());
         ASSERT_TRUE(lock.locked());
-        EXPECT_FALSE(DailyLedger::book(30));
+        EXPECT_EQ(books().book(30), Ledger::Booking::Waiting);
     }
     const std::string kept = datatest::readWhole(pendingPath());
     ASSERT_FALSE(kept.empty());
-    env.frames(DailyLedger::kRetryTicks + 1);
+    env.frames(Ledger::kRetryTicks + 1);
     ASSERT_EQ(ledger(), (Rows{{2026, 3, 10, 30}}));
     datatest::writeWhole(pendingPath(), kept);  // as if killed before the file went
     launchAt(2026, 3, 10, 18);
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 30}}));
-    EXPECT_EQ(DailyLedger::cash(), 5030);
+    EXPECT_EQ(books().cash(), 5030);
     EXPECT_FALSE(std::filesystem::exists(pendingPath()));
+}
+
+// The same file found again by launches that find the books locked: what waits is kept beside
+// them again, and the bookings the books took in before the kill are still never written twice,
+// with or without new bookings, however many launches find the books locked.
+TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwiceAfterLockedLaunches) {
+    struct Case {
+        const char* what;
+        int lockedLaunches;
+        std::vector<int> bookedInEach;
+    };
+    const Case cases[] = {
+        {"locked at the next launch", 1, {}},
+        {"locked at the next launch, new bookings", 1, {12, -2}},
+        {"locked at two launches, new bookings in each", 2, {12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        books().close();
+        std::filesystem::remove_all(env.dataDir);
+        std::filesystem::create_directories(env.dataDir);
+        launchAt(2026, 3, 10);
+        {
+            CliLock lock(dbPath());
+            ASSERT_TRUE(lock.locked());
+            EXPECT_EQ(books().book(30), Ledger::Booking::Waiting);
+        }
+        const std::string kept = datatest::readWhole(pendingPath());
+        ASSERT_FALSE(kept.empty());
+        env.frames(Ledger::kRetryTicks + 1);
+        ASSERT_EQ(ledger(), (Rows{{2026, 3, 10, 30}}));
+        datatest::writeWhole(pendingPath(), kept);  // as if killed before the file went
+
+        int booked = 30;
+        for (int launch = 0; launch < c.lockedLaunches; ++launch) {
+            CliLock lock(dbPath());
+            ASSERT_TRUE(lock.locked());
+            launchAt(2026, 3, 10, 18 + launch);  // each launch as if the last one was killed
+            for (int amount : c.bookedInEach) {
+                EXPECT_EQ(books().book(amount), Ledger::Booking::Waiting);
+                booked += amount;
+            }
+            EXPECT_TRUE(std::filesystem::exists(pendingPath()));
+            if (launch + 1 == c.lockedLaunches) {
+                lock.release();
+                env.frames(Ledger::kRetryTicks + 1);
+            }
+        }
+        EXPECT_EQ(books().pendingCount(), 0);
+        EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, booked}}));
+        EXPECT_EQ(books().cash(), 5000 + booked);
+        EXPECT_FALSE(std::filesystem::exists(pendingPath()));
+        launchAt(2026, 3, 10, 22);
+        EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, booked}}));
+        EXPECT_EQ(books().cash(), 5000 + booked);
+    }
 }
 
 // Locked at launch, in either way another program can lock: start-up does not wait for the
@@ -203,34 +278,34 @@ TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwice) {
 TEST_F(DatabaseLockTest, BooksLockedAtLaunchAreNeitherWaitedForNorTakenForNew) {
     for (const std::string& hold : {std::string("BEGIN EXCLUSIVE;\n"), kExclusiveMode}) {
         SCOPED_TRACE(hold);
-        DailyLedger::closeBooks();
+        books().close();
         std::filesystem::remove_all(env.dataDir);
         std::filesystem::create_directories(env.dataDir);
         launchAt(2026, 3, 9);
-        ASSERT_TRUE(DailyLedger::book(70));
-        DailyLedger::closeBooks();
+        ASSERT_EQ(books().book(70), Ledger::Booking::Stored);
+        books().close();
         CliLock lock(dbPath(), hold);
         ASSERT_TRUE(lock.locked());
         const auto start = std::chrono::steady_clock::now();
         launchAt(2026, 3, 10);
         EXPECT_LT(secondsSince(start), kLockBoundSeconds);
         EXPECT_STREQ(gv::Director::instance().getRunningScene()->getChildren().front()->className(), "RQOpeningView");
-        EXPECT_EQ(DailyLedger::cash(), 5070);
-        EXPECT_FALSE(DailyLedger::book(5));
+        EXPECT_EQ(books().cash(), 5070);
+        EXPECT_EQ(books().book(5), Ledger::Booking::Waiting);
         lock.release();
-        env.frames(DailyLedger::kRetryTicks + 1);
-        EXPECT_EQ(DailyLedger::pendingCount(), 0);
+        env.frames(Ledger::kRetryTicks + 1);
+        EXPECT_EQ(books().pendingCount(), 0);
         EXPECT_EQ(ledger(), (Rows{{2026, 3, 9, 70}, {2026, 3, 10, 5}}));
-        EXPECT_EQ(DailyLedger::cash(), 5075);
+        EXPECT_EQ(books().cash(), 5075);
         EXPECT_EQ(totalMoney(), 5075);
     }
 }
 
 TEST_F(DatabaseLockTest, GameFileReadsBackInTheCommandLineTool) {
     launchAt(2026, 3, 9);
-    ASSERT_TRUE(DailyLedger::book(120));
+    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
     launchAt(2026, 3, 10);
-    ASSERT_TRUE(DailyLedger::book(-4));
+    ASSERT_EQ(books().book(-4), Ledger::Booking::Stored);
 
     EXPECT_EQ(datatest::sqliteCli(dbPath(), "select ID, month, day, money, year from gameInfo"),
               "1|3|9|120|2026\n2|3|10|-4|2026\n");
@@ -252,13 +327,13 @@ TEST_F(DatabaseLockTest, FileMadeByTheCommandLineToolIsReadByTheGame) {
     gv::PreferenceStore::instance().flush();
 
     launchAt(2026, 3, 10);  // today's row exists: nothing is added, no first launch
-    EXPECT_EQ(DailyLedger::dayCount(), 2);
-    EXPECT_EQ(DailyLedger::todaysMoney(), 33);
-    EXPECT_EQ(DailyLedger::openingDay(), (DailyLedger::Date{2026, 3, 8}));
+    EXPECT_EQ(books().dayCount(), 2);
+    EXPECT_EQ(books().todaysMoney(), 33);
+    EXPECT_EQ(books().openingDay(), (Ledger::Date{2026, 3, 8}));
     EXPECT_EQ(DBHandler::sharedDBHandler()->getInt("gameInfo", 0, 3), 75);
     EXPECT_EQ(gv::Director::instance().getRunningScene()->getChildren().front()->className(),
               std::string("RQOpeningView"));
-    ASSERT_TRUE(DailyLedger::book(5));
+    ASSERT_EQ(books().book(5), Ledger::Booking::Stored);
     EXPECT_EQ(datatest::sqliteCli(dbPath(), "select money from gameInfo where day=10"), "38\n");
     EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 5113);
 }

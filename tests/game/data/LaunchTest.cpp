@@ -63,14 +63,14 @@ TEST_F(LaunchTest, ALaunchThatChangesNothingWritesNoPreferences) {
         return std::pair<ino_t, long long>{st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
     };
     launchAt(2026, 3, 10, 9);
-    ASSERT_TRUE(DailyLedger::book(120));
+    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
     app::shutdown();
     const auto before = identity();
     const std::string text = datatest::readWhole(file);
     ASSERT_NE(before.first, ino_t{0});
 
     launchAt(2026, 3, 10, 18);
-    env.wait(DailyLedger::kCopySeconds + 1);
+    env.wait(Ledger::kCopySeconds + 1);
     app::shutdown();
     EXPECT_EQ(identity(), before);
     EXPECT_EQ(datatest::readWhole(file), text);
@@ -79,7 +79,7 @@ TEST_F(LaunchTest, ALaunchThatChangesNothingWritesNoPreferences) {
 
 TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {
     launchAt(2026, 3, 10, 9);
-    ASSERT_TRUE(DailyLedger::book(120));
+    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
     launchAt(2026, 3, 10, 18);
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 120}}));
@@ -91,7 +91,7 @@ TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {
 // "totalMoney" is a copy: when it disagrees with the books at launch, the books win and say so.
 TEST_F(LaunchTest, TheBooksWinOverACashCopyThatDisagrees) {
     launchAt(2026, 3, 10, 9);
-    ASSERT_TRUE(DailyLedger::book(120));
+    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
     gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, 9999);
     gv::PreferenceStore::instance().flush();
     gv::Log::instance().take();
@@ -118,11 +118,11 @@ TEST_F(LaunchTest, CashOfAnEarlierVersionIsTakenIntoTheBooksOnce) {
     gv::PreferenceStore::instance().flush();
     launchAt(2026, 3, 10);
     EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
-    EXPECT_EQ(DailyLedger::cash(), 2147483000);
-    ASSERT_TRUE(DailyLedger::book(1000));  // past what an int holds: the books count on
+    EXPECT_EQ(books().cash(), 2147483000);
+    ASSERT_EQ(books().book(1000), Ledger::Booking::Stored);  // past what an int holds: the books count on
 
     launchAt(2026, 3, 10, 18);
-    EXPECT_EQ(DailyLedger::cash(), 2147484000);
+    EXPECT_EQ(books().cash(), 2147484000);
     EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "2147484000\n");
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 9, 75}, {2026, 3, 10, 1000}}));
     // The int copy stops at the top instead of wrapping.
@@ -191,14 +191,14 @@ TEST_F(LaunchTest, OneRollDropsOnlyTheOldestDay) {
 // books go on with the player's cash.
 TEST_F(LaunchTest, BooksThatLostTheirStoreRowAreKeptAsideAndTheCashGoesOn) {
     launchAt(2026, 3, 1);
-    ASSERT_TRUE(DailyLedger::book(40));
+    ASSERT_EQ(books().book(40), Ledger::Booking::Stored);
     launchAt(2026, 3, 2);
     ASSERT_EQ(DBHandler::sharedDBHandler()->execute("drop table storeInfo"), SQLITE_OK);
     launchAt(2026, 3, 3);
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 3, 0}}));
     EXPECT_EQ(storedCount(), 1);
-    EXPECT_EQ(DailyLedger::cash(), 5040);
+    EXPECT_EQ(books().cash(), 5040);
     EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 5040);
     EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
     int kept = 0;

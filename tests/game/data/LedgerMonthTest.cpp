@@ -11,7 +11,7 @@
 
 namespace {
 
-using Date = DailyLedger::Date;
+using Date = Ledger::Date;
 
 struct MonthDaysCase {
     Date last;
@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LedgerMonthDays, EachDayHoldsItsRowsMoneyAndADayWithoutARowReadsZero) {
     gvtest::TestEnv env;
-    DBHandler::openShared();
-    DBHandler& db = *DBHandler::sharedDBHandler();
+    Ledger ledger;
+    DBHandler& db = ledger.store();
     ASSERT_EQ(db.execute("create table gameInfo(ID integer primary key autoincrement, month integer, day integer, "
                          "money integer, year integer)"),
               SQLITE_OK);
@@ -70,9 +70,9 @@ TEST(LedgerMonthDays, EachDayHoldsItsRowsMoneyAndADayWithoutARowReadsZero) {
                          "(12, 2, 999, 2025), (1, 2, 40, 2026), (12, 3, 7, 2025), (12, 25, -12, 2025),"
                          "(12, 25, 500, 2025), (1, 3, 88, 2026)"),
               SQLITE_OK);
-    const std::vector<DailyLedger::Day> days = LedgerMonth::daysEndingOn({2026, 1, 2});
+    const std::vector<Ledger::Day> days = LedgerMonth::daysEndingOn(ledger, {2026, 1, 2});
     ASSERT_EQ(days.size(), 31u);
-    for (const DailyLedger::Day& d : days) {
+    for (const Ledger::Day& d : days) {
         SCOPED_TRACE(testing::Message() << d.date.year << "-" << d.date.month << "-" << d.date.day);
         const std::int64_t expected = d.date == Date{2025, 12, 3}    ? 7
                                       : d.date == Date{2025, 12, 25} ? -12
@@ -80,16 +80,14 @@ TEST(LedgerMonthDays, EachDayHoldsItsRowsMoneyAndADayWithoutARowReadsZero) {
                                                                      : 0;
         EXPECT_EQ(d.money, expected);
     }
-    DBHandler::resetShared();
 }
 
 TEST(LedgerMonthDays, BooksThatCannotBeReadGiveADayOfZeroForEveryDay) {
     gvtest::TestEnv env;
-    DBHandler::openShared();  // an empty store: no ledger table
-    const std::vector<DailyLedger::Day> days = LedgerMonth::daysEndingOn({2026, 3, 10});
+    Ledger ledger;  // an empty store: no ledger table
+    const std::vector<Ledger::Day> days = LedgerMonth::daysEndingOn(ledger, {2026, 3, 10});
     ASSERT_EQ(days.size(), 28u);
-    for (const DailyLedger::Day& d : days) EXPECT_EQ(d.money, 0);
-    DBHandler::resetShared();
+    for (const Ledger::Day& d : days) EXPECT_EQ(d.money, 0);
 }
 
 }  // namespace

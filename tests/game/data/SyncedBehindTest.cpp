@@ -20,7 +20,7 @@ class SyncedBehindTest : public datatest::StoreTest {
 protected:
     SyncedBehindTest() { DBHandler::setLogSyncedBehind(true); }
     ~SyncedBehindTest() override {
-        DailyLedger::setDurableListener(nullptr);
+        books().setDurableListener(nullptr);
         DBHandler::setLogSyncedBehind(false);
     }
 };
@@ -29,13 +29,13 @@ TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsS
     launchAt(2026, 3, 10);
     ASSERT_TRUE(DBHandler::sharedDBHandler()->logSyncedBehind());
     std::vector<int> told;
-    DailyLedger::setDurableListener([&](int amount, const DailyLedger::Date&) { told.push_back(amount); });
-    EXPECT_TRUE(DailyLedger::book(30));
-    EXPECT_TRUE(DailyLedger::book(-3));
-    EXPECT_TRUE(DailyLedger::book(16));
+    books().setDurableListener([&](int amount, const Ledger::Date&) { told.push_back(amount); });
+    EXPECT_EQ(books().book(30), Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(-3), Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(16), Ledger::Booking::Stored);
     // Any reader of the file sees them at once; the screens too.
     EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5043\n");
-    EXPECT_EQ(DailyLedger::todaysMoney(), 43);
+    EXPECT_EQ(books().todaysMoney(), 43);
 
     // The frame loop tells of them as their syncs return, oldest first.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -47,12 +47,12 @@ TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsS
 
     // Going to the background (the frame loop stops there) and the end of the run wait for
     // the last syncs and tell of them.
-    EXPECT_TRUE(DailyLedger::book(12));
+    EXPECT_EQ(books().book(12), Ledger::Booking::Stored);
     app::enterBackground();
     EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12}));
     app::enterForeground();
-    EXPECT_TRUE(DailyLedger::book(5));
-    DailyLedger::closeBooks();
+    EXPECT_EQ(books().book(5), Ledger::Booking::Stored);
+    books().close();
     EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12, 5}));
     EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5060\n");
 }

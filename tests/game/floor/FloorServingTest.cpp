@@ -276,6 +276,20 @@ TEST_F(FloorServingTest, WasteIsChargedAtOnceAndMayTakeTheDayBelowZero) {
     EXPECT_EQ(f->getMoney(), -4);
 }
 
+// A charge the books refuse (the cash at the lowest they keep) is not shown as taken either.
+TEST_F(FloorServingTest, AChargeTheBooksRefuseIsNotTakenOffTheMoneyShown) {
+    RQGameViewLayer* f = startShift();
+    const std::string lowest = "update playerCash set cash=" + std::to_string(-Ledger::kMaxCash);
+    ASSERT_EQ(ledger.store().execute(lowest.c_str()), SQLITE_OK);
+    f->wastedMaterialIncreased(4);
+    EXPECT_EQ(f->getMoney(), 0);
+    EXPECT_EQ(booksOnDisk(env.dataDir).todaysMoney, 0);
+    bool labelShows = false;
+    for (const gv::Node* n : f->getChildren()) labelShows |= n->textValue() == "0";
+    EXPECT_TRUE(labelShows);
+    EXPECT_EQ(f->getWastedCount()[4], 1) << "thrown away all the same";
+}
+
 TEST_F(FloorServingTest, TrashCanLidFlipsAndTheBadgeBlinksOnceAtATime) {
     RQGameViewLayer* f = startShift();
     auto blinks = [&] {

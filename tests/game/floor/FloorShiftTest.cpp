@@ -48,7 +48,7 @@ TEST_F(FloorShiftTest, TimedHardShiftShowsAFullTimeBar) {
 }
 
 TEST_F(FloorShiftTest, MoneyLabelStartsFromTodaysTakings) {
-    DailyLedger::book(37);
+    ledger.book(37);
     RQGameViewLayer* f = startShift();
     EXPECT_EQ(f->getMoney(), 37);
     EXPECT_TRUE(labelShows(f, "37"));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEnv.h"
+#include "data/Ledger.h"
 #include "gv/Engine.h"
 
 namespace friestest {
@@ -54,6 +55,8 @@ protected:
     static void setEffects(bool on) { gv::PreferenceStore::instance().setBool("hasEffect", on); }
 
     gvtest::TestEnv env;
+    // A dish that arrives asks for the floor, which is made when there is none and reads the books.
+    Ledger ledger;
     gv::Scene* scene = nullptr;
     Station* station = nullptr;
 };

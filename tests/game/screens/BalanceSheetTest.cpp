@@ -48,7 +48,7 @@ TEST_P(BalanceSheetTest, Figures) {
     const SheetCase& c = GetParam();
     const Day& open = c.played.front();
     openStore(open.year, open.month, open.day);
-    if (open.money) DailyLedger::book(open.money);
+    if (open.money) ledger.book(open.money);
     for (std::size_t i = 1; i < c.played.size(); ++i)
         playOn(c.played[i].year, c.played[i].month, c.played[i].day, c.played[i].money);
     playOn(c.today.year, c.today.month, c.today.day, c.today.money);
@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Ledger rows, all or those holding `money`, as the books read them.
-int dayRows() { return static_cast<int>(DailyLedger::days().size()); }
+int dayRows() { return static_cast<int>(Ledger::current().days().size()); }
 int daysWithMoney(long long money) {
     int n = 0;
-    for (const DailyLedger::Day& d : DailyLedger::days()) n += d.money == money;
+    for (const Ledger::Day& d : Ledger::current().days()) n += d.money == money;
     return n;
 }
 
@@ -111,15 +111,15 @@ TEST_F(OpeningViewTest, FirstViewOnANewDayRollsTheLedgerAsLaunchDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.today.day);
         openStore(c.oldest.year, c.oldest.month, c.oldest.day);
-        DailyLedger::book(40);
+        ledger.book(40);
         setDay(c.today.year, c.today.month, c.today.day);  // no launch on the new day
         auto* view = show<RQOpeningView>(RQOpeningView::scene());
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->getTodayMoney(), 0);
         EXPECT_EQ(dayRows(), c.rowsAfter);
-        EXPECT_EQ(DailyLedger::dayCount(), c.countAfter);
-        EXPECT_EQ(DailyLedger::newestDay(), (DailyLedger::Date{c.today.year, c.today.month, c.today.day}));
-        EXPECT_EQ(DailyLedger::todaysMoney(), 0);
+        EXPECT_EQ(ledger.dayCount(), c.countAfter);
+        EXPECT_EQ(ledger.newestDay(), (Ledger::Date{c.today.year, c.today.month, c.today.day}));
+        EXPECT_EQ(ledger.todaysMoney(), 0);
         EXPECT_EQ(daysWithMoney(40), c.oldestKept ? 1 : 0);
 
         // A second view on the same day adds nothing.

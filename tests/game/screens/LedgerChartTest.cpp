@@ -10,7 +10,7 @@
 namespace {
 
 using screenstest::ScreenTest;
-using Date = DailyLedger::Date;
+using Date = Ledger::Date;
 
 struct Played {
     Date date;
@@ -30,7 +30,7 @@ class LedgerChartDays : public ScreenTest, public ::testing::WithParamInterface<
 TEST_P(LedgerChartDays, OneBarADayAsTheBooksHoldIt) {
     const ChartCase& c = GetParam();
     openStore(c.played.front().date.year, c.played.front().date.month, c.played.front().date.day);
-    if (c.played.front().money) DailyLedger::book(c.played.front().money);
+    if (c.played.front().money) ledger.book(c.played.front().money);
     for (std::size_t i = 1; i < c.played.size(); ++i)
         playOn(c.played[i].date.year, c.played[i].date.month, c.played[i].date.day, c.played[i].money);
     playOn(c.today.date.year, c.today.date.month, c.today.date.day, c.today.money);
@@ -41,14 +41,14 @@ TEST_P(LedgerChartDays, OneBarADayAsTheBooksHoldIt) {
     const RQLedgerChart* chart = view->getLedgerChart();
     ASSERT_NE(chart, nullptr);
 
-    const std::vector<DailyLedger::Day>& days = chart->getDays();
+    const std::vector<Ledger::Day>& days = chart->getDays();
     ASSERT_EQ(static_cast<int>(days.size()), c.days);
     EXPECT_EQ(days.front().date, c.first);
     EXPECT_EQ(days.back().date, c.today.date);
     std::vector<Played> all = c.played;
     all.push_back(c.today);
     std::int64_t total = 0, best = 0, lowest = 0, highest = 0;
-    for (const DailyLedger::Day& d : days) {
+    for (const Ledger::Day& d : days) {
         SCOPED_TRACE(testing::Message() << d.date.year << "-" << d.date.month << "-" << d.date.day);
         const auto p = std::find_if(all.begin(), all.end(), [&](const Played& x) { return x.date == d.date; });
         EXPECT_EQ(d.money, p == all.end() ? 0 : p->money);

@@ -10,7 +10,7 @@
 
 #include "TestEnv.h"
 #include "data/DBHandler.h"
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 #include "gv/Engine.h"
 
 namespace screenstest {
@@ -19,26 +19,26 @@ class ScreenTest : public ::testing::Test {
 protected:
     void TearDown() override {
         gv::Director::reset();
-        DBHandler::resetShared();
+        ledger.closeStore();
     }
 
     // The store's first launch on this day: its ledger row, its opening row, 5000 cash.
     void openStore(int year, int month, int day) {
         setDay(year, month, day);
-        DailyLedger::openBooks();  // as launch does, on this test's data folder
+        ledger.open();  // as launch does, on this test's data folder
         gv::PreferenceStore::instance().flush();
     }
     // Closes and deletes User.db, so a table of cases can open a new store each time.
     void forgetStore() {
-        DBHandler::resetShared();
+        ledger.closeStore();
         for (const char* file : {"/User.db", "/User.db-wal", "/User.db-shm"})
             std::filesystem::remove(env.dataDir + file);
     }
     // A later launch on this day, booking `money` into it (launch rolls the ledger first).
     void playOn(int year, int month, int day, int money) {
         setDay(year, month, day);
-        DailyLedger::rollForToday();
-        if (money != 0) DailyLedger::book(money);
+        ledger.rollForToday();
+        if (money != 0) ledger.book(money);
     }
     void setDay(int year, int month, int day) {
         gv::Clock::instance().setNow(gvtest::localTimeOf(year, month, day));
@@ -76,6 +76,7 @@ protected:
     static std::vector<int> hostCodes() { return gv::HostBridge::instance().takeRecorded(); }
 
     gvtest::TestEnv env;
+    Ledger ledger;  // the test's own, as the application's would be
 };
 
 }  // namespace screenstest

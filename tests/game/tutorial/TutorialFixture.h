@@ -8,7 +8,7 @@
 
 #include "GameTest.h"
 #include "data/DBHandler.h"
-#include "data/DailyLedger.h"
+#include "data/Ledger.h"
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
