@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestEnv.h"
+#include "data/Ledger.h"
 #include "gv/Engine.h"
 #include "stations/RQGameViewHamburgLayer.h"
 #include "stations/RQSteak.h"
@@ -145,6 +146,9 @@ protected:
     void addLayer(int c, int code, int place = H::kUpperSteak) { grill.addLayer(c, code, place); }
 
     gvtest::TestEnv env;
+    // A dish served or thrown away reaches the floor, which is made when there is none and
+    // reads the books.
+    Ledger ledger;
     H* station = nullptr;
     GrillDriver grill{env, station};
 };
