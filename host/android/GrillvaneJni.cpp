@@ -21,6 +21,9 @@
 namespace {
 
 JavaVM* gVm = nullptr;
+// The run: made at the first nativeInit, it lasts as long as the library (the phone's process
+// ends without a word).
+gv::EngineContext* gEngine = nullptr;
 // One of the two draws: GL ES 2 into the host's context, or the software renderer offscreen.
 std::unique_ptr<gv::Gles2Renderer> gGl;
 EGLContext gGlContext = EGL_NO_CONTEXT;  // the context gGl's textures live in
@@ -145,8 +148,11 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeInit(JNIEnv* env, jobject, jint width,
                                                                                  jint height) {
-    const bool first = !gv::Director::instance().hasView();
-    if (first) prepareHost(env);
+    const bool first = !gEngine;
+    if (first) {
+        gEngine = new gv::EngineContext;
+        prepareHost(env);
+    }
     prepareRenderer(width, height);
     gv::Director& director = gv::Director::instance();
     // The surface's own pixels: pictures from the art that fits them, text rasterised for them.
@@ -156,6 +162,7 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeInit
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRender(JNIEnv*, jobject) {
+    if (!gEngine) return;  // no surface yet, no game
     gv::Director::instance().tick();
     if (gGl) {
         gv::Director::instance().drawScene(*gGl);
@@ -167,28 +174,34 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRend
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesBegin(JNIEnv*, jobject, jint id,
                                                                                          jfloat x, jfloat y) {
+    if (!gEngine) return;
     gv::Director::instance().touchBegan(id, designPoint(x, y));
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesMove(JNIEnv*, jobject, jint id,
                                                                                         jfloat x, jfloat y) {
+    if (!gEngine) return;
     gv::Director::instance().touchMoved(id, designPoint(x, y));
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint id,
                                                                                        jfloat x, jfloat y) {
+    if (!gEngine) return;
     gv::Director::instance().touchEnded(id, designPoint(x, y));
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeKeyBack(JNIEnv*, jobject) {
+    if (!gEngine) return;  // no surface yet, no game
     gv::Director::instance().backKey();
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeOnPause(JNIEnv*, jobject) {
+    if (!gEngine) return;  // no surface yet, no game
     app::enterBackground();
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeOnResume(JNIEnv*, jobject) {
+    if (!gEngine) return;  // no surface yet, no game
     app::enterForeground();
 }
 

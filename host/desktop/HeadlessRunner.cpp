@@ -27,8 +27,6 @@ void HeadlessRunner::finish() {
     finished_ = true;
     if (!launched_) return;
     entry_.shutdown();
-    gv::Director::reset();
-    gv::TextureCache::instance().removeAllTextures();
     renderer_.reset();
 }
 

@@ -211,8 +211,6 @@ int runWindow(const WindowOptions& options) {
     share.close();
     shown = gv::DrawList(design);  // lets go of the pictures before the texture cache goes
     next = gv::DrawList(design);
-    gv::Director::reset();
-    gv::TextureCache::instance().removeAllTextures();
     gl.reset();
     window.reset();
     gv::Audio::instance().setBackend(nullptr);

@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data, ec);
     if (!std::filesystem::is_directory(data, ec)) return fail(2, "cannot use the data folder " + data);
 
+    gv::EngineContext engine;  // the run: it ends when main returns
     gv::Files& files = gv::Files::instance();
     files.setResourceDir(resources);
     files.setOverrideDir(options.overrideDir);

@@ -39,6 +39,7 @@ WebHost& WebHost::instance() {
 bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     automation_ = automation;
     storageKept_ = storageKept;
+    engine_ = std::make_unique<gv::EngineContext>();
     gv::Files& files = gv::Files::instance();
     files.setResourceDir(kResourceDir);
     files.setWritableDir(kBooksDir);

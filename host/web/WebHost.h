@@ -6,6 +6,7 @@
 
 #include "Command.h"
 #include "gv/DrawList.h"
+#include "gv/EngineContext.h"
 
 namespace gv {
 class Gles2Renderer;
@@ -68,6 +69,7 @@ private:
     // The screen drawn at the design size, as PNG bytes (empty when it could not be drawn).
     std::vector<unsigned char> screenPng();
 
+    std::unique_ptr<gv::EngineContext> engine_;  // the page's run, from start() on
     std::unique_ptr<gv::Gles2Renderer> renderer_;
     bool automation_ = false, launched_ = false, quit_ = false, storageKept_ = true;
     bool needsWalk_ = true;   // a frame ran (or the canvas changed) since the last walk

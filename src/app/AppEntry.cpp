@@ -5,12 +5,13 @@
 #include "app/GameApp.h"
 #include "gv/PreferenceStore.h"
 #include "gv/Director.h"
+#include "gv/EngineContext.h"
 #include "gv/NotificationCenter.h"
 #include "gv/Renderer.h"
 
 namespace {
 
-std::unique_ptr<GameApp> gApp;
+GameApp* game() { return static_cast<GameApp*>(gv::EngineContext::current().application()); }
 
 }  // namespace
 
@@ -21,11 +22,8 @@ void rendererStartup(int width, int height) {
     if (!director.hasView()) {
         director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
         director.setHasView(true);
-        // A director reset (tests, the runner) drops the view: the game starts over with a
-        // new application object.
-        gApp.reset();
-        gApp = std::make_unique<GameApp>();
-        gApp->run();
+        // A new run starts the game with a new application object, the run's own.
+        gv::EngineContext::current().setApplication(std::make_unique<GameApp>()).run();
         return;
     }
     // The surface was recreated: our renderer keeps no state of its own besides the textures,
@@ -47,7 +45,7 @@ void enterForeground() {
 void shutdown() {
     // Bookings still waiting for the books are written, or kept beside them, before the copy
     // of the cash goes out with the other preferences.
-    if (gApp) gApp->ledger().close();
+    if (GameApp* app = game()) app->ledger().close();
     gv::PreferenceStore::instance().flush();
 }
 

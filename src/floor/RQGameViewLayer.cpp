@@ -26,9 +26,15 @@ static_assert(RQGameViewLayer::kDrinkButton == RQGameViewLayer::kFriesButton + i
 
 namespace {
 
-int gMode = 0;
-int gType = 0;
-RQGameViewLayer* gSharedFloor = nullptr;
+// What the floor keeps for the run: the mode and difficulty chosen for the next shift and the
+// floor that shared access hands out.
+struct FloorRun : gv::EngineContext::RunState {
+    int mode = 0;
+    int type = 0;
+    RQGameViewLayer* shared = nullptr;
+};
+
+FloorRun& floorRun() { return gv::EngineContext::current().runState<FloorRun>(); }
 
 // Layout and timing of the floor, in design units and seconds.
 constexpr float kMiddleBackgroundY = 244;
@@ -90,27 +96,27 @@ bool validTable(int t) { return t >= 0 && t < RQGameViewLayer::kTableCount; }
 RQGameViewLayer* RQGameViewLayer::create() { return gv::makeAuto<RQGameViewLayer>(); }
 
 RQGameViewLayer* RQGameViewLayer::sharedRQGameViewLayer() {
-    if (!gSharedFloor) create();
-    return gSharedFloor;
+    if (!floorRun().shared) create();
+    return floorRun().shared;
 }
 
-int RQGameViewLayer::getMode() { return gMode; }
-void RQGameViewLayer::setMode(int mode) { gMode = mode; }
-int RQGameViewLayer::getType() { return gType; }
-void RQGameViewLayer::setType(int type) { gType = type; }
+int RQGameViewLayer::getMode() { return floorRun().mode; }
+void RQGameViewLayer::setMode(int mode) { floorRun().mode = mode; }
+int RQGameViewLayer::getType() { return floorRun().type; }
+void RQGameViewLayer::setType(int type) { floorRun().type = type; }
 
 RQGameViewLayer::~RQGameViewLayer() {
     gv::NotificationCenter::instance().removeObserver(this, "UpdateCustomer");
-    if (gSharedFloor == this) gSharedFloor = nullptr;
+    if (floorRun().shared == this) floorRun().shared = nullptr;
 }
 
 // --- set-up ------------------------------------------------------------------------------------
 
 bool RQGameViewLayer::init() {
     if (!gv::Layer::init()) return false;
-    gSharedFloor = this;
+    floorRun().shared = this;
 
-    const int type = std::clamp(gType, 0, 2);
+    const int type = std::clamp(getType(), 0, 2);
     maxOrderedDishes = kDishCapByType[type];
 
     const gv::Size win = gv::Director::instance().getWinSize();
@@ -135,7 +141,7 @@ bool RQGameViewLayer::init() {
         addChild(moneyLabel, 1);
     }
 
-    if (gMode == 0) {
+    if (getMode() == 0) {
         for (int i = 0; i < kLives; ++i)
             if (gv::Sprite* life = placeSprite(this, "RQLifePic.png")) {
                 life->setPosition(kLifeXs[i], H - kLifeDropFromTop);
@@ -584,18 +590,18 @@ void RQGameViewLayer::servedCustomerIncreased() {
 }
 
 void RQGameViewLayer::unservedCustomerIncreased() {
-    if (gMode == 0 && !lifeSprites.empty()) {
+    if (getMode() == 0 && !lifeSprites.empty()) {
         lifeSprites.back()->removeFromParent();
         lifeSprites.popBack();
     }
     ++unservedCount;
-    if (gMode == 0 && unservedCount == kLives) gameOver();
+    if (getMode() == 0 && unservedCount == kLives) gameOver();
 }
 
 void RQGameViewLayer::gameUpdate(float) {
-    if (gMode == 1 && timerBar) timerBar->setPercentage(timerBar->getPercentage() - 100.0f / kShiftLength);
+    if (getMode() == 1 && timerBar) timerBar->setPercentage(timerBar->getPercentage() - 100.0f / kShiftLength);
     elapsedTime += 1;
-    if (gMode == 1 && elapsedTime >= kShiftLength) {
+    if (getMode() == 1 && elapsedTime >= kShiftLength) {
         gameOver();
         unschedule("gameUpdate");
     }
@@ -675,8 +681,8 @@ void RQGameViewLayer::dumpGame(nlohmann::json& out) const {
     out["currentStation"] = static_cast<int>(kitchen.getStationInView());
     out["pressedItemTag"] = pressedItemTag;
     out["canBlinkLevelBadge"] = canBlinkLevelBadge;
-    out["mode"] = gMode;
-    out["type"] = gType;
+    out["mode"] = getMode();
+    out["type"] = getType();
     out["lives"] = lifeSprites.size();
     out["timerPercent"] = timerBar ? nlohmann::json(timerBar->getPercentage()) : nlohmann::json(nullptr);
     out["shiftEarnings"] = shiftEarnings;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,16 +30,13 @@ protected:
 
     std::string dbPath() const { return env.dataDir + "/User.db"; }
 
-    // Launches the game as a new process would on that local date and time: a new director,
-    // the preferences read back from disk, then the host's renderer start-up.
+    // Launches the game as a new process would on that local date and time: a new run (the
+    // test's own ledger goes with the old one), the preferences read back from disk, then the
+    // host's renderer start-up.
     void launchAt(int year, int month, int day, int hour = 12) {
-        gv::Director::reset();
-        gv::Files::instance().setResourceDir(GV_RES_DIR);
-        gv::Files::instance().setWritableDir(env.dataDir);
-        gv::PreferenceStore::instance().load();
-        gv::Audio::instance().setBackend(nullptr);
-        gv::Audio::instance().takeJournal();
-        gv::Clock::instance().setNow(gvtest::localTimeOf(year, month, day, hour));
+        own.reset();
+        env.newRun(gvtest::localTimeOf(year, month, day, hour));
+        DBHandler::setLogSyncedBehind(logSyncedBehind);
         app::rendererStartup(800, 480);
         env.frames(1);
     }
@@ -65,8 +63,9 @@ protected:
     Rows ledger() const { return query("select year, month, day, money from gameInfo"); }
     int storedCount() const { return DBHandler::sharedDBHandler()->getInt("storeInfo", 0, 3); }
 
+    bool logSyncedBehind = false;  // what the host asks of the books at every launch
     gvtest::TestEnv env;
-    Ledger own;
+    std::optional<Ledger> own{std::in_place};
 };
 
 inline std::string readWhole(const std::string& path) {

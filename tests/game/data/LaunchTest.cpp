@@ -24,12 +24,12 @@ const char* firstLayerClass(gv::Scene* scene) {
 class LaunchTest : public datatest::StoreTest {};
 
 TEST_F(LaunchTest, FirstLaunchOpensTheStore) {
-    gv::PreferenceStore& store = gv::PreferenceStore::instance();
     EXPECT_TRUE(prefs::hasMusic());
     EXPECT_TRUE(prefs::hasEffect());
-    EXPECT_EQ(store.getInt(prefs::kTotalMoney, 0), 0);
+    EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 0);
 
     launchAt(2026, 3, 10);
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();  // the launched run's
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}}));
     EXPECT_EQ(query("select openMonth, openDay, count, openYear from storeInfo"), (Rows{{3, 10, 1, 2026}}));

@@ -18,11 +18,11 @@ namespace {
 // Every booking of the test's run is synced behind; the suite's other tests sync at commit.
 class SyncedBehindTest : public datatest::StoreTest {
 protected:
-    SyncedBehindTest() { DBHandler::setLogSyncedBehind(true); }
-    ~SyncedBehindTest() override {
-        books().setDurableListener(nullptr);
-        DBHandler::setLogSyncedBehind(false);
+    SyncedBehindTest() {
+        logSyncedBehind = true;
+        DBHandler::setLogSyncedBehind(true);
     }
+    ~SyncedBehindTest() override { books().setDurableListener(nullptr); }
 };
 
 TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsSync) {
