@@ -56,7 +56,7 @@ int runAutomation(const Automation& automation, HeadlessRunner& runner, std::FIL
     launch.kind = Command::Kind::Launch;
     if (!runner.launched()) runner.execute(launch);
     int code = 0;
-    if (automation.monkey) code = Monkey(*automation.monkey, GameEntry::game()).run();
+    if (automation.monkey) code = Monkey(*automation.monkey).run();
     if (code == 0 && automation.autoplaySeconds) {
         // Each booking is printed as it returns, so a run killed at any moment says which
         // bookings the game had acknowledged.

@@ -6,6 +6,7 @@
 
 #include "Autoplay.h"
 #include "TouchInput.h"
+#include "app/AppEntry.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
 
@@ -30,7 +31,7 @@ void visibleNodes(gv::Node* node, std::vector<gv::Node*>& out) {
 
 }  // namespace
 
-Monkey::Monkey(Options options, GameEntry entry) : options_(options), entry_(std::move(entry)), random_(options.seed) {}
+Monkey::Monkey(Options options) : options_(options), random_(options.seed) {}
 
 void Monkey::frames(unsigned n) {
     gv::Director& director = gv::Director::instance();
@@ -105,14 +106,14 @@ void Monkey::step() {
         return;
     }
     if ((r -= kBack) < kBackgroundTrip) {
-        entry_.enterBackground();
+        app::enterBackground();
         frames(below(60));  // no game time passes in the background
         if (below(2)) touch(0, x, y), touch(2, x, y);
-        entry_.enterForeground();
+        app::enterForeground();
         return;
     }
     if ((r -= kBackgroundTrip) < kStrayForeground) {
-        entry_.enterForeground();
+        app::enterForeground();
         return;
     }
     if ((r -= kStrayForeground) < kClockJump) {
