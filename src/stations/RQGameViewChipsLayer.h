@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "stations/RQStationLayer.h"
 
 namespace gv {
@@ -50,7 +48,6 @@ public:
     ~RQGameViewChipsLayer() override;
     bool init() override;
     const char* className() const override { return "RQGameViewChipsLayer"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
 
@@ -88,6 +85,23 @@ public:
     gv::Sprite* getBox(int box) const { return box == 1 ? firstBox : secondBox; }
     gv::Sprite* getBasket(int pan) const { return pan == 1 ? firstBasket : secondBasket; }
     gv::ParticleSmoke* getSmoke(int pan) const { return pan == 1 ? firstSmoke : secondSmoke; }
+
+    // The station's members as they stand, by their own names: what the automation's dump
+    // lists and the bot plays from. chipsTo...Box: fries on their way into that box.
+    struct Snapshot : RQStationLayer::Snapshot {
+        bool offerHasDown = false;
+        bool isFirstPanBusy = false;
+        bool isSecondPanBusy = false;
+        bool isFirstBoxFull = false;
+        bool isSecondBoxFull = false;
+        bool chipsToFirstBox = false;
+        bool chipsToSecondBox = false;
+        bool firstChipsHasCooked = false;
+        bool secondChipsHasCooked = false;
+        bool firstSmokeActive = false;
+        bool secondSmokeActive = false;
+    };
+    Snapshot snapshot() const;
 
 private:
     void initChipsMaterial();

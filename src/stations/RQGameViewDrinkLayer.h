@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 #include "stations/RQStationLayer.h"
 
@@ -59,7 +59,6 @@ public:
     ~RQGameViewDrinkLayer() override;
     bool init() override;
     const char* className() const override { return "RQGameViewDrinkLayer"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
 
@@ -104,6 +103,24 @@ public:
     bool getHasCup(int cupCode) const;
     bool getIsReady(int cupCode) const;
     gv::ProgressTimer* getBar(int cupCode) const;  // present only while filling
+
+    // The station's members as they stand, by their own names: what the automation's dump
+    // lists and the bot plays from. A bar's percentage is there only while it fills.
+    struct Snapshot : RQStationLayer::Snapshot {
+        bool hasJuiceCup = false;
+        bool hasSodaCup = false;
+        bool hasCoffeeCup = false;
+        bool hasCoffeeWithMilkCup = false;
+        bool isJuiceReady = false;
+        bool isSodaReady = false;
+        bool isCoffeeReady = false;
+        bool isCoffeeWithMilkReady = false;
+        std::optional<float> juiceBar;
+        std::optional<float> sodaBar;
+        std::optional<float> coffeeBar;
+        std::optional<float> milkBar;
+    };
+    Snapshot snapshot() const;
 
 private:
     // What one machine's filling needs: its bar, the cup and ready flag it fills, how the bar

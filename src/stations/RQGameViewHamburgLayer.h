@@ -1,8 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "gv/Ref.h"
 #include "stations/RQStationLayer.h"
@@ -74,7 +73,6 @@ public:
     ~RQGameViewHamburgLayer() override;
     bool init() override;
     const char* className() const override { return "RQGameViewHamburgLayer"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
 
@@ -149,6 +147,30 @@ public:
     bool getIsSausageCooked() const { return isSausageCooked; }
     gv::ProgressTimer* getSausageTimer() const { return sausageTimer; }
     gv::ProgressTimer* getSaladBar(int container) const;
+
+    // The grill's members as they stand, by their own names: what the automation's dump lists
+    // and the bot plays from.
+    struct Snapshot : RQStationLayer::Snapshot {
+        // One assembly saucer: its ContainerState, its lists and where it lies.
+        struct Saucer {
+            int state = kEmpty;
+            std::vector<int> burger;
+            std::vector<int> hotDog;
+            float stackY = 0;
+            float x = 0;
+            float y = 0;
+        };
+        bool isActionDown = false;
+        Saucer hamburgContainer;
+        Saucer hotDogContainer;
+        bool hasFirstSteak = false;
+        bool hasSecondSteak = false;
+        std::size_t sausages = 0;
+        bool isSausageCooked = false;
+        int servingHamburgContainer = 0;
+        int servingHotDogContainer = 0;
+    };
+    Snapshot snapshot() const;
 
 private:
     // One assembly saucer and what lies on it.
