@@ -11,7 +11,6 @@
 #include "data/DBHandler.h"
 #include "data/DailyLedger.h"
 #include "data/PreferenceKeys.h"
-#include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -43,15 +42,6 @@ std::string LedgerAudit::Day::text() const {
     char out[16];
     std::snprintf(out, sizeof out, "%04d-%02d-%02d", year, month, day);
     return out;
-}
-
-RQGameViewLayer* LedgerAudit::runningFloor() {
-    gv::Scene* scene = gv::Director::instance().getRunningScene();
-    if (auto* transition = dynamic_cast<gv::TransitionShrinkGrow*>(scene)) scene = transition->incoming();
-    if (!scene) return nullptr;
-    for (gv::Node* child : scene->getChildren())
-        if (auto* floor = dynamic_cast<RQGameViewLayer*>(child)) return floor;
-    return nullptr;
 }
 
 LedgerAudit::~LedgerAudit() {

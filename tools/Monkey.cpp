@@ -7,7 +7,7 @@
 #include "Autoplay.h"
 #include "TouchInput.h"
 #include "app/AppEntry.h"
-#include "floor/RQGameViewLayer.h"
+#include "app/GameSnapshot.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -176,14 +176,15 @@ int Monkey::run() {
     for (event_ = 1; event_ <= options_.events; ++event_) {
         step();
         // A shift is over when its earnings sheet comes up or its floor goes away.
-        const RQGameViewLayer* floor = LedgerAudit::runningFloor();
+        const std::optional<GameSnapshot::Shift> shift = GameSnapshot::take().shift;
+        const unsigned floor = shift ? shift->floorSerial : 0;
         bool shiftEnded = false;
         if (floor != floor_) {
             shiftEnded = floor_ && !floorOver_;
             floor_ = floor;
             floorOver_ = false;
         }
-        if (floor && floor->getIsGameOver() && !floorOver_) {
+        if (shift && shift->floor.isGameOver && !floorOver_) {
             floorOver_ = true;
             shiftEnded = true;
         }

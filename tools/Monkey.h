@@ -36,7 +36,7 @@ private:
     std::mt19937_64 random_;
     LedgerAudit audit_;
     std::uint64_t event_ = 0;
-    const void* floor_ = nullptr;
+    unsigned floor_ = 0;  // the serial of the floor on screen, 0 for none
     bool floorOver_ = false;
     bool background_ = false;
 };

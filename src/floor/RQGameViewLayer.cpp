@@ -27,6 +27,7 @@ namespace {
 int gMode = 0;
 int gType = 0;
 RQGameViewLayer* gSharedFloor = nullptr;
+unsigned gFloorsBuilt = 0;
 
 // Layout and timing of the floor, in design units and seconds.
 constexpr float kMiddleBackgroundY = 244;
@@ -107,6 +108,7 @@ RQGameViewLayer::~RQGameViewLayer() {
 bool RQGameViewLayer::init() {
     if (!gv::Layer::init()) return false;
     gSharedFloor = this;
+    serial = ++gFloorsBuilt;
 
     const int type = std::clamp(gType, 0, 2);
     maxOrderedDishes = kDishCapByType[type];

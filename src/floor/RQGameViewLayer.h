@@ -91,6 +91,8 @@ public:
     void customerLeave(int customerTag);
     void showMoneyAtTableNo(int tableTag);
     bool getIsGameOver() const { return isGameOver; }
+    // Tells this floor from every other one, even from one built later at the same address.
+    unsigned getSerial() const { return serial; }
 
     // The player's tap on table t (0..3) with a waiting customer, and on a table with money.
     void serveAtTable(int table);
@@ -240,4 +242,5 @@ private:
     int tablePaidDishes[kTableCount][kSoldKinds] = {};
     int shiftEarnings = 0;
     bool shiftRecorded = false;
+    unsigned serial = 0;
 };

@@ -286,6 +286,17 @@ gv::Vec2 RQGameViewChipsLayer::getCushionPosition(int box) const {
     return positionOf(box == 1 ? firstCushion : secondCushion);
 }
 
+gv::Vec2 RQGameViewChipsLayer::getItemPosition(int code) const {
+    switch (code) {
+        case kContainer: return getChipsContainerPosition();
+        case kFirstPan: return getPanPosition(1);
+        case kSecondPan: return getPanPosition(2);
+        case kFirstBox: return getCushionPosition(1);
+        case kSecondBox: return getCushionPosition(2);
+        default: return {};
+    }
+}
+
 RQGameViewChipsLayer::Snapshot RQGameViewChipsLayer::snapshot() const {
     Snapshot s;
     static_cast<RQStationLayer::Snapshot&>(s) = RQStationLayer::snapshot();

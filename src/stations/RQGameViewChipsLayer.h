@@ -20,6 +20,7 @@ public:
     static constexpr int kSecondPan = 3;
     static constexpr int kFirstBox = 6;
     static constexpr int kSecondBox = 7;
+    static constexpr int kCodeCount = 8;  // every code is below
 
     static constexpr gv::Vec2 kFirstCushionPos{183, 146};
     static constexpr gv::Vec2 kFirstBoxPos{183, 160};
@@ -75,6 +76,9 @@ public:
     gv::Vec2 getBasketPosition(int pan) const;
     gv::Vec2 getBoxPosition(int box) const;      // 1 first (upper), 2 second
     gv::Vec2 getCushionPosition(int box) const;  // where a box is tapped
+    // Where the thing a selection code names is tapped (a box: its cushion); (0, 0) for other
+    // codes and for a picture that is missing.
+    gv::Vec2 getItemPosition(int code) const;
 
     // --- state (tests, tutorial, dump) ---------------------------------------------------------
     bool getOfferHasDown() const { return offerHasDown; }

@@ -362,6 +362,12 @@ gv::Vec2 RQGameViewDrinkLayer::getCupPosition(int cupCode) const {
     return {getMachinePosition(cupCode).x, kCupY};
 }
 
+gv::Vec2 RQGameViewDrinkLayer::getItemPosition(int code) const {
+    if (code == kCups) return getCupsPosition();
+    if (code >= kDessert1 && code <= kDessert3) return getDessertPosition(code);
+    return getMachinePosition(code);
+}
+
 gv::Sprite* RQGameViewDrinkLayer::getCup(int cupCode) const {
     switch (cupCode) {
         case kCoffeeCup: return coffeeCup;

@@ -26,6 +26,7 @@ public:
     static constexpr int kMilkCup = 6;
     static constexpr int kSodaCup = 7;
     static constexpr int kJuiceCup = 8;
+    static constexpr int kCodeCount = 9;  // every code is below
 
     // Drink numbers asked by the floor.
     static constexpr int kSoda = 1;
@@ -96,6 +97,9 @@ public:
     gv::Vec2 getDessertPosition(int dessert) const;  // 1..3
     gv::Vec2 getMachinePosition(int cupCode) const;  // kCoffeeCup, kMilkCup, kSodaCup, kJuiceCup
     gv::Vec2 getCupPosition(int cupCode) const;      // where a cup stands at that machine
+    // Where the thing a selection code names is tapped (a cup code: its machine); (0, 0) for
+    // other codes and for a picture that is missing.
+    gv::Vec2 getItemPosition(int code) const;
 
     // --- state (tests, tutorial, dump) ---------------------------------------------------------
     // Per machine, by its cup code; nullptr / false for other codes.

@@ -44,6 +44,7 @@ public:
         kTomato = 18,
         kSalad = 19,
     };
+    static constexpr int kCodeCount = 20;  // every code is below
     // ContainerState of a saucer.
     static constexpr int kEmpty = 0;
     static constexpr int kBurger = 1;
@@ -222,7 +223,6 @@ private:
     // Layout, by selection code (1 steak container, 3 sausage grill, 4/5 grill places,
     // 11/12 saucers, 13..18 shelf ingredients, 19 salad container). The nodes are children of
     // the station and may be missing when a picture is; the positions are always set.
-    static constexpr int kCodeCount = 20;
     gv::Sprite* itemNodes[kCodeCount] = {};
     gv::Vec2 itemPositions[kCodeCount];
     gv::Vec2 shelfPositions[3][2];
