@@ -15,12 +15,37 @@
 
 namespace {
 
-// gameInfo columns: ID, month, day, money, year; storeInfo's count is column 3.
-constexpr int kMonthColumn = 1, kDayColumn = 2, kMoneyColumn = 3, kYearColumn = 4, kCountColumn = 3;
+// --- the game's books, as the audit asks them: every call into the data layer is here --------
 
+// Waits for the bookings' syncs still running; each one's durable amount is told first.
+void settleBookings() { DailyLedger::settle(); }
+
+// Tells each amount as it becomes durable, with its day; nothing once `listener` is empty.
+void listenForDurableBookings(std::function<void(int amount, const LedgerAudit::Day& day)> listener) {
+    if (!listener) {
+        DailyLedger::setDurableListener(nullptr);
+        return;
+    }
+    DailyLedger::setDurableListener([listener = std::move(listener)](int amount, const DailyLedger::Date& date) {
+        listener(amount, {date.year, date.month, date.day});
+    });
+}
+
+// Bookings taken but not in the books yet (waiting for a locked file, say).
+std::int64_t pendingBookings() { return DailyLedger::pendingAmount(); }
+
+// The cash the books hold, less what waits to be booked.
+std::int64_t bookedCash() { return DailyLedger::cash() - pendingBookings(); }
+
+// Every table of the books as it is on disk.
 std::optional<nlohmann::json> books(std::string& error) {
     return DBHandler::readableTablesOf(gv::Files::instance().getWritablePath() + DBHandler::kFileName, error);
 }
+
+// --- reading them -----------------------------------------------------------------------------
+
+// gameInfo columns: ID, month, day, money, year; storeInfo's count is column 3.
+constexpr int kMonthColumn = 1, kDayColumn = 2, kMoneyColumn = 3, kYearColumn = 4, kCountColumn = 3;
 
 LedgerAudit::Day dayOfRow(const nlohmann::json& row) {
     auto cell = [&](int c) { return row.size() > static_cast<std::size_t>(c) && row[c].is_number_integer() ? row[c].get<int>() : 0; };
@@ -45,11 +70,13 @@ std::string LedgerAudit::Day::text() const {
 }
 
 LedgerAudit::~LedgerAudit() {
-    if (listening_) DailyLedger::setDurableListener(nullptr);
+    if (listening_) listenForDurableBookings(nullptr);
 }
 
+void LedgerAudit::settle() { settleBookings(); }
+
 bool LedgerAudit::readStart() {
-    DailyLedger::settle();  // everything in the books so far is counted in booked_
+    settleBookings();  // everything in the books so far is counted in booked_
     std::string error;
     const std::optional<nlohmann::json> db = books(error);
     if (!db) return false;
@@ -57,7 +84,7 @@ bool LedgerAudit::readStart() {
     for (const nlohmann::json& row : db->value("gameInfo", nlohmann::json::array()))
         startMoney_[dayOfRow(row)] += moneyOfRow(row);
     for (const auto& [day, amount] : booked_) startMoney_[day] -= amount;
-    startCash_ = DailyLedger::cash() - DailyLedger::pendingAmount() - total_;
+    startCash_ = bookedCash() - total_;
     startRead_ = true;
     return true;
 }
@@ -69,8 +96,7 @@ void LedgerAudit::start() {
     startRead_ = false;
     stepsSinceAttempt_ = 0;
     // A booking counts when the books say it is durable, never before.
-    DailyLedger::setDurableListener([this](int amount, const DailyLedger::Date& date) {
-        const Day day{date.year, date.month, date.day};
+    listenForDurableBookings([this](int amount, const Day& day) {
         booked_[day] += amount;
         total_ += amount;
         if (onBooking) onBooking(amount, day);
@@ -101,7 +127,7 @@ int LedgerAudit::bookedOn(const Day& day) const {
 }
 
 std::string LedgerAudit::check() {
-    DailyLedger::settle();  // every booking in the books told first
+    settleBookings();  // every booking in the books told first
     unchecked_.clear();
     std::string error;
     const std::optional<nlohmann::json> read = books(error);
@@ -142,12 +168,12 @@ std::string LedgerAudit::check() {
         if (amount != 0 && !days.count(day) && !outOfWindow(day))
             return "the " + std::to_string(amount) + " booked on " + day.text() + " is missing from gameInfo";
 
-    const std::int64_t cash = DailyLedger::cash() - DailyLedger::pendingAmount();
+    const std::int64_t cash = bookedCash();
     if (cash != startCash_ + total_)
         return "the books hold the cash " + std::to_string(cash) + " but " + std::to_string(startCash_) + " + " +
                std::to_string(total_) + " was booked";
     // The copy is an int: past its range it stays at the nearest end.
-    if (DailyLedger::pendingAmount() == 0 && totalMoney() != clampToInt(cash))
+    if (pendingBookings() == 0 && totalMoney() != clampToInt(cash))
         return "totalMoney is " + std::to_string(totalMoney()) + " but the books hold the cash " + std::to_string(cash);
     return {};
 }

@@ -38,6 +38,8 @@ public:
     void afterStep();
     // Called with each amount as it becomes durable, and its day.
     std::function<void(int amount, const Day& day)> onBooking;
+    // Waits for the bookings' syncs still running, so every booking made so far is counted.
+    void settle();
 
     int bookedTotal() const { return total_; }
     int bookedOn(const Day& day) const;
