@@ -257,8 +257,8 @@ Look lookAt(const GameSnapshot::Shift& shift) {
     std::sort(f.customers.begin(), f.customers.end(), [](const Customer& a, const Customer& b) { return a.waited > b.waited; });
 
     const Grill::Snapshot::Saucer* saucers[2] = {&shift.grill.hamburgContainer, &shift.grill.hotDogContainer};
-    for (int i = 0; i < 2; ++i) f.saucers[i] = {saucers[i]->state, saucers[i]->burger, saucers[i]->hotDog,
-                                                shift.points.grill[kSaucers[i]]};
+    for (int i = 0; i < 2; ++i)
+        f.saucers[i] = {saucers[i]->state, saucers[i]->burger, saucers[i]->hotDog, shift.points.grill[kSaucers[i]]};
     for (int place : {Grill::kUpperSteak, Grill::kLowerSteak}) {
         const std::optional<GameSnapshot::Steak>& steak = shift.steaks[place == Grill::kUpperSteak ? 0 : 1];
         if (!steak) continue;
@@ -441,7 +441,8 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
                                                   : Step::tap(at.drink[code[d]], Floor::kDrink, 2);
             } else if (o >= RQCustomer::kDessertFirst && o <= RQCustomer::kDessertLast) {
                 const int d = o - RQCustomer::kDessertFirst + Drinks::kDessert1;
-                serve = drinkSelection == d ? Step::tap(table, Floor::kDrink, 2) : Step::tap(at.drink[d], Floor::kDrink, 2);
+                serve = drinkSelection == d ? Step::tap(table, Floor::kDrink, 2)
+                                            : Step::tap(at.drink[d], Floor::kDrink, 2);
             }
             if (serve.kind == Step::Wait) continue;
             serve.serving = serve.at.x == table.x && serve.at.y == table.y;

@@ -39,7 +39,8 @@ GameSnapshot::Shift shiftOf(const RQGameViewLayer& floor, const gv::Scene& scene
     s.floor = floor.snapshot();
     // The game puts the sheet and the menu on the floor, and the tutorial on the menu or on the
     // scene.
-    s.covered = anyChildIs<RQGameOver, RQGameMenu, RQGameHelpView>(&scene) || anyChildIs<RQGameOver, RQGameMenu>(&floor);
+    s.covered =
+        anyChildIs<RQGameOver, RQGameMenu, RQGameHelpView>(&scene) || anyChildIs<RQGameOver, RQGameMenu>(&floor);
     for (const gv::Node* child : floor.getChildren())
         if (const auto* customer = dynamic_cast<const RQCustomer*>(child))
             s.customers.push_back({child->getTag(), customer->snapshot()});

@@ -89,7 +89,6 @@ public:
     // Tells customers of the same table apart, since a new one takes the same tag.
     unsigned getSerial() const { return serial; }
     int getKind() const { return kind; }
-    int getTableTag() const { return tableTag; }
     int getOrderCount() const { return orderCount; }
     int getOrder(int slot) const { return order[slot]; }
     float getWaitedTime() const { return waitedTime; }

@@ -132,10 +132,6 @@ public:
     const int* getTableOrder(int table) const { return tableOrders[table]; }
     bool isTableFree(int table) const { return tableFree[table]; }
     bool isCustomerGone(int table) const { return customerGone[table]; }
-    // Dishes of a family on their way, oldest first: how many, and the tag of the customer the
-    // i-th one goes to.
-    std::size_t getDishTargetCount(DishFamily family) const { return targetsOf(family).size(); }
-    int getDishTargetTag(DishFamily family, std::size_t i) const { return targetsOf(family)[i].customerTag; }
     int getCustomerCount() const { return customerCount; }
     int getOrderedDishes() const { return orderedDishes; }
     int getMaxOrderedDishes() const { return maxOrderedDishes; }
@@ -234,9 +230,6 @@ private:
     };
     std::deque<DishTarget> dishTargets[kDishFamilyCount];
     std::deque<DishTarget>& targetsOf(DishFamily family) { return dishTargets[static_cast<int>(family) - 1]; }
-    const std::deque<DishTarget>& targetsOf(DishFamily family) const {
-        return dishTargets[static_cast<int>(family) - 1];
-    }
     // Dishes paid into a table's money and not yet collected, by OrderNo - 1; they count as
     // sold when the money is collected, so the earnings sheet matches what was booked.
     int tablePaidDishes[kTableCount][kSoldKinds] = {};

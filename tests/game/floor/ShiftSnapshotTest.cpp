@@ -41,7 +41,8 @@ protected:
     }
     // Clears the selection a station comes into view with, so each tap selects.
     void clearSelection(Station station) {
-        RQStationLayer* stations[] = {floor()->getFriesStation(), floor()->getDrinkStation(), floor()->getGrillStation()};
+        RQStationLayer* stations[] = {floor()->getFriesStation(), floor()->getDrinkStation(),
+                                      floor()->getGrillStation()};
         stations[station]->removeFocus();
     }
     static int selectionAt(const GameSnapshot::Shift& s, Station station) {
@@ -63,8 +64,10 @@ TEST_F(ShiftSnapshotTest, EachItemsPointTakesThatItem) {
     };
     const Case cases[] = {
         {"steak container", RQKitchen::kGrill, {Grill::kSteakContainer}, Grill::kSteakContainer},
-        {"a steak onto the upper place", RQKitchen::kGrill, {Grill::kSteakContainer, Grill::kUpperSteak}, Grill::kUpperSteak},
-        {"a steak onto the lower place", RQKitchen::kGrill, {Grill::kSteakContainer, Grill::kLowerSteak}, Grill::kLowerSteak},
+        {"a steak onto the upper place", RQKitchen::kGrill, {Grill::kSteakContainer, Grill::kUpperSteak},
+         Grill::kUpperSteak},
+        {"a steak onto the lower place", RQKitchen::kGrill, {Grill::kSteakContainer, Grill::kLowerSteak},
+         Grill::kLowerSteak},
         {"sausage container", RQKitchen::kGrill, {kSausageContainer}, Grill::kSausage},
         {"bread onto the first saucer", RQKitchen::kGrill, {Grill::kBreadBottom, Grill::kHamburgContainer},
          Grill::kHamburgContainer},
@@ -80,8 +83,8 @@ TEST_F(ShiftSnapshotTest, EachItemsPointTakesThatItem) {
         {"fries container", RQKitchen::kFries, {Fries::kContainer}, Fries::kContainer},
         {"fries into the first pan", RQKitchen::kFries, {Fries::kContainer, Fries::kFirstPan}, Fries::kFirstPan},
         {"fries into the second pan", RQKitchen::kFries, {Fries::kContainer, Fries::kSecondPan}, Fries::kSecondPan},
-        {"fries into the first box", RQKitchen::kFries, {Fries::kContainer, Fries::kFirstPan, kFriesDone, Fries::kFirstBox},
-         Fries::kFirstBox},
+        {"fries into the first box", RQKitchen::kFries,
+         {Fries::kContainer, Fries::kFirstPan, kFriesDone, Fries::kFirstBox}, Fries::kFirstBox},
         {"fries into the second box", RQKitchen::kFries,
          {Fries::kContainer, Fries::kSecondPan, kFriesDone, Fries::kSecondBox}, Fries::kSecondBox},
         {"dessert 1", RQKitchen::kDrink, {Drinks::kDessert1}, Drinks::kDessert1},
