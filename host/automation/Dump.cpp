@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "GameMembers.h"
 #include "NumberText.h"
 #include "data/DBHandler.h"
 #include "gv/Engine.h"
@@ -66,8 +67,7 @@ struct TreeWalk {
             {"paused", node->isPaused()},
         });
 
-        nlohmann::json members = nlohmann::json::object();
-        node->dumpGame(members);
+        nlohmann::json members = GameMembers::of(*node);
         if (members.is_object() && !members.empty()) {
             members["_node"] = id;
             game[node->className()].push_back(std::move(members));

@@ -10,18 +10,15 @@
 
 #include <unistd.h>
 
-#include "Autoplay.h"
 #include "CommandLine.h"
 #include "Dump.h"
 #include "GameEntry.h"
 #include "HeadlessRunner.h"
-#include "LedgerAudit.h"
-#include "Monkey.h"
+#include "Playtest.h"
 #include "ScriptRecorder.h"
 #include "WindowModule.h"
 #include "app/AppEntry.h"
 #include "data/DBHandler.h"
-#include "data/Ledger.h"
 #include "backends/media/DesktopMedia.h"
 #include "gv/Engine.h"
 
@@ -42,54 +39,7 @@ void whenLaunched(Options& options, std::function<void()> hook) {
     if constexpr (HasLaunchHook<Options>) options.onLaunched = std::move(hook);
 }
 
-// The bot and the monkey, run after the script (when one is given) on the launched game.
-struct Automation {
-    std::optional<double> autoplaySeconds;
-    Autoplay::Options autoplay;
-    std::optional<Monkey::Options> monkey;
-    bool scriptGiven = false;
-    bool any() const { return autoplaySeconds || monkey; }
-};
-
-int runAutomation(const Automation& automation, HeadlessRunner& runner, std::FILE* dumps) {
-    Command launch;
-    launch.kind = Command::Kind::Launch;
-    if (!runner.launched()) runner.execute(launch);
-    int code = 0;
-    if (automation.monkey) code = Monkey(*automation.monkey, GameEntry::game()).run();
-    if (code == 0 && automation.autoplaySeconds) {
-        // Each booking is printed as it returns, so a run killed at any moment says which
-        // bookings the game had acknowledged.
-        LedgerAudit audit;
-        audit.start();
-        audit.onBooking = [](int amount, const LedgerAudit::Day& day) {
-            std::fprintf(stderr, "grillvane: booked %d on %s\n", amount, day.text().c_str());
-        };
-        Autoplay bot(automation.autoplay, &audit);
-        bot.onCollect = [](int table, int amount) {
-            std::fprintf(stderr, "grillvane: collecting %d at table %d\n", amount, table);
-        };
-        bot.play(static_cast<std::uint64_t>(*automation.autoplaySeconds * 60.0 + 0.5));
-        Ledger::current().settle();  // the last bookings' syncs, so the summary counts them
-        const Autoplay::Stats& s = bot.stats();
-        std::fprintf(stderr, "grillvane: autoplay: %d shifts ended, %d dishes served, %d collections, %d booked, "
-                             "%d customers unserved, %d steaks thrown away\n",
-                     s.shifts, s.served, s.collections, audit.bookedTotal(), s.unserved, s.wasted);
-        if (std::string fault = audit.check(); !fault.empty()) {
-            std::fprintf(stderr, "grillvane: autoplay: the books are wrong: %s\n", fault.c_str());
-            code = 1;
-        } else if (!audit.uncheckedBecause().empty()) {
-            std::fprintf(stderr, "grillvane: autoplay: the books were not checked: %s\n",
-                         audit.uncheckedBecause().c_str());
-        }
-    }
-    const std::string line = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fprintf(dumps, "%s\n", line.c_str());
-    std::fflush(dumps);
-    return code;
-}
-
-int runHeadless(const CommandLine& options, const Automation& automation) {
+int runHeadless(const CommandLine& options, const Playtest& playtest) {
     // Dumps own the real stdout; anything else written to stdout (the game's own prints)
     // goes to stderr, so a program reading the dumps sees nothing but dump lines.
     const int dumpFd = ::dup(STDOUT_FILENO);
@@ -102,7 +52,7 @@ int runHeadless(const CommandLine& options, const Automation& automation) {
     if (!options.renderer.empty() && gv::RendererChoice::parse(options.renderer, asked)) renderer = asked;
     HeadlessRunner runner(options.demo ? GameEntry::demo() : GameEntry::game(), dumps, renderer);
     int code = 0;
-    if (automation.any() && !automation.scriptGiven) {
+    if (playtest.any() && !options.scriptGiven) {
         // The bot and the monkey need no script.
     } else if (options.script == "-") {
         code = runner.run(std::cin, "<stdin>", false);
@@ -114,7 +64,13 @@ int runHeadless(const CommandLine& options, const Automation& automation) {
         if (!file) return fail(2, "cannot read the script " + options.script + ": " + std::strerror(errno));
         code = runner.run(file, options.script, true);
     }
-    if (code == 0 && automation.any()) code = runAutomation(automation, runner, dumps);
+    if (code == 0 && playtest.any()) {
+        // They play the launched game, after the script.
+        Command launch;
+        launch.kind = Command::Kind::Launch;
+        if (!runner.launched()) runner.execute(launch);
+        code = playtest.run(dumps);
+    }
     runner.finish();
     std::fclose(dumps);
     return code;
@@ -170,17 +126,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     const CommandLine& options = *parsed;
-    Automation automation;
-    automation.scriptGiven = options.scriptGiven;
-    automation.autoplaySeconds = options.autoplaySeconds;
-    automation.autoplay = {options.autoplayMode, options.autoplayType};
-    if (options.monkeyEvents) automation.monkey = Monkey::Options{*options.monkeyEvents, options.monkeySeed};
+    Playtest playtest;
+    playtest.autoplaySeconds = options.autoplaySeconds;
+    playtest.autoplay = {options.autoplayMode, options.autoplayType};
+    if (options.monkeyEvents) playtest.monkey = Monkey::Options{*options.monkeyEvents, options.monkeySeed};
     if (options.help) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
     if (options.demo && !options.headless) return fail(2, "--demo runs headless only");
-    if (automation.any() && (!options.headless || options.demo))
+    if (playtest.any() && (!options.headless || options.demo))
         return fail(2, "--autoplay and --monkey play the game headless (--headless, no --demo)");
 
     std::error_code ec;
@@ -202,5 +157,5 @@ int main(int argc, char** argv) {
     gv::DesktopMedia::install();
     // A booking's sync runs beside the frame loop; the booking is said stored once it returns.
     DBHandler::setLogSyncedBehind(true);
-    return options.headless ? runHeadless(options, automation) : runInWindow(options);
+    return options.headless ? runHeadless(options, playtest) : runInWindow(options);
 }

@@ -1,7 +1,5 @@
 #include "app/HelloWorld.h"
 
-#include <nlohmann/json.hpp>
-
 #include "gv/Director.h"
 #include "gv/Sprite.h"
 #include "screens/RQOpeningView.h"
@@ -24,9 +22,6 @@ bool HelloWorld::init() {
     setTouchEnabled(true);
     return true;
 }
-
-// The intro keeps no state of its own.
-void HelloWorld::dumpGame(nlohmann::json&) const {}
 
 void HelloWorld::onTouchesBegan(const gv::TouchSet&) {
     gv::Director::instance().replaceScene(gv::TransitionShrinkGrow::create(kTransitionSeconds, RQOpeningView::scene()));

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "gv/Layer.h"
 
 // The intro of the very first launch: one picture; a touch anywhere leads to the opening view,
@@ -14,7 +12,6 @@ public:
     static HelloWorld* create() { return gv::makeAuto<HelloWorld>(); }
     bool init() override;
     const char* className() const override { return "HelloWorld"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     void onTouchesBegan(const gv::TouchSet& touches) override;
 };

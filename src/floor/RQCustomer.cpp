@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "data/PreferenceKeys.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
@@ -384,19 +382,21 @@ void RQCustomer::checkOut() {
     release();
 }
 
-void RQCustomer::dumpGame(nlohmann::json& out) const {
-    out["kind"] = kind;
-    out["tableTag"] = tableTag;
-    out["order"] = {order[0], order[1], order[2]};
-    out["orderCount"] = orderCount;
-    out["foodCount"] = foodCount;
-    out["maxFoodCount"] = maxFoodCount;
-    out["waitedTime"] = waitedTime;
-    out["patience"] = patience;
-    out["frameIndex"] = frameIndex;
-    out["currentFrame"] = currentFrame;
-    out["lastFrameTime"] = lastFrameTime;
-    out["isAngry"] = isAngry;
-    out["isWrongFoodShown"] = isWrongFoodShown;
-    out["isWaiting"] = isWaitingAtTable;
+RQCustomer::Snapshot RQCustomer::snapshot() const {
+    Snapshot s;
+    s.kind = kind;
+    s.tableTag = tableTag;
+    s.order = {order[0], order[1], order[2]};
+    s.orderCount = orderCount;
+    s.foodCount = foodCount;
+    s.maxFoodCount = maxFoodCount;
+    s.waitedTime = waitedTime;
+    s.patience = patience;
+    s.frameIndex = frameIndex;
+    s.currentFrame = currentFrame;
+    s.lastFrameTime = lastFrameTime;
+    s.isAngry = isAngry;
+    s.isWrongFoodShown = isWrongFoodShown;
+    s.isWaiting = isWaitingAtTable;
+    return s;
 }

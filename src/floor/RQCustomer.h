@@ -2,8 +2,6 @@
 #include <array>
 #include <optional>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "floor/DishFamily.h"
 #include "gv/Layer.h"
 #include "gv/Ref.h"
@@ -48,7 +46,6 @@ public:
     ~RQCustomer() override;
     bool init() override;
     const char* className() const override { return "RQCustomer"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     void setMaxFoodCount(int n) { maxFoodCount = n; }
     int getMaxFoodCount() const { return maxFoodCount; }
@@ -92,7 +89,6 @@ public:
     // Tells customers of the same table apart, since a new one takes the same tag.
     unsigned getSerial() const { return serial; }
     int getKind() const { return kind; }
-    int getTableTag() const { return tableTag; }
     int getOrderCount() const { return orderCount; }
     int getOrder(int slot) const { return order[slot]; }
     float getWaitedTime() const { return waitedTime; }
@@ -102,6 +98,26 @@ public:
     bool getIsWrongFoodShown() const { return isWrongFoodShown; }
     gv::Sprite* getPortrait() const { return portrait; }
     gv::Layer* getOrderDialog() const { return orderDialog; }
+
+    // The guest's members as they stand, by their own names: what the automation's dump lists
+    // and the bot plays from.
+    struct Snapshot {
+        int kind = 0;
+        int tableTag = 0;
+        std::array<int, 3> order{};
+        int orderCount = 0;
+        int foodCount = 0;
+        int maxFoodCount = 0;
+        float waitedTime = 0;
+        float patience = 0;
+        int frameIndex = 0;
+        int currentFrame = 0;
+        float lastFrameTime = 0;
+        bool isAngry = false;
+        bool isWrongFoodShown = false;
+        bool isWaiting = false;
+    };
+    Snapshot snapshot() const;
 
 private:
     void removeOrderAt(int slot);

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/RQAdHandler.h"
 #include "data/HighScoreList.h"
 #include "data/Ledger.h"
@@ -35,6 +33,10 @@ struct FloorRun : gv::EngineContext::RunState {
 };
 
 FloorRun& floorRun() { return gv::EngineContext::current().runState<FloorRun>(); }
+
+// A floor's serial never comes back in the process, so a reader of snapshots taken in two runs
+// never takes one floor for another.
+unsigned gFloorsBuilt = 0;
 
 // Layout and timing of the floor, in design units and seconds.
 constexpr float kMiddleBackgroundY = 244;
@@ -115,6 +117,7 @@ RQGameViewLayer::~RQGameViewLayer() {
 bool RQGameViewLayer::init() {
     if (!gv::Layer::init()) return false;
     floorRun().shared = this;
+    serial = ++gFloorsBuilt;
 
     const int type = std::clamp(getType(), 0, 2);
     maxOrderedDishes = kDishCapByType[type];
@@ -648,49 +651,45 @@ void RQGameViewLayer::gameContinue() { resumeTree(this); }
 
 // --- automation --------------------------------------------------------------------------------
 
-void RQGameViewLayer::dumpGame(nlohmann::json& out) const {
-    auto ints = [](const int* v, int n) {
-        nlohmann::json a = nlohmann::json::array();
-        for (int i = 0; i < n; ++i) a.push_back(v[i]);
-        return a;
-    };
-    auto bools = [](const bool* v, int n) {
-        nlohmann::json a = nlohmann::json::array();
-        for (int i = 0; i < n; ++i) a.push_back(v[i]);
-        return a;
-    };
-    out["money"] = money;
-    out["tableMoney"] = ints(tableMoney, kTableCount);
-    nlohmann::json orders = nlohmann::json::array();
-    for (const auto& o : tableOrders) orders.push_back(ints(o, 3));
-    out["tableOrders"] = orders;
-    out["level"] = level;
-    out["customerCount"] = customerCount;
-    out["customerKind"] = ints(customerKind, kTableCount);
-    out["servingCustomerTag"] = servingCustomerTag;
-    out["isGameOver"] = isGameOver;
-    out["soldCount"] = ints(soldCount, kSoldKinds);
-    out["wastedCount"] = ints(wastedCount, kWasteKinds);
-    out["elapsedTime"] = elapsedTime;
-    out["unservedCount"] = unservedCount;
-    out["servedSinceLevelUp"] = servedSinceLevelUp;
-    out["customerGone"] = bools(customerGone, kTableCount);
-    out["tableFree"] = bools(tableFree, kTableCount);
-    out["orderedDishes"] = orderedDishes;
-    out["maxOrderedDishes"] = maxOrderedDishes;
-    out["currentStation"] = static_cast<int>(kitchen.getStationInView());
-    out["pressedItemTag"] = pressedItemTag;
-    out["canBlinkLevelBadge"] = canBlinkLevelBadge;
-    out["mode"] = getMode();
-    out["type"] = getType();
-    out["lives"] = lifeSprites.size();
-    out["timerPercent"] = timerBar ? nlohmann::json(timerBar->getPercentage()) : nlohmann::json(nullptr);
-    out["shiftEarnings"] = shiftEarnings;
-    nlohmann::json targets = nlohmann::json::array();
-    for (const auto& queue : dishTargets) {
-        nlohmann::json tags = nlohmann::json::array();
-        for (const DishTarget& d : queue) tags.push_back(d.customerTag);
-        targets.push_back(tags);
-    }
-    out["dishTargets"] = targets;
+gv::Vec2 RQGameViewLayer::getTableClothPosition(int table) const {
+    const gv::Node* cloth = validTable(table) ? getChildByTag(kFirstTableCloth + table) : nullptr;
+    return cloth ? cloth->getPosition() : gv::Vec2{};
+}
+
+gv::Vec2 RQGameViewLayer::getButtonPosition(int tag) const {
+    const gv::Node* node = tag >= kFriesButton && tag <= kTrashCan ? getChildByTag(tag) : nullptr;
+    return node ? node->getPosition() : gv::Vec2{};
+}
+
+RQGameViewLayer::Snapshot RQGameViewLayer::snapshot() const {
+    Snapshot s;
+    s.money = money;
+    std::copy(std::begin(tableMoney), std::end(tableMoney), s.tableMoney.begin());
+    for (int t = 0; t < kTableCount; ++t)
+        std::copy(std::begin(tableOrders[t]), std::end(tableOrders[t]), s.tableOrders[t].begin());
+    s.level = level;
+    s.customerCount = customerCount;
+    std::copy(std::begin(customerKind), std::end(customerKind), s.customerKind.begin());
+    s.servingCustomerTag = servingCustomerTag;
+    s.isGameOver = isGameOver;
+    std::copy(std::begin(soldCount), std::end(soldCount), s.soldCount.begin());
+    std::copy(std::begin(wastedCount), std::end(wastedCount), s.wastedCount.begin());
+    s.elapsedTime = elapsedTime;
+    s.unservedCount = unservedCount;
+    s.servedSinceLevelUp = servedSinceLevelUp;
+    std::copy(std::begin(customerGone), std::end(customerGone), s.customerGone.begin());
+    std::copy(std::begin(tableFree), std::end(tableFree), s.tableFree.begin());
+    s.orderedDishes = orderedDishes;
+    s.maxOrderedDishes = maxOrderedDishes;
+    s.currentStation = kitchen.getStationInView();
+    s.pressedItemTag = pressedItemTag;
+    s.canBlinkLevelBadge = canBlinkLevelBadge;
+    s.mode = getMode();
+    s.type = getType();
+    s.lives = lifeSprites.size();
+    if (timerBar) s.timerPercent = timerBar->getPercentage();
+    s.shiftEarnings = shiftEarnings;
+    for (int f = 0; f < kDishFamilyCount; ++f)
+        for (const DishTarget& d : dishTargets[f]) s.dishTargets[f].push_back(d.customerTag);
+    return s;
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <deque>
-
-#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <vector>
 
 #include "floor/DishFamily.h"
 #include "gv/Layer.h"
@@ -59,7 +61,6 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQGameViewLayer"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     // --- input ----------------------------------------------------------------------------
     void onTouchesBegan(const gv::TouchSet& touches) override;
@@ -90,6 +91,8 @@ public:
     void customerLeave(int customerTag);
     void showMoneyAtTableNo(int tableTag);
     bool getIsGameOver() const { return isGameOver; }
+    // Tells this floor from every other one, even from one built later at the same address.
+    unsigned getSerial() const { return serial; }
 
     // The player's tap on table t (0..3) with a waiting customer, and on a table with money.
     void serveAtTable(int table);
@@ -129,10 +132,6 @@ public:
     const int* getTableOrder(int table) const { return tableOrders[table]; }
     bool isTableFree(int table) const { return tableFree[table]; }
     bool isCustomerGone(int table) const { return customerGone[table]; }
-    // Dishes of a family on their way, oldest first: how many, and the tag of the customer the
-    // i-th one goes to.
-    std::size_t getDishTargetCount(DishFamily family) const { return targetsOf(family).size(); }
-    int getDishTargetTag(DishFamily family, std::size_t i) const { return targetsOf(family)[i].customerTag; }
     int getCustomerCount() const { return customerCount; }
     int getOrderedDishes() const { return orderedDishes; }
     int getMaxOrderedDishes() const { return maxOrderedDishes; }
@@ -144,6 +143,44 @@ public:
     RQGameViewHamburgLayer* getGrillStation() const { return kitchen.getGrill(); }
     RQGameViewChipsLayer* getFriesStation() const { return kitchen.getFries(); }
     RQGameViewDrinkLayer* getDrinkStation() const { return kitchen.getDrink(); }
+    // Where a finger taps table t's cloth, and the button or can with this tag (0..3); (0, 0)
+    // when the node is missing.
+    gv::Vec2 getTableClothPosition(int table) const;
+    gv::Vec2 getButtonPosition(int tag) const;
+
+    // The floor's members as they stand, by their own names: what the automation's dump lists
+    // and the bot plays from.
+    struct Snapshot {
+        int money = 0;
+        std::array<int, kTableCount> tableMoney{};
+        std::array<std::array<int, 3>, kTableCount> tableOrders{};
+        int level = 0;
+        int customerCount = 0;
+        std::array<int, kTableCount> customerKind{};
+        int servingCustomerTag = 0;
+        bool isGameOver = false;
+        std::array<int, kSoldKinds> soldCount{};
+        std::array<int, kWasteKinds> wastedCount{};
+        float elapsedTime = 0;
+        int unservedCount = 0;
+        int servedSinceLevelUp = 0;
+        std::array<bool, kTableCount> customerGone{};
+        std::array<bool, kTableCount> tableFree{};
+        int orderedDishes = 0;
+        int maxOrderedDishes = 0;
+        int currentStation = 0;
+        int pressedItemTag = -1;
+        bool canBlinkLevelBadge = false;
+        int mode = 0;
+        int type = 0;
+        std::size_t lives = 0;
+        std::optional<float> timerPercent;  // none without a timer bar
+        int shiftEarnings = 0;
+        // Per family (index family - 1): the customer tags its dishes on their way go to,
+        // oldest first.
+        std::array<std::vector<int>, kDishFamilyCount> dishTargets;
+    };
+    Snapshot snapshot() const;
 
 private:
     void createGameViewMenu();
@@ -193,12 +230,10 @@ private:
     };
     std::deque<DishTarget> dishTargets[kDishFamilyCount];
     std::deque<DishTarget>& targetsOf(DishFamily family) { return dishTargets[static_cast<int>(family) - 1]; }
-    const std::deque<DishTarget>& targetsOf(DishFamily family) const {
-        return dishTargets[static_cast<int>(family) - 1];
-    }
     // Dishes paid into a table's money and not yet collected, by OrderNo - 1; they count as
     // sold when the money is collected, so the earnings sheet matches what was booked.
     int tablePaidDishes[kTableCount][kSoldKinds] = {};
     int shiftEarnings = 0;
     bool shiftRecorded = false;
+    unsigned serial = 0;
 };

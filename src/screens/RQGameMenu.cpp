@@ -1,7 +1,5 @@
 #include "screens/RQGameMenu.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/RQAdHandler.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQGameView.h"
@@ -174,9 +172,4 @@ void RQGameMenu::replaceButton(int oldTag, const char* picture, int newTag) {
         old->removeFromParent();
     }
     addChild(button, 0, newTag);
-}
-
-void RQGameMenu::dumpGame(nlohmann::json& out) const {
-    out["goToHelp"] = goToHelp;
-    out["pressedTag"] = pressedTag;
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "gv/Layer.h"
 
 // The pause menu over a paused shift: continue, replay, home, help and the two audio
@@ -25,7 +23,6 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQGameMenu"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
     void onTouchMoved(gv::Touch* touch) override;
@@ -36,6 +33,13 @@ public:
     void setGoToHelp(bool b) { goToHelp = b; }
     bool getGoToHelp() const { return goToHelp; }
     int getPressedTag() const { return pressedTag; }
+
+    // The menu's members, by their own names: what the automation's dump lists.
+    struct Snapshot {
+        bool goToHelp = false;
+        int pressedTag = -1;
+    };
+    Snapshot snapshot() const { return {goToHelp, pressedTag}; }
 
 private:
     void continueShift();

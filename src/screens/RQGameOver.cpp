@@ -1,9 +1,8 @@
 #include "screens/RQGameOver.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/RQAdHandler.h"
 #include "data/PreferenceKeys.h"
@@ -126,14 +125,14 @@ void RQGameOver::keyBackClicked() {
     gv::Director::instance().replaceScene(RQGameView::scene());
 }
 
-void RQGameOver::dumpGame(nlohmann::json& out) const {
-    out["netEarning"] = netEarning;
-    out["wasteAmount"] = nlohmann::json(std::vector<int>(std::begin(wasteAmount), std::end(wasteAmount)));
-    out["burgerRevenue"] = burgerRevenue;
-    out["friesRevenue"] = friesRevenue;
-    out["drinkRevenue"] = drinkRevenue;
-    out["dessert1Revenue"] = dessertRevenue[0];
-    out["dessert2Revenue"] = dessertRevenue[1];
-    out["dessert3Revenue"] = dessertRevenue[2];
-    out["hotDogRevenue"] = hotDogRevenue;
+RQGameOver::Snapshot RQGameOver::snapshot() const {
+    Snapshot s;
+    s.netEarning = netEarning;
+    std::copy(std::begin(wasteAmount), std::end(wasteAmount), s.wasteAmount.begin());
+    s.burgerRevenue = burgerRevenue;
+    s.friesRevenue = friesRevenue;
+    s.drinkRevenue = drinkRevenue;
+    std::copy(std::begin(dessertRevenue), std::end(dessertRevenue), s.dessertRevenue.begin());
+    s.hotDogRevenue = hotDogRevenue;
+    return s;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
+#include <array>
 
 #include "gv/Geometry.h"
 #include "gv/Layer.h"
@@ -21,7 +21,6 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQGameOver"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     // sold: 14 counts by OrderNo - 1; wasted: 10 counts by waste index. Read only.
     void showEarning(const int* sold, const int* wasted);
@@ -38,6 +37,18 @@ public:
     int getDrinkRevenue() const { return drinkRevenue; }
     int getDessertRevenue(int dessert) const { return dessertRevenue[dessert - 1]; }  // 1..3
     int getHotDogRevenue() const { return hotDogRevenue; }
+
+    // The sheet's figures, by their own names: what the automation's dump lists.
+    struct Snapshot {
+        int netEarning = 0;
+        std::array<int, kShownWasteKinds> wasteAmount{};
+        int burgerRevenue = 0;
+        int friesRevenue = 0;
+        int drinkRevenue = 0;
+        std::array<int, 3> dessertRevenue{};
+        int hotDogRevenue = 0;
+    };
+    Snapshot snapshot() const;
 
 private:
     void addFigure(int value, gv::Vec2 at);

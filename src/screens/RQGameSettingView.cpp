@@ -1,7 +1,5 @@
 #include "screens/RQGameSettingView.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/RQAdHandler.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Audio.h"
@@ -138,6 +136,3 @@ void RQGameSettingView::keyBackClicked() {
     gv::log("Android- KeyBackClicked!");
     returnCallback(nullptr);
 }
-
-// The switches live in the preference store, which the dump shows already.
-void RQGameSettingView::dumpGame(nlohmann::json&) const {}

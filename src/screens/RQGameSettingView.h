@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "gv/Layer.h"
 
 namespace gv {
@@ -20,7 +18,6 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQGameSettingView"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     void createGameSettingViewReturnMenu();
     void createGameSettingViewMenu();

@@ -7,8 +7,6 @@
 #include <iterator>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/RQAdHandler.h"
 #include "data/LedgerMonth.h"
 #include "gv/Director.h"
@@ -279,14 +277,3 @@ void RQLedgerChart::keyBackClicked() {
 }
 
 void RQLedgerChart::close() { removeFromParent(); }
-
-void RQLedgerChart::dumpGame(nlohmann::json& out) const {
-    auto entry = [](const Day& d) { return nlohmann::json::array({d.date.year, d.date.month, d.date.day, d.money}); };
-    nlohmann::json list = nlohmann::json::array();
-    for (const Day& d : days) list.push_back(entry(d));
-    out["days"] = std::move(list);
-    out["total"] = total;
-    out["bestDay"] = bestDay ? entry(*bestDay) : nlohmann::json();
-    out["axisAmounts"] = axisAmounts;
-    out["pressedTag"] = pressedTag;
-}

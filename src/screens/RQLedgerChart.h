@@ -3,8 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "data/Ledger.h"
 #include "gv/Layer.h"
 #include "gv/Menu.h"
@@ -30,7 +28,6 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQLedgerChart"; }
-    void dumpGame(nlohmann::json& out) const override;
     void draw(gv::Renderer& r, const gv::Affine& world, unsigned char parentOpacity) override;
 
     bool onTouchBegan(gv::Touch* touch) override;
@@ -45,6 +42,16 @@ public:
     const std::optional<Ledger::Day>& getBestDay() const { return bestDay; }
     // The amounts written along the axis, lowest first.
     const std::vector<std::int64_t>& getAxisAmounts() const { return axisAmounts; }
+
+    // The chart's members, by their own names: what the automation's dump lists.
+    struct Snapshot {
+        std::vector<Ledger::Day> days;
+        std::int64_t total = 0;
+        std::optional<Ledger::Day> bestDay;
+        std::vector<std::int64_t> axisAmounts;
+        int pressedTag = -1;
+    };
+    Snapshot snapshot() const { return {days, total, bestDay, axisAmounts, pressedTag}; }
 
 private:
     struct Quad {

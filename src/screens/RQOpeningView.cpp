@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/MonthWindow.h"
 #include "app/RQAdHandler.h"
 #include "data/Ledger.h"
@@ -286,13 +284,4 @@ RQLedgerChart* RQOpeningView::getLedgerChart() const { return dynamic_cast<RQLed
 void RQOpeningView::keyBackClicked() {
     gv::log("Android- KeyBackClicked!");
     RQAdHandler::callAndroidFunction(kStatusBackKey);
-}
-
-void RQOpeningView::dumpGame(nlohmann::json& out) const {
-    out["today"] = todayMoney;
-    out["yesterday"] = yesterdayMoney;
-    out["last7Days"] = weekMoney;
-    out["last30Days"] = monthMoney;
-    out["accumulatedCash"] = accumulatedCash;
-    out["sheetShown"] = sheetLayer != nullptr;
 }

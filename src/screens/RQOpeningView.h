@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
 
 #include "gv/Layer.h"
 
@@ -37,7 +36,6 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQOpeningView"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     void createOpeningViewMenu();
     void menuCallback(gv::MenuItem* sender);
@@ -64,6 +62,20 @@ public:
     std::int64_t getAccumulatedCash() const { return accumulatedCash; }
     gv::Layer* getSheetLayer() const { return sheetLayer; }
     RQLedgerChart* getLedgerChart() const;  // null when no chart is open
+
+    // The sheet's figures, by the names the automation's dump lists them under, and whether
+    // the sheet is still shown.
+    struct Snapshot {
+        int today = 0;
+        int yesterday = 0;
+        int last7Days = 0;
+        int last30Days = 0;
+        std::int64_t accumulatedCash = 0;
+        bool sheetShown = false;
+    };
+    Snapshot snapshot() const {
+        return {todayMoney, yesterdayMoney, weekMoney, monthMoney, accumulatedCash, sheetLayer != nullptr};
+    }
 
 private:
     gv::Layer* sheetLayer = nullptr;  // child while shown, null once closed

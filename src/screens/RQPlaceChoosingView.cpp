@@ -1,7 +1,5 @@
 #include "screens/RQPlaceChoosingView.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/RQAdHandler.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Director.h"
@@ -78,6 +76,3 @@ void RQPlaceChoosingView::keyBackClicked() {
     gv::log("Android- KeyBackClicked!");
     returnCallback(nullptr);
 }
-
-// The choice lives in the floor's mode; the screen itself keeps nothing.
-void RQPlaceChoosingView::dumpGame(nlohmann::json&) const {}

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "gv/Layer.h"
 
 namespace gv {
@@ -19,7 +17,6 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQPlaceChoosingView"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     void createPlaceChoosingViewReturnMenu();
     void createPlaceChoosingViewMenu();

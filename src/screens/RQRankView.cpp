@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/RQAdHandler.h"
 #include "data/HighScoreList.h"
 #include "gv/Director.h"
@@ -77,5 +75,3 @@ void RQRankView::keyBackClicked() {
     gv::log("Android- KeyBackClicked!");
     gv::Director::instance().replaceScene(RQOpeningView::scene());
 }
-
-void RQRankView::dumpGame(nlohmann::json& out) const { out["rows"] = rowCount; }

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "gv/Layer.h"
 
 namespace gv {
@@ -21,12 +19,18 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQRankView"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     void showRank();
     void onTouchesBegan(const gv::TouchSet& touches) override;
     void keyBackClicked() override;
     gv::Sprite* getBackButton() const { return backButton; }
+
+    // The list's members, by their own names (rows: how many are shown): what the
+    // automation's dump lists.
+    struct Snapshot {
+        int rows = 0;
+    };
+    Snapshot snapshot() const { return {rowCount}; }
 
 private:
     gv::Sprite* backButton = nullptr;  // child

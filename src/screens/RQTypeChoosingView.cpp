@@ -1,7 +1,5 @@
 #include "screens/RQTypeChoosingView.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/RQAdHandler.h"
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"
@@ -79,6 +77,3 @@ void RQTypeChoosingView::keyBackClicked() {
     gv::log("Android- KeyBackClicked!");
     returnCallback(nullptr);
 }
-
-// The choice lives in the floor's type; the screen itself keeps nothing.
-void RQTypeChoosingView::dumpGame(nlohmann::json&) const {}

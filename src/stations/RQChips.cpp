@@ -1,7 +1,5 @@
 #include "stations/RQChips.h"
 
-#include <nlohmann/json.hpp>
-
 #include "data/PreferenceKeys.h"
 #include "gv/Actions.h"
 #include "gv/Audio.h"
@@ -105,8 +103,6 @@ void RQChips::chipsUpdate(float) {
 
 gv::Vec2 RQChips::getPortraitPos() const { return portrait ? portrait->getPosition() : gv::Vec2{}; }
 
-void RQChips::dumpGame(nlohmann::json& out) const {
-    out["chipsHasCooked"] = chipsHasCooked;
-    out["fryingEffectId"] = fryingEffectId;
-    out["fryBar"] = fryBar ? nlohmann::json(fryBar->getPercentage()) : nlohmann::json(nullptr);
+RQChips::Snapshot RQChips::snapshot() const {
+    return {chipsHasCooked, fryingEffectId, fryBar ? std::optional<float>(fryBar->getPercentage()) : std::nullopt};
 }

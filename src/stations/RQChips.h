@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 #include "gv/Layer.h"
 
@@ -29,7 +29,6 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQChips"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
     void onTouchMoved(gv::Touch* touch) override;
@@ -50,6 +49,15 @@ public:
     gv::Sprite* getPortrait() const { return portrait; }
     gv::ProgressTimer* getFryBar() const { return fryBar; }  // present only while frying
     unsigned getFryingEffectId() const { return fryingEffectId; }
+
+    // The batch's members as they stand, by their own names (the bar's percentage only while
+    // it fries): what the automation's dump lists.
+    struct Snapshot {
+        bool chipsHasCooked = false;
+        unsigned fryingEffectId = 0;
+        std::optional<float> fryBar;
+    };
+    Snapshot snapshot() const;
 
 private:
     gv::Sprite* portrait = nullptr;

@@ -1,7 +1,5 @@
 #include "stations/RQGameViewChipsLayer.h"
 
-#include <nlohmann/json.hpp>
-
 #include "floor/RQGameViewLayer.h"
 #include "gv/Actions.h"
 #include "gv/Particles.h"
@@ -288,17 +286,30 @@ gv::Vec2 RQGameViewChipsLayer::getCushionPosition(int box) const {
     return positionOf(box == 1 ? firstCushion : secondCushion);
 }
 
-void RQGameViewChipsLayer::dumpGame(nlohmann::json& out) const {
-    RQStationLayer::dumpGame(out);
-    out["offerHasDown"] = offerHasDown;
-    out["isFirstPanBusy"] = isFirstPanBusy;
-    out["isSecondPanBusy"] = isSecondPanBusy;
-    out["isFirstBoxFull"] = isFirstBoxFull;
-    out["isSecondBoxFull"] = isSecondBoxFull;
-    out["chipsToFirstBox"] = chipsToFirstBox != nullptr;
-    out["chipsToSecondBox"] = chipsToSecondBox != nullptr;
-    out["firstChipsHasCooked"] = firstChips && firstChips->getChipsHasCooked();
-    out["secondChipsHasCooked"] = secondChips && secondChips->getChipsHasCooked();
-    out["firstSmokeActive"] = firstSmoke && firstSmoke->isActive();
-    out["secondSmokeActive"] = secondSmoke && secondSmoke->isActive();
+gv::Vec2 RQGameViewChipsLayer::getItemPosition(int code) const {
+    switch (code) {
+        case kContainer: return getChipsContainerPosition();
+        case kFirstPan: return getPanPosition(1);
+        case kSecondPan: return getPanPosition(2);
+        case kFirstBox: return getCushionPosition(1);
+        case kSecondBox: return getCushionPosition(2);
+        default: return {};
+    }
+}
+
+RQGameViewChipsLayer::Snapshot RQGameViewChipsLayer::snapshot() const {
+    Snapshot s;
+    static_cast<RQStationLayer::Snapshot&>(s) = RQStationLayer::snapshot();
+    s.offerHasDown = offerHasDown;
+    s.isFirstPanBusy = isFirstPanBusy;
+    s.isSecondPanBusy = isSecondPanBusy;
+    s.isFirstBoxFull = isFirstBoxFull;
+    s.isSecondBoxFull = isSecondBoxFull;
+    s.chipsToFirstBox = chipsToFirstBox != nullptr;
+    s.chipsToSecondBox = chipsToSecondBox != nullptr;
+    s.firstChipsHasCooked = firstChips && firstChips->getChipsHasCooked();
+    s.secondChipsHasCooked = secondChips && secondChips->getChipsHasCooked();
+    s.firstSmokeActive = firstSmoke && firstSmoke->isActive();
+    s.secondSmokeActive = secondSmoke && secondSmoke->isActive();
+    return s;
 }

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "stations/RQStationLayer.h"
 
 namespace gv {
@@ -22,6 +20,7 @@ public:
     static constexpr int kSecondPan = 3;
     static constexpr int kFirstBox = 6;
     static constexpr int kSecondBox = 7;
+    static constexpr int kCodeCount = 8;  // every code is below
 
     static constexpr gv::Vec2 kFirstCushionPos{183, 146};
     static constexpr gv::Vec2 kFirstBoxPos{183, 160};
@@ -50,7 +49,6 @@ public:
     ~RQGameViewChipsLayer() override;
     bool init() override;
     const char* className() const override { return "RQGameViewChipsLayer"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
 
@@ -78,6 +76,9 @@ public:
     gv::Vec2 getBasketPosition(int pan) const;
     gv::Vec2 getBoxPosition(int box) const;      // 1 first (upper), 2 second
     gv::Vec2 getCushionPosition(int box) const;  // where a box is tapped
+    // Where the thing a selection code names is tapped (a box: its cushion); (0, 0) for other
+    // codes and for a picture that is missing.
+    gv::Vec2 getItemPosition(int code) const;
 
     // --- state (tests, tutorial, dump) ---------------------------------------------------------
     bool getOfferHasDown() const { return offerHasDown; }
@@ -88,6 +89,23 @@ public:
     gv::Sprite* getBox(int box) const { return box == 1 ? firstBox : secondBox; }
     gv::Sprite* getBasket(int pan) const { return pan == 1 ? firstBasket : secondBasket; }
     gv::ParticleSmoke* getSmoke(int pan) const { return pan == 1 ? firstSmoke : secondSmoke; }
+
+    // The station's members as they stand, by their own names: what the automation's dump
+    // lists and the bot plays from. chipsTo...Box: fries on their way into that box.
+    struct Snapshot : RQStationLayer::Snapshot {
+        bool offerHasDown = false;
+        bool isFirstPanBusy = false;
+        bool isSecondPanBusy = false;
+        bool isFirstBoxFull = false;
+        bool isSecondBoxFull = false;
+        bool chipsToFirstBox = false;
+        bool chipsToSecondBox = false;
+        bool firstChipsHasCooked = false;
+        bool secondChipsHasCooked = false;
+        bool firstSmokeActive = false;
+        bool secondSmokeActive = false;
+    };
+    Snapshot snapshot() const;
 
 private:
     void initChipsMaterial();

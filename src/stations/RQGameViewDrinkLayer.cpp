@@ -1,7 +1,5 @@
 #include "stations/RQGameViewDrinkLayer.h"
 
-#include <nlohmann/json.hpp>
-
 #include "floor/RQGameViewLayer.h"
 #include "gv/Actions.h"
 #include "gv/Director.h"
@@ -364,6 +362,12 @@ gv::Vec2 RQGameViewDrinkLayer::getCupPosition(int cupCode) const {
     return {getMachinePosition(cupCode).x, kCupY};
 }
 
+gv::Vec2 RQGameViewDrinkLayer::getItemPosition(int code) const {
+    if (code == kCups) return getCupsPosition();
+    if (code >= kDessert1 && code <= kDessert3) return getDessertPosition(code);
+    return getMachinePosition(code);
+}
+
 gv::Sprite* RQGameViewDrinkLayer::getCup(int cupCode) const {
     switch (cupCode) {
         case kCoffeeCup: return coffeeCup;
@@ -404,21 +408,23 @@ gv::ProgressTimer* RQGameViewDrinkLayer::getBar(int cupCode) const {
     }
 }
 
-void RQGameViewDrinkLayer::dumpGame(nlohmann::json& out) const {
+RQGameViewDrinkLayer::Snapshot RQGameViewDrinkLayer::snapshot() const {
     auto percent = [](const gv::ProgressTimer* bar) {
-        return bar ? nlohmann::json(bar->getPercentage()) : nlohmann::json(nullptr);
+        return bar ? std::optional<float>(bar->getPercentage()) : std::nullopt;
     };
-    RQStationLayer::dumpGame(out);
-    out["hasJuiceCup"] = hasJuiceCup;
-    out["hasSodaCup"] = hasSodaCup;
-    out["hasCoffeeCup"] = hasCoffeeCup;
-    out["hasCoffeeWithMilkCup"] = hasCoffeeWithMilkCup;
-    out["isJuiceReady"] = isJuiceReady;
-    out["isSodaReady"] = isSodaReady;
-    out["isCoffeeReady"] = isCoffeeReady;
-    out["isCoffeeWithMilkReady"] = isCoffeeWithMilkReady;
-    out["juiceBar"] = percent(juiceBar);
-    out["sodaBar"] = percent(sodaBar);
-    out["coffeeBar"] = percent(coffeeBar);
-    out["milkBar"] = percent(milkBar);
+    Snapshot s;
+    static_cast<RQStationLayer::Snapshot&>(s) = RQStationLayer::snapshot();
+    s.hasJuiceCup = hasJuiceCup;
+    s.hasSodaCup = hasSodaCup;
+    s.hasCoffeeCup = hasCoffeeCup;
+    s.hasCoffeeWithMilkCup = hasCoffeeWithMilkCup;
+    s.isJuiceReady = isJuiceReady;
+    s.isSodaReady = isSodaReady;
+    s.isCoffeeReady = isCoffeeReady;
+    s.isCoffeeWithMilkReady = isCoffeeWithMilkReady;
+    s.juiceBar = percent(juiceBar);
+    s.sodaBar = percent(sodaBar);
+    s.coffeeBar = percent(coffeeBar);
+    s.milkBar = percent(milkBar);
+    return s;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 #include "stations/RQStationLayer.h"
 
@@ -26,6 +26,7 @@ public:
     static constexpr int kMilkCup = 6;
     static constexpr int kSodaCup = 7;
     static constexpr int kJuiceCup = 8;
+    static constexpr int kCodeCount = 9;  // every code is below
 
     // Drink numbers asked by the floor.
     static constexpr int kSoda = 1;
@@ -59,7 +60,6 @@ public:
     ~RQGameViewDrinkLayer() override;
     bool init() override;
     const char* className() const override { return "RQGameViewDrinkLayer"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
 
@@ -97,6 +97,9 @@ public:
     gv::Vec2 getDessertPosition(int dessert) const;  // 1..3
     gv::Vec2 getMachinePosition(int cupCode) const;  // kCoffeeCup, kMilkCup, kSodaCup, kJuiceCup
     gv::Vec2 getCupPosition(int cupCode) const;      // where a cup stands at that machine
+    // Where the thing a selection code names is tapped (a cup code: its machine); (0, 0) for
+    // other codes and for a picture that is missing.
+    gv::Vec2 getItemPosition(int code) const;
 
     // --- state (tests, tutorial, dump) ---------------------------------------------------------
     // Per machine, by its cup code; nullptr / false for other codes.
@@ -104,6 +107,24 @@ public:
     bool getHasCup(int cupCode) const;
     bool getIsReady(int cupCode) const;
     gv::ProgressTimer* getBar(int cupCode) const;  // present only while filling
+
+    // The station's members as they stand, by their own names: what the automation's dump
+    // lists and the bot plays from. A bar's percentage is there only while it fills.
+    struct Snapshot : RQStationLayer::Snapshot {
+        bool hasJuiceCup = false;
+        bool hasSodaCup = false;
+        bool hasCoffeeCup = false;
+        bool hasCoffeeWithMilkCup = false;
+        bool isJuiceReady = false;
+        bool isSodaReady = false;
+        bool isCoffeeReady = false;
+        bool isCoffeeWithMilkReady = false;
+        std::optional<float> juiceBar;
+        std::optional<float> sodaBar;
+        std::optional<float> coffeeBar;
+        std::optional<float> milkBar;
+    };
+    Snapshot snapshot() const;
 
 private:
     // What one machine's filling needs: its bar, the cup and ready flag it fills, how the bar

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "gv/Engine.h"
 #include "stations/RQSteak.h"
 #include "stations/StationKit.h"
@@ -472,26 +470,22 @@ gv::ProgressTimer* RQGameViewHamburgLayer::getSaladBar(int c) const {
     return k ? k->saladBar : nullptr;
 }
 
-void RQGameViewHamburgLayer::dumpGame(nlohmann::json& out) const {
-    RQStationLayer::dumpGame(out);
-    out["isActionDown"] = isActionDown;
-    const auto dumpContainer = [this](int c) {
+RQGameViewHamburgLayer::Snapshot RQGameViewHamburgLayer::snapshot() const {
+    Snapshot s;
+    static_cast<RQStationLayer::Snapshot&>(s) = RQStationLayer::snapshot();
+    s.isActionDown = isActionDown;
+    const auto saucer = [this](int c) {
         const Container& k = *container(c);
-        nlohmann::json j;
-        j["ContainerState"] = k.state;
-        j["burger"] = getBurgerList(c);
-        j["hotDog"] = getHotDogList(c);
-        j["stackY"] = k.stackY;
-        j["x"] = itemPositions[c].x;
-        j["y"] = itemPositions[c].y;
-        return j;
+        return Snapshot::Saucer{k.state, getBurgerList(c), getHotDogList(c), k.stackY, itemPositions[c].x,
+                                itemPositions[c].y};
     };
-    out["hamburgContainer"] = dumpContainer(kHamburgContainer);
-    out["hotDogContainer"] = dumpContainer(kHotDogContainer);
-    out["hasFirstSteak"] = isGrillPlaceTaken(kUpperSteak);
-    out["hasSecondSteak"] = isGrillPlaceTaken(kLowerSteak);
-    out["sausages"] = sausages.size();
-    out["isSausageCooked"] = isSausageCooked;
-    out["servingHamburgContainer"] = servingHamburgContainer;
-    out["servingHotDogContainer"] = servingHotDogContainer;
+    s.hamburgContainer = saucer(kHamburgContainer);
+    s.hotDogContainer = saucer(kHotDogContainer);
+    s.hasFirstSteak = isGrillPlaceTaken(kUpperSteak);
+    s.hasSecondSteak = isGrillPlaceTaken(kLowerSteak);
+    s.sausages = sausages.size();
+    s.isSausageCooked = isSausageCooked;
+    s.servingHamburgContainer = servingHamburgContainer;
+    s.servingHotDogContainer = servingHotDogContainer;
+    return s;
 }

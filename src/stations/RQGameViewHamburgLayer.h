@@ -1,8 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "gv/Ref.h"
 #include "stations/RQStationLayer.h"
@@ -45,6 +44,7 @@ public:
         kTomato = 18,
         kSalad = 19,
     };
+    static constexpr int kCodeCount = 20;  // every code is below
     // ContainerState of a saucer.
     static constexpr int kEmpty = 0;
     static constexpr int kBurger = 1;
@@ -74,7 +74,6 @@ public:
     ~RQGameViewHamburgLayer() override;
     bool init() override;
     const char* className() const override { return "RQGameViewHamburgLayer"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
 
@@ -150,6 +149,30 @@ public:
     gv::ProgressTimer* getSausageTimer() const { return sausageTimer; }
     gv::ProgressTimer* getSaladBar(int container) const;
 
+    // The grill's members as they stand, by their own names: what the automation's dump lists
+    // and the bot plays from.
+    struct Snapshot : RQStationLayer::Snapshot {
+        // One assembly saucer: its ContainerState, its lists and where it lies.
+        struct Saucer {
+            int state = kEmpty;
+            std::vector<int> burger;
+            std::vector<int> hotDog;
+            float stackY = 0;
+            float x = 0;
+            float y = 0;
+        };
+        bool isActionDown = false;
+        Saucer hamburgContainer;
+        Saucer hotDogContainer;
+        bool hasFirstSteak = false;
+        bool hasSecondSteak = false;
+        std::size_t sausages = 0;
+        bool isSausageCooked = false;
+        int servingHamburgContainer = 0;
+        int servingHotDogContainer = 0;
+    };
+    Snapshot snapshot() const;
+
 private:
     // One assembly saucer and what lies on it.
     struct Container {
@@ -200,7 +223,6 @@ private:
     // Layout, by selection code (1 steak container, 3 sausage grill, 4/5 grill places,
     // 11/12 saucers, 13..18 shelf ingredients, 19 salad container). The nodes are children of
     // the station and may be missing when a picture is; the positions are always set.
-    static constexpr int kCodeCount = 20;
     gv::Sprite* itemNodes[kCodeCount] = {};
     gv::Vec2 itemPositions[kCodeCount];
     gv::Vec2 shelfPositions[3][2];

@@ -1,7 +1,5 @@
 #include "stations/RQStationLayer.h"
 
-#include <nlohmann/json.hpp>
-
 #include "data/PreferenceKeys.h"
 #include "gv/Audio.h"
 #include "gv/Sprite.h"
@@ -15,12 +13,6 @@ void RQStationLayer::onEnter() {
 // A station acts on touch began only; a steak on the grill acts on the rest of the touch.
 void RQStationLayer::onTouchMoved(gv::Touch*) {}
 void RQStationLayer::onTouchEnded(gv::Touch*) {}
-
-void RQStationLayer::dumpGame(nlohmann::json& out) const {
-    out["backTag"] = backTag;
-    out["isRunInBackground"] = isRunInBackground;
-    out["highLightType"] = highLightType;
-}
 
 void RQStationLayer::getFocus() {
     if (highLightType == kNothing) select(focusCode);

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "gv/Layer.h"
 
 namespace gv {
@@ -22,8 +20,6 @@ public:
     void onEnter() override;
     void onTouchMoved(gv::Touch* touch) override;
     void onTouchEnded(gv::Touch* touch) override;
-    // backTag, isRunInBackground and highLightType.
-    void dumpGame(nlohmann::json& out) const override;
 
     void setBackTag(int tag) { backTag = tag; }
     int getBackTag() const { return backTag; }
@@ -37,6 +33,14 @@ public:
     virtual void showHighLight(int code) = 0;
     void removeHighLight();
     void tooltipRemoveFromParent(gv::Node* node);
+
+    // The members every station has, by their own names; each station's snapshot adds its own.
+    struct Snapshot {
+        int backTag = 0;
+        bool isRunInBackground = false;
+        int highLightType = kNothing;
+    };
+    Snapshot snapshot() const { return {backTag, isRunInBackground, highLightType}; }
 
 protected:
     // focusCode: what getFocus selects.

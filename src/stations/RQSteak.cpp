@@ -1,7 +1,5 @@
 #include "stations/RQSteak.h"
 
-#include <nlohmann/json.hpp>
-
 #include "data/PreferenceKeys.h"
 #include "gv/Engine.h"
 #include "stations/RQGameViewHamburgLayer.h"
@@ -66,15 +64,9 @@ void RQSteak::onEnter() {
     if (!touchOff) registerTargetedTouch(kTouchPriority, false);
 }
 
-void RQSteak::dumpGame(nlohmann::json& out) const {
-    out["firstSideTime"] = firstSideTime;
-    out["secondSideTime"] = secondSideTime;
-    out["isSecondSide"] = isSecondSide;
-    out["isTurnOverNow"] = isTurnOverNow;
-    out["isActionDown"] = isActionDown;
-    out["isRunInBackground"] = isRunInBackground;
-    out["toastDegree"] = toastDegree();
-    out["picture"] = getPictureName();
+RQSteak::Snapshot RQSteak::snapshot() const {
+    return {firstSideTime, secondSideTime, isSecondSide, isTurnOverNow, isActionDown, isRunInBackground, toastDegree(),
+            getPictureName()};
 }
 
 std::string RQSteak::getPictureName() const { return portrait ? portrait->imageName() : std::string(); }

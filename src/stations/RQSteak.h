@@ -1,8 +1,6 @@
 #pragma once
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "gv/Layer.h"
 
 namespace gv {
@@ -41,7 +39,6 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQSteak"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     bool onTouchBegan(gv::Touch* touch) override;
     void onTouchMoved(gv::Touch* touch) override;
@@ -87,6 +84,20 @@ public:
     unsigned getSizzleEffectId() const { return sizzleEffectId; }
     // File name of the picture shown now, empty before initPortrait.
     std::string getPictureName() const;
+
+    // The steak's members as they stand, by their own names: what the automation's dump lists
+    // and the bot plays from.
+    struct Snapshot {
+        float firstSideTime = 0;
+        float secondSideTime = 0;
+        bool isSecondSide = false;
+        bool isTurnOverNow = false;
+        bool isActionDown = false;
+        bool isRunInBackground = false;
+        int toastDegree = kNotDone;
+        std::string picture;
+    };
+    Snapshot snapshot() const;
 
 private:
     void showPicture(const char* file);

@@ -3,7 +3,8 @@
 // RQGameHelpViewLessons.cpp.
 #include "tutorial/RQGameHelpView.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <iterator>
 
 #include "app/RQAdHandler.h"
 #include "gv/Engine.h"
@@ -120,19 +121,21 @@ void RQGameHelpView::onEnter() {
 
 bool RQGameHelpView::onTouchBegan(gv::Touch*) { return true; }
 
-void RQGameHelpView::dumpGame(nlohmann::json& out) const {
-    out["steakCount"] = steakCount;
-    out["burgerStackX"] = burgerStackX;
-    out["burgerStackY"] = burgerStackY;
-    out["burgerLayers"] = burgerLayers.size();
-    out["hotDogItems"] = hotDogItems.size();
-    out["demoSausages"] = demoSausages.size();
-    out["orderOneIcons"] = orderOneIcons.size();
-    out["orderTwoIcons"] = orderTwoIcons.size();
-    out["orderOneCount"] = orderOneCount;
-    out["orderOneItems"] = nlohmann::json::array({orderOneItems[0], orderOneItems[1], orderOneItems[2]});
-    out["formerViewTag"] = formerViewTag;
-    out["step"] = stepName;
+RQGameHelpView::Snapshot RQGameHelpView::snapshot() const {
+    Snapshot s;
+    s.steakCount = steakCount;
+    s.burgerStackX = burgerStackX;
+    s.burgerStackY = burgerStackY;
+    s.burgerLayers = burgerLayers.size();
+    s.hotDogItems = hotDogItems.size();
+    s.demoSausages = demoSausages.size();
+    s.orderOneIcons = orderOneIcons.size();
+    s.orderTwoIcons = orderTwoIcons.size();
+    s.orderOneCount = orderOneCount;
+    std::copy(std::begin(orderOneItems), std::end(orderOneItems), s.orderOneItems.begin());
+    s.formerViewTag = formerViewTag;
+    s.step = stepName;
+    return s;
 }
 
 // --- the still floor ---------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "gv/Layer.h"
 #include "gv/Ref.h"
@@ -65,7 +66,6 @@ public:
     bool init() override;
     void onEnter() override;
     const char* className() const override { return "RQGameHelpView"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     // Claims every touch and does nothing with it: the script plays alone.
     bool onTouchBegan(gv::Touch* touch) override;
@@ -157,6 +157,24 @@ public:
     RQGameViewHamburgLayer* getGrillStation() const { return kitchen.getGrill(); }
     RQGameViewChipsLayer* getFriesStation() const { return kitchen.getFries(); }
     RQGameViewDrinkLayer* getDrinkStation() const { return kitchen.getDrink(); }
+
+    // The tutorial's members as they stand, by their own names (of the picture lists, how many
+    // there are; step: the step's name): what the automation's dump lists.
+    struct Snapshot {
+        int steakCount = 0;
+        float burgerStackX = 0;
+        float burgerStackY = 0;
+        std::size_t burgerLayers = 0;
+        std::size_t hotDogItems = 0;
+        std::size_t demoSausages = 0;
+        std::size_t orderOneIcons = 0;
+        std::size_t orderTwoIcons = 0;
+        int orderOneCount = 0;
+        std::array<int, kFirstOrderCount> orderOneItems{};
+        int formerViewTag = 0;
+        std::string step;
+    };
+    Snapshot snapshot() const;
 
     // The layout points the script uses, in the tutorial's space.
     gv::Vec2 shelfSaucer(int row, int column) const;  // the grill station's shelf place

@@ -140,8 +140,9 @@ public:
     // (parentOpacity * getOpacity() / 255), and visit passes that product on to children.
     virtual void draw(Renderer& renderer, const Affine& world, unsigned char parentOpacity);
     virtual void visit(Renderer& renderer, const Affine& parentWorld, unsigned char parentOpacity);
-    // The game's classes add their members for the dump's "game" section; the default adds
-    // nothing. `out` is a JSON object.
+    // Members a node adds to the dump's "game" section (the game's own classes give typed
+    // snapshots instead, which the dump writes out); the default adds nothing. `out` is a
+    // JSON object.
     virtual void dumpGame(nlohmann::json& out) const;
     // Picture file of the displayed frame (Sprite), or empty.
     virtual std::string imageName() const { return {}; }

@@ -1,5 +1,6 @@
 // The station's answers to the floor's questions, and dishes sent to a table, brought back or
 // thrown away (the station on its own; the floor's side is in GrillFloorTest).
+#include "GameMembers.h"
 #include "GrillFixture.h"
 
 namespace grilltest {
@@ -209,8 +210,7 @@ TEST_F(ServingTest, ThrowAwayRequestsWithNothingToThrowOrAFlippingSteakDoNothing
 
 TEST_F(ServingTest, DumpShowsTheStationsState) {
     addLayer(H::kHotDogContainer, H::kBreadBottom);
-    nlohmann::json out = nlohmann::json::object();
-    station->dumpGame(out);
+    nlohmann::json out = GameMembers::of(*station);
     EXPECT_EQ(out["highLightType"], H::kHotDogContainer);
     EXPECT_EQ(out["hotDogContainer"]["ContainerState"], H::kBurger);
     EXPECT_EQ(out["hotDogContainer"]["burger"], nlohmann::json::array({H::kBreadBottom}));

@@ -6,8 +6,6 @@
 #include <set>
 #include <string>
 
-class RQGameViewLayer;
-
 // The books a run should end with, kept beside the game's own: every amount the floor books
 // (a collection, a waste charge) is counted when the books report it durable, and summed per
 // calendar day. check() then compares User.db, its cash and "totalMoney" with those sums.
@@ -40,6 +38,8 @@ public:
     void afterStep();
     // Called with each amount as it becomes durable, and its day.
     std::function<void(int amount, const Day& day)> onBooking;
+    // Waits for the bookings' syncs still running, so every booking made so far is counted.
+    void settle();
 
     int bookedTotal() const { return total_; }
     int bookedOn(const Day& day) const;
@@ -50,9 +50,6 @@ public:
     std::string check();
     // Why the last check() could not look at the books, or empty when it did.
     const std::string& uncheckedBecause() const { return unchecked_; }
-
-    // The floor of the running scene (or of the scene a transition brings in), or nullptr.
-    static RQGameViewLayer* runningFloor();
 
 private:
     // Reads the starting point, less what the run has made durable so far; false while the

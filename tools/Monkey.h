@@ -4,7 +4,6 @@
 #include <random>
 #include <string>
 
-#include "GameEntry.h"
 #include "LedgerAudit.h"
 
 // The monkey: a fixed number of random events (taps anywhere and on whatever is drawn,
@@ -20,7 +19,7 @@ public:
         std::uint64_t events = 0;
         std::uint64_t seed = 1;
     };
-    Monkey(Options options, GameEntry entry);
+    explicit Monkey(Options options);
     // Runs the events on the launched game. Returns 0, or 1 after printing one line on stderr
     // naming the seed, the event and what is wrong with the books.
     int run();
@@ -34,11 +33,10 @@ private:
     unsigned below(unsigned n) { return static_cast<unsigned>(random_() % n); }
 
     Options options_;
-    GameEntry entry_;
     std::mt19937_64 random_;
     LedgerAudit audit_;
     std::uint64_t event_ = 0;
-    const void* floor_ = nullptr;
+    unsigned floor_ = 0;  // the serial of the floor on screen, 0 for none
     bool floorOver_ = false;
     bool background_ = false;
 };

@@ -6,7 +6,8 @@
 
 #include "Autoplay.h"
 #include "TouchInput.h"
-#include "floor/RQGameViewLayer.h"
+#include "app/AppEntry.h"
+#include "app/GameSnapshot.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -30,7 +31,7 @@ void visibleNodes(gv::Node* node, std::vector<gv::Node*>& out) {
 
 }  // namespace
 
-Monkey::Monkey(Options options, GameEntry entry) : options_(options), entry_(std::move(entry)), random_(options.seed) {}
+Monkey::Monkey(Options options) : options_(options), random_(options.seed) {}
 
 void Monkey::frames(unsigned n) {
     gv::Director& director = gv::Director::instance();
@@ -105,14 +106,14 @@ void Monkey::step() {
         return;
     }
     if ((r -= kBack) < kBackgroundTrip) {
-        entry_.enterBackground();
+        app::enterBackground();
         frames(below(60));  // no game time passes in the background
         if (below(2)) touch(0, x, y), touch(2, x, y);
-        entry_.enterForeground();
+        app::enterForeground();
         return;
     }
     if ((r -= kBackgroundTrip) < kStrayForeground) {
-        entry_.enterForeground();
+        app::enterForeground();
         return;
     }
     if ((r -= kStrayForeground) < kClockJump) {
@@ -175,14 +176,15 @@ int Monkey::run() {
     for (event_ = 1; event_ <= options_.events; ++event_) {
         step();
         // A shift is over when its earnings sheet comes up or its floor goes away.
-        const RQGameViewLayer* floor = LedgerAudit::runningFloor();
+        const std::optional<GameSnapshot::Shift> shift = GameSnapshot::take().shift;
+        const unsigned floor = shift ? shift->floorSerial : 0;
         bool shiftEnded = false;
         if (floor != floor_) {
             shiftEnded = floor_ && !floorOver_;
             floor_ = floor;
             floorOver_ = false;
         }
-        if (floor && floor->getIsGameOver() && !floorOver_) {
+        if (shift && shift->floor.isGameOver && !floorOver_) {
             floorOver_ = true;
             shiftEnded = true;
         }

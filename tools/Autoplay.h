@@ -1,22 +1,18 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
+#include "app/GameSnapshot.h"
 #include "gv/Geometry.h"
 
 class LedgerAudit;
-class RQGameViewLayer;
 
 // The bot: plays the game by real taps and swipes at the layout's points, the way a player
-// would. At each look it reads the floor and its stations once through the game's own
-// accessors, builds dishes by the grill's own recipes, cooks what the seated customers ordered
-// at the right stations, serves, collects, throws burnt steaks away, and walks the screens
-// around a shift (intro, opening view, mode and difficulty, pause menu, earnings sheet, which
-// it answers with the back key: a new shift).
+// would. At each look it reads the game's snapshot (the screen, and on a shift the floor, its
+// customers and stations with the points to tap there), builds dishes by the grill's own
+// recipes, cooks what the seated customers ordered at the right stations, serves, collects,
+// throws burnt steaks away, and walks the screens around a shift (intro, opening view, mode
+// and difficulty, pause menu, earnings sheet, which it answers with the back key: a new shift).
 //
 // It is the demo and the workload of the benchmarks:
 //   grillvane --headless --data-dir DIR --autoplay 180 [--autoplay-mode 1] [--autoplay-type 1]
@@ -54,7 +50,6 @@ public:
 
     // `audit`, when given, sees every touch and frame (so it can count what was booked).
     explicit Autoplay(Options options, LedgerAudit* audit = nullptr);
-    ~Autoplay();
     // Plays for this many frames from whatever screen is shown.
     void play(std::uint64_t frames);
     const Stats& stats() const { return stats_; }
@@ -63,10 +58,9 @@ public:
     std::function<void(int table, int amount)> onCollect;
 
 private:
-    struct Step;     // one decision: a tap, a swipe, a back key, or nothing
-    struct Layouts;  // the points to tap at the three stations of the shift being played
-    Step decide();
-    Step decideOnFloor(const RQGameViewLayer* floor);
+    struct Step;  // one decision: a tap, a swipe, a back key, or nothing
+    Step decide(const GameSnapshot& game);
+    Step decideOnFloor(const GameSnapshot::Shift& shift);
     void perform(const Step& step);
     void frames(unsigned n);
     void touch(int phase, gv::Vec2 at);
@@ -83,8 +77,7 @@ private:
     std::uint64_t framesPlayed_ = 0;
     unsigned idleLooks_ = 0;  // looks in a row that found nothing to do
     std::uint64_t left_ = 0;
-    const void* lastFloor_ = nullptr;
-    std::unique_ptr<Layouts> layouts_;
+    unsigned lastFloor_ = 0;  // the serial of the floor of the shift being played
     bool lastGameOver_ = false;
     int lastUnserved_ = 0;
 };

@@ -11,17 +11,41 @@
 #include "data/DBHandler.h"
 #include "data/Ledger.h"
 #include "data/PreferenceKeys.h"
-#include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
 
 namespace {
 
-// gameInfo columns: ID, month, day, money, year; storeInfo's count is column 3.
-constexpr int kMonthColumn = 1, kDayColumn = 2, kMoneyColumn = 3, kYearColumn = 4, kCountColumn = 3;
+// --- the game's books, as the audit asks them: every call into the data layer is here --------
 
+// Waits for the bookings' syncs still running; each one's durable amount is told first.
+void settleBookings() { Ledger::current().settle(); }
+
+// Tells each amount as it becomes durable, with its day; nothing once `listener` is empty.
+void listenForDurableBookings(std::function<void(int amount, const LedgerAudit::Day& day)> listener) {
+    if (!listener) {
+        if (Ledger::hasCurrent()) Ledger::current().setDurableListener(nullptr);
+        return;
+    }
+    Ledger::current().setDurableListener([listener = std::move(listener)](int amount, const Ledger::Date& date) {
+        listener(amount, {date.year, date.month, date.day});
+    });
+}
+
+// Bookings taken but not in the books yet (waiting for a locked file, say).
+std::int64_t pendingBookings() { return Ledger::current().pendingAmount(); }
+
+// The cash the books hold, less what waits to be booked.
+std::int64_t bookedCash() { return Ledger::current().cash() - pendingBookings(); }
+
+// Every table of the books as it is on disk.
 std::optional<nlohmann::json> books(std::string& error) {
     return DBHandler::readableTablesOf(DBHandler::currentPath(), error);
 }
+
+// --- reading them -----------------------------------------------------------------------------
+
+// gameInfo columns: ID, month, day, money, year; storeInfo's count is column 3.
+constexpr int kMonthColumn = 1, kDayColumn = 2, kMoneyColumn = 3, kYearColumn = 4, kCountColumn = 3;
 
 LedgerAudit::Day dayOfRow(const nlohmann::json& row) {
     auto cell = [&](int c) { return row.size() > static_cast<std::size_t>(c) && row[c].is_number_integer() ? row[c].get<int>() : 0; };
@@ -45,22 +69,14 @@ std::string LedgerAudit::Day::text() const {
     return out;
 }
 
-RQGameViewLayer* LedgerAudit::runningFloor() {
-    gv::Scene* scene = gv::Director::instance().getRunningScene();
-    if (auto* transition = dynamic_cast<gv::TransitionShrinkGrow*>(scene)) scene = transition->incoming();
-    if (!scene) return nullptr;
-    for (gv::Node* child : scene->getChildren())
-        if (auto* floor = dynamic_cast<RQGameViewLayer*>(child)) return floor;
-    return nullptr;
+LedgerAudit::~LedgerAudit() {
+    if (listening_) listenForDurableBookings(nullptr);
 }
 
-LedgerAudit::~LedgerAudit() {
-    if (listening_ && Ledger::hasCurrent()) Ledger::current().setDurableListener(nullptr);
-}
+void LedgerAudit::settle() { settleBookings(); }
 
 bool LedgerAudit::readStart() {
-    Ledger& ledger = Ledger::current();
-    ledger.settle();  // everything in the books so far is counted in booked_
+    settleBookings();  // everything in the books so far is counted in booked_
     std::string error;
     const std::optional<nlohmann::json> db = books(error);
     if (!db) return false;
@@ -68,7 +84,7 @@ bool LedgerAudit::readStart() {
     for (const nlohmann::json& row : db->value("gameInfo", nlohmann::json::array()))
         startMoney_[dayOfRow(row)] += moneyOfRow(row);
     for (const auto& [day, amount] : booked_) startMoney_[day] -= amount;
-    startCash_ = ledger.cash() - ledger.pendingAmount() - total_;
+    startCash_ = bookedCash() - total_;
     startRead_ = true;
     return true;
 }
@@ -80,8 +96,7 @@ void LedgerAudit::start() {
     startRead_ = false;
     stepsSinceAttempt_ = 0;
     // A booking counts when the books say it is durable, never before.
-    Ledger::current().setDurableListener([this](int amount, const Ledger::Date& date) {
-        const Day day{date.year, date.month, date.day};
+    listenForDurableBookings([this](int amount, const Day& day) {
         booked_[day] += amount;
         total_ += amount;
         if (onBooking) onBooking(amount, day);
@@ -112,8 +127,7 @@ int LedgerAudit::bookedOn(const Day& day) const {
 }
 
 std::string LedgerAudit::check() {
-    Ledger& ledger = Ledger::current();
-    ledger.settle();  // every booking in the books told first
+    settleBookings();  // every booking in the books told first
     unchecked_.clear();
     std::string error;
     const std::optional<nlohmann::json> read = books(error);
@@ -154,12 +168,12 @@ std::string LedgerAudit::check() {
         if (amount != 0 && !days.count(day) && !outOfWindow(day))
             return "the " + std::to_string(amount) + " booked on " + day.text() + " is missing from gameInfo";
 
-    const std::int64_t cash = ledger.cash() - ledger.pendingAmount();
+    const std::int64_t cash = bookedCash();
     if (cash != startCash_ + total_)
         return "the books hold the cash " + std::to_string(cash) + " but " + std::to_string(startCash_) + " + " +
                std::to_string(total_) + " was booked";
     // The copy is an int: past its range it stays at the nearest end.
-    if (ledger.pendingAmount() == 0 && totalMoney() != clampToInt(cash))
+    if (pendingBookings() == 0 && totalMoney() != clampToInt(cash))
         return "totalMoney is " + std::to_string(totalMoney()) + " but the books hold the cash " + std::to_string(cash);
     return {};
 }

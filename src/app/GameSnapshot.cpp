@@ -1,0 +1,106 @@
+#include "app/GameSnapshot.h"
+
+#include "app/HelloWorld.h"
+#include "gv/Engine.h"
+#include "screens/RQGameMenu.h"
+#include "screens/RQGameOver.h"
+#include "screens/RQOpeningView.h"
+#include "screens/RQPlaceChoosingView.h"
+#include "screens/RQTypeChoosingView.h"
+#include "tutorial/RQGameHelpView.h"
+
+namespace {
+
+template <class... Classes>
+bool anyChildIs(const gv::Node* node) {
+    for (const gv::Node* child : node->getChildren())
+        if ((dynamic_cast<const Classes*>(child) || ...)) return true;
+    return false;
+}
+
+// The shown items of the layer's own menus, by tag (the first of a tag).
+std::map<int, gv::Vec2> menuOf(const gv::Node* layer) {
+    std::map<int, gv::Vec2> points;
+    for (const gv::Node* child : layer->getChildren()) {
+        const auto* menu = dynamic_cast<const gv::Menu*>(child);
+        if (!menu) continue;
+        for (const gv::Node* item : menu->getChildren())
+            if (dynamic_cast<const gv::MenuItem*>(item) && item->isVisible())
+                points.emplace(item->getTag(), menu->convertToWorldSpace(item->getPosition()));
+    }
+    return points;
+}
+
+GameSnapshot::Shift shiftOf(const RQGameViewLayer& floor, const gv::Scene& scene) {
+    using Floor = RQGameViewLayer;
+    using Grill = RQGameViewHamburgLayer;
+    GameSnapshot::Shift s;
+    s.floorSerial = floor.getSerial();
+    s.floor = floor.snapshot();
+    // The game puts the sheet and the menu on the floor, and the tutorial on the menu or on the
+    // scene.
+    s.covered =
+        anyChildIs<RQGameOver, RQGameMenu, RQGameHelpView>(&scene) || anyChildIs<RQGameOver, RQGameMenu>(&floor);
+    for (const gv::Node* child : floor.getChildren())
+        if (const auto* customer = dynamic_cast<const RQCustomer*>(child))
+            s.customers.push_back({child->getTag(), customer->snapshot()});
+
+    const Grill* grill = floor.getGrillStation();
+    const RQGameViewChipsLayer* fries = floor.getFriesStation();
+    const RQGameViewDrinkLayer* drink = floor.getDrinkStation();
+    s.hasStations = grill && fries && drink;
+    if (!s.hasStations) return s;
+    s.grill = grill->snapshot();
+    s.fries = fries->snapshot();
+    s.drink = drink->snapshot();
+    const RQSteak* steaks[2] = {grill->getFirstSteak(), grill->getSecondSteak()};
+    for (int i = 0; i < 2; ++i)
+        if (steaks[i] && steaks[i]->getPortrait())
+            s.steaks[i] = GameSnapshot::Steak{steaks[i]->snapshot(), steaks[i]->getPortrait()->getPosition()};
+
+    GameSnapshot::Points& p = s.points;
+    for (int t = 0; t < Floor::kTableCount; ++t) p.tableCloths[t] = floor.getTableClothPosition(t);
+    for (int station : {Floor::kFries, Floor::kDrink, Floor::kGrill})
+        p.stationButtons[station] = floor.getButtonPosition(Floor::kFriesButton + station);
+    p.trashCan = floor.getButtonPosition(Floor::kTrashCan);
+    for (int code = 0; code < Grill::kCodeCount; ++code) p.grill[code] = grill->getItemPosition(code);
+    p.sausageContainer = grill->getSausageContainerPosition();
+    p.steakGrill = grill->getSteakGrillPosition();
+    for (int code = 0; code < RQGameViewChipsLayer::kCodeCount; ++code) p.fries[code] = fries->getItemPosition(code);
+    for (int code = 0; code < RQGameViewDrinkLayer::kCodeCount; ++code) p.drink[code] = drink->getItemPosition(code);
+    return s;
+}
+
+}  // namespace
+
+GameSnapshot GameSnapshot::take() {
+    GameSnapshot game;
+    gv::Director& director = gv::Director::instance();
+    const gv::Scene* scene = director.getRunningScene();
+    const auto* transition = dynamic_cast<const gv::TransitionShrinkGrow*>(scene);
+    if (transition) scene = transition->incoming();
+    if (!scene || scene->getChildren().empty()) return game;
+    const gv::Node* screen = scene->getChildren().front();
+    const auto* floor = dynamic_cast<const RQGameViewLayer*>(screen);
+    if (floor) game.shift = shiftOf(*floor, *scene);
+    if (transition || director.getNextScene()) return game;
+
+    if (dynamic_cast<const HelloWorld*>(screen)) {
+        game.screen = Screen::kIntro;
+    } else if (const auto* opening = dynamic_cast<const RQOpeningView*>(screen)) {
+        game.screen = Screen::kOpening;
+        game.chartShown = opening->getLedgerChart() != nullptr;
+        game.menu = menuOf(opening);
+    } else if (dynamic_cast<const RQPlaceChoosingView*>(screen)) {
+        game.screen = Screen::kModeChoice;
+        game.menu = menuOf(screen);
+    } else if (dynamic_cast<const RQTypeChoosingView*>(screen)) {
+        game.screen = Screen::kDifficultyChoice;
+        game.menu = menuOf(screen);
+    } else if (floor) {
+        game.screen = Screen::kFloor;
+    } else {
+        game.screen = Screen::kOther;
+    }
+    return game;
+}

@@ -1,0 +1,42 @@
+#include "Playtest.h"
+
+#include <cstdint>
+#include <string>
+
+#include "Dump.h"
+#include "LedgerAudit.h"
+
+int Playtest::run(std::FILE* dumps) const {
+    int code = 0;
+    if (monkey) code = Monkey(*monkey).run();
+    if (code == 0 && autoplaySeconds) {
+        // Each booking is printed as it returns, so a run killed at any moment says which
+        // bookings the game had acknowledged.
+        LedgerAudit audit;
+        audit.start();
+        audit.onBooking = [](int amount, const LedgerAudit::Day& day) {
+            std::fprintf(stderr, "grillvane: booked %d on %s\n", amount, day.text().c_str());
+        };
+        Autoplay bot(autoplay, &audit);
+        bot.onCollect = [](int table, int amount) {
+            std::fprintf(stderr, "grillvane: collecting %d at table %d\n", amount, table);
+        };
+        bot.play(static_cast<std::uint64_t>(*autoplaySeconds * 60.0 + 0.5));
+        audit.settle();  // the last bookings' syncs, so the summary counts them
+        const Autoplay::Stats& s = bot.stats();
+        std::fprintf(stderr, "grillvane: autoplay: %d shifts ended, %d dishes served, %d collections, %d booked, "
+                             "%d customers unserved, %d steaks thrown away\n",
+                     s.shifts, s.served, s.collections, audit.bookedTotal(), s.unserved, s.wasted);
+        if (std::string fault = audit.check(); !fault.empty()) {
+            std::fprintf(stderr, "grillvane: autoplay: the books are wrong: %s\n", fault.c_str());
+            code = 1;
+        } else if (!audit.uncheckedBecause().empty()) {
+            std::fprintf(stderr, "grillvane: autoplay: the books were not checked: %s\n",
+                         audit.uncheckedBecause().c_str());
+        }
+    }
+    const std::string line = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fprintf(dumps, "%s\n", line.c_str());
+    std::fflush(dumps);
+    return code;
+}
