@@ -11,8 +11,7 @@
 #include <string>
 
 #include "JavaSound.h"
-#include "app/AppEntry.h"
-#include "data/DBHandler.h"
+#include "app/GameSession.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/media/DesktopMedia.h"
@@ -23,7 +22,7 @@ namespace {
 JavaVM* gVm = nullptr;
 // The run: made at the first nativeInit, it lasts as long as the library (the phone's process
 // ends without a word).
-gv::EngineContext* gEngine = nullptr;
+GameSession* gSession = nullptr;
 // One of the two draws: GL ES 2 into the host's context, or the software renderer offscreen.
 std::unique_ptr<gv::Gles2Renderer> gGl;
 EGLContext gGlContext = EGL_NO_CONTEXT;  // the context gGl's textures live in
@@ -95,19 +94,18 @@ std::string resourcesBesideLibrary() {
     return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/res";
 }
 
-// What the desktop runner's launch sets up before the game starts: where files are, the
-// stored preferences, the silent audio and the Java side of the status bridge.
-void prepareHost(JNIEnv* env) {
+// The run on the folders the host names, with the desktop's pictures and text.
+GameSession* startSession(JNIEnv* env) {
     const std::string dataDir = setting(env, kDataDirProperty, kDataDirEnv);
     std::string resDir = setting(env, kResDirProperty, kResDirEnv);
     if (resDir.empty()) resDir = resourcesBesideLibrary();
-    gv::Files::instance().setWritableDir(dataDir.empty() ? "." : dataDir);
-    if (!resDir.empty()) gv::Files::instance().setResourceDir(resDir);
-    gv::PreferenceStore::instance().load();
-    gv::DesktopMedia::install();
-    DBHandler::setLogSyncedBehind(true);  // a booking's sync runs beside the frame loop
-    gv::Audio::instance().setBackend(JavaSound::open(env, gVm));
-    gv::HostBridge::instance().setStaticIntCall(callStaticIntMethod);
+    GameSession::Setup setup;
+    setup.resourceDir = resDir;
+    setup.writableDir = dataDir.empty() ? "." : dataDir;
+    setup.imageDecoder = gv::DesktopMedia::imageDecoder();
+    setup.fontRasterizer = gv::DesktopMedia::fontRasterizer();
+    setup.logSyncedBehind = true;  // a booking's sync runs beside the frame loop
+    return new GameSession(std::move(setup));
 }
 
 gv::Vec2 designPoint(jfloat x, jfloat y) { return gv::Director::instance().convertToGL({x, y}); }
@@ -148,21 +146,33 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeInit(JNIEnv* env, jobject, jint width,
                                                                                  jint height) {
-    const bool first = !gEngine;
+    const bool first = !gSession;
+    std::unique_ptr<JavaSound> sound;
     if (first) {
-        gEngine = new gv::EngineContext;
-        prepareHost(env);
+        gSession = startSession(env);
+        gSession->readPreferences();
+        sound = JavaSound::open(env, gVm);
     }
     prepareRenderer(width, height);
     gv::Director& director = gv::Director::instance();
     // The surface's own pixels: pictures from the art that fits them, text rasterised for them.
     director.setOutputSize({static_cast<float>(width), static_cast<float>(height)});
-    if (!first) director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-    app::rendererStartup(width, height);
+    if (!first) {
+        director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+        gSession->surfaceRecreated();
+        return;
+    }
+    GameSession::Launch launch;
+    launch.width = width;
+    launch.height = height;
+    launch.audio = std::move(sound);
+    launch.hostCall = callStaticIntMethod;
+    launch.firstFrames = 0;  // the host's first nativeRender runs the first frame
+    gSession->launch(std::move(launch));
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRender(JNIEnv*, jobject) {
-    if (!gEngine) return;  // no surface yet, no game
+    if (!gSession) return;  // no surface yet, no game
     gv::Director::instance().tick();
     if (gGl) {
         gv::Director::instance().drawScene(*gGl);
@@ -174,35 +184,35 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRend
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesBegin(JNIEnv*, jobject, jint id,
                                                                                          jfloat x, jfloat y) {
-    if (!gEngine) return;
+    if (!gSession) return;
     gv::Director::instance().touchBegan(id, designPoint(x, y));
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesMove(JNIEnv*, jobject, jint id,
                                                                                         jfloat x, jfloat y) {
-    if (!gEngine) return;
+    if (!gSession) return;
     gv::Director::instance().touchMoved(id, designPoint(x, y));
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint id,
                                                                                        jfloat x, jfloat y) {
-    if (!gEngine) return;
+    if (!gSession) return;
     gv::Director::instance().touchEnded(id, designPoint(x, y));
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeKeyBack(JNIEnv*, jobject) {
-    if (!gEngine) return;  // no surface yet, no game
+    if (!gSession) return;  // no surface yet, no game
     gv::Director::instance().backKey();
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeOnPause(JNIEnv*, jobject) {
-    if (!gEngine) return;  // no surface yet, no game
-    app::enterBackground();
+    if (!gSession) return;  // no surface yet, no game
+    gSession->enterBackground();
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeOnResume(JNIEnv*, jobject) {
-    if (!gEngine) return;  // no surface yet, no game
-    app::enterForeground();
+    if (!gSession) return;  // no surface yet, no game
+    gSession->enterForeground();
 }
 
 }  // extern "C"

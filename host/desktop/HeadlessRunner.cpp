@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -14,21 +15,24 @@
 #include "ScriptParser.h"
 #include "ScreenshotTarget.h"
 #include "TouchInput.h"
+#include "app/GameSession.h"
 #include "backends/headless/OffscreenTarget.h"
 #include "gv/Engine.h"
 
-HeadlessRunner::HeadlessRunner(GameEntry entry, std::FILE* dumps, std::optional<gv::RendererChoice::Mode> renderer)
-    : entry_(std::move(entry)), dumps_(dumps), rendererMode_(renderer) {}
+HeadlessRunner::HeadlessRunner(GameSession& session, std::FILE* dumps, std::optional<gv::RendererChoice::Mode> renderer)
+    : session_(session), dumps_(dumps), rendererMode_(renderer) {}
 
 HeadlessRunner::~HeadlessRunner() { finish(); }
 
 void HeadlessRunner::finish() {
     if (finished_) return;
     finished_ = true;
-    if (!launched_) return;
-    entry_.shutdown();
+    if (!launched()) return;
+    session_.end();
     renderer_.reset();
 }
+
+bool HeadlessRunner::launched() const { return session_.launched(); }
 
 int HeadlessRunner::run(std::istream& in, const std::string& name, bool checkFirst) {
     auto report = [&](const ScriptError& error) {
@@ -62,15 +66,15 @@ int HeadlessRunner::run(std::istream& in, const std::string& name, bool checkFir
 
 void HeadlessRunner::execute(const Command& command) {
     using K = Command::Kind;
-    if (command.kind == K::Launch && launched_) throw ScriptError(command.line, "the game is already launched");
+    if (command.kind == K::Launch && launched()) throw ScriptError(command.line, "the game is already launched");
     // Checked before the implicit launch, so a bad screenshot line starts nothing either.
     if (command.kind == K::Screenshot) ScreenshotTarget::check(command);
-    if (command.needsLaunch() && !launched_) launch();
+    if (command.needsLaunch() && !launched()) launch();
 
     switch (command.kind) {
     case K::Date: gv::Clock::instance().setNow(command.time); break;
     case K::Seed:
-        if (launched_) srand48(command.seed);
+        if (launched()) srand48(command.seed);
         else pendingSeed_ = command.seed;
         break;
     case K::Launch: break;  // done above
@@ -82,8 +86,8 @@ void HeadlessRunner::execute(const Command& command) {
     case K::Up:
     case K::Swipe:
     case K::Back: TouchInput::play(command, [this](unsigned frames) { ticks(frames); }); break;
-    case K::Background: entry_.enterBackground(); break;
-    case K::Foreground: entry_.enterForeground(); break;
+    case K::Background: session_.enterBackground(); break;
+    case K::Foreground: session_.enterForeground(); break;
     case K::Dump: printDump(); break;
     case K::Screenshot: screenshot(command); break;
     case K::Quit: quit_ = true; break;
@@ -91,14 +95,12 @@ void HeadlessRunner::execute(const Command& command) {
 }
 
 void HeadlessRunner::launch() {
-    launched_ = true;
-    gv::PreferenceStore::instance().load();
-    gv::Audio::instance().setBackend(nullptr);
-    gv::HostBridge::instance().setStaticIntCall(nullptr);
-    entry_.rendererStartup(kWidth, kHeight);
-    if (pendingSeed_) srand48(*pendingSeed_);
-    pendingSeed_.reset();
-    ticks(kLaunchFrames);
+    GameSession::Launch launch;
+    launch.width = kWidth;
+    launch.height = kHeight;
+    launch.seed = std::exchange(pendingSeed_, std::nullopt);
+    launch.firstFrames = kLaunchFrames;
+    session_.launch(std::move(launch));
 }
 
 void HeadlessRunner::ticks(unsigned frames) {

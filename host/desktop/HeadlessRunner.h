@@ -7,9 +7,10 @@
 #include <string>
 
 #include "Command.h"
-#include "GameEntry.h"
 
 #include "gv/RendererChoice.h"
+
+class GameSession;
 
 namespace gv {
 class OffscreenTarget;
@@ -19,12 +20,12 @@ class OffscreenTarget;
 // Dump lines go to `dumps` (flushed at once, so a program on a pipe can read each answer
 // before it sends the next command); everything else goes to stderr.
 //
-// Start-up order of `launch`: preferences loaded, silent audio and the host recorder
-// installed, then the game's renderer start-up (800 x 480), which seeds lrand48 from the
-// clock, then the first frame, which puts the first scene on (so a tap right after launch
-// reaches it, as in a window). A `seed` given before launch is applied right after the
-// start-up returns and before that first frame, so it decides every draw of the frames; a
-// `date` given before launch decides the game's first day.
+// `launch` is the session's (GameSession::launch) on 800 x 480, with silent audio and nothing
+// answering the host calls but the recorder: the game's start seeds lrand48 from the clock,
+// then the first frame puts the first scene on (so a tap right after launch reaches it, as in
+// a window). A `seed` given before launch is applied right after the start and before that
+// first frame, so it decides every draw of the frames; a `date` given before launch decides
+// the game's first day.
 class HeadlessRunner {
 public:
     static constexpr int kWidth = 800;
@@ -33,7 +34,8 @@ public:
 
     // `renderer`: what draws the screenshots (--renderer); the log says which and why at the
     // first screenshot. Not given: the software renderer, said nowhere.
-    HeadlessRunner(GameEntry entry, std::FILE* dumps, std::optional<gv::RendererChoice::Mode> renderer = std::nullopt);
+    HeadlessRunner(GameSession& session, std::FILE* dumps,
+                   std::optional<gv::RendererChoice::Mode> renderer = std::nullopt);
     ~HeadlessRunner();
 
     // Runs a script. A whole file (checkFirst) is checked before its first line runs, so a
@@ -43,7 +45,7 @@ public:
     int run(std::istream& in, const std::string& name, bool checkFirst);
     // Throws ScriptError when the command cannot be carried out; nothing is changed then.
     void execute(const Command& command);
-    bool launched() const { return launched_; }
+    bool launched() const;
     bool quitRequested() const { return quit_; }
     // Ends the run as a clean quit would: preferences written, the scene torn down.
     void finish();
@@ -54,12 +56,11 @@ private:
     void screenshot(const Command& command);
     void printDump();
 
-    GameEntry entry_;
+    GameSession& session_;
     std::FILE* dumps_;
     std::optional<gv::RendererChoice::Mode> rendererMode_;
     std::unique_ptr<gv::OffscreenTarget> renderer_;  // made at the first screenshot
     std::optional<long> pendingSeed_;
-    bool launched_ = false;
     bool quit_ = false;
     bool finished_ = false;
 };

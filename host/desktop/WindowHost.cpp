@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "app/AppEntry.h"
+#include "app/GameSession.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "gv/RendererChoice.h"
 #include "backends/headless/EglOffscreen.h"
@@ -36,7 +36,7 @@ constexpr int kLeavingStatus = 0;
 }  // namespace
 
 int runWindow(const WindowOptions& options) {
-    gv::Audio::instance().setBackend(gv::SdlAudio::open());
+    std::unique_ptr<gv::AudioBackend> sound = gv::SdlAudio::open();
     const gv::Size design{static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)};
     gv::RendererChoice::Mode mode = gv::RendererChoice::Mode::Auto;
     if (!options.renderer.empty()) gv::RendererChoice::parse(options.renderer, mode);
@@ -67,7 +67,7 @@ int runWindow(const WindowOptions& options) {
     }
     if (!window) window = gv::SdlWindow::open(kTitle, options.width, options.height, design);
     if (!window) {
-        gv::Audio::instance().setBackend(nullptr);
+        sound.reset();
         SDL_Quit();
         return 1;
     }
@@ -78,8 +78,14 @@ int runWindow(const WindowOptions& options) {
     share.answerHostCalls();
     gv::Director& director = gv::Director::instance();
     const gv::SdlWindowLetterbox::PixelRect start = window->letterbox().game();
-    app::rendererStartup(start.w, start.h);
-    if (options.onLaunched) options.onLaunched();
+    GameSession& session = *options.session;
+    GameSession::Launch launch;
+    launch.width = start.w;
+    launch.height = start.h;
+    launch.audio = std::move(sound);
+    launch.seed = options.seed;
+    launch.firstFrames = options.firstFrames;
+    session.launch(std::move(launch));
 
     bool running = true;
     gv::SdlWindow::Handlers handlers;
@@ -90,8 +96,8 @@ int runWindow(const WindowOptions& options) {
         if (options.onBack) options.onBack();
     };
     handlers.lifecycle = [&](bool background) {
-        if (background) app::enterBackground();
-        else app::enterForeground();
+        if (background) session.enterBackground();
+        else session.enterForeground();
         if (options.onLifecycle) options.onLifecycle(background);
     };
     handlers.quit = [&] { running = false; };

@@ -1,16 +1,21 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
-// Hooks the desktop program passes to the window (the script recorder listens here). Each is
+class GameSession;
+
+// What the desktop program passes to the window: the run's session, which the window launches
+// on its surface with its sound, and hooks (the script recorder listens here). Each hook is
 // optional and called after the input or lifecycle change has reached the Director.
 struct WindowOptions {
+    GameSession* session = nullptr;
+    std::optional<long> seed;  // taken right after the launch, before the first frames
+    unsigned firstFrames = 1;
     // phase is "down", "move" or "up"; x, y in design points.
     std::function<void(const char* phase, float x, float y)> onTouch;
     std::function<void()> onBack;
     std::function<void(bool background)> onLifecycle;
-    // Called right after the game's launch, before the first frame.
-    std::function<void()> onLaunched;
     // Called once when the window closes, before the engine is torn down: flush the
     // preferences and close the database here.
     std::function<void()> onQuit;
@@ -23,7 +28,7 @@ struct WindowOptions {
     unsigned long maxFrames = 0;
 };
 
-// Opens the "Grillvane" window with sound, starts the game (app::rendererStartup) and runs the
-// frame loop until the window is closed or the player leaves the game (the back key on the
+// Opens the "Grillvane" window with sound, launches the session's game on it and runs the frame
+// loop until the window is closed or the player leaves the game (the back key on the
 // opening view). Returns the process exit code.
 int runWindow(const WindowOptions& options);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -24,9 +25,7 @@
 #include "backends/media/StbFontRasterizer.h"
 #include "StbImageDecoder.h"
 #include "WebAudio.h"
-#include "app/AppEntry.h"
 #include "backends/gles2/Gles2Renderer.h"
-#include "gv/Backends.h"
 #include "gv/Engine.h"
 
 namespace web {
@@ -39,12 +38,12 @@ WebHost& WebHost::instance() {
 bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     automation_ = automation;
     storageKept_ = storageKept;
-    engine_ = std::make_unique<gv::EngineContext>();
-    gv::Files& files = gv::Files::instance();
-    files.setResourceDir(kResourceDir);
-    files.setWritableDir(kBooksDir);
-    gv::Backends::setImageDecoder(std::make_unique<StbImageDecoder>());
-    gv::Backends::setFontRasterizer(std::make_unique<gv::StbFontRasterizer>(kFontDir));
+    GameSession::Setup setup;
+    setup.resourceDir = kResourceDir;
+    setup.writableDir = kBooksDir;
+    setup.imageDecoder = std::make_unique<StbImageDecoder>();
+    setup.fontRasterizer = std::make_unique<gv::StbFontRasterizer>(kFontDir);
+    session_ = std::make_unique<GameSession>(std::move(setup));
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = false;
@@ -69,13 +68,13 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
 
 void WebHost::launch() {
     launched_ = true;
-    gv::PreferenceStore::instance().load();
-    gv::Audio::instance().setBackend(std::make_unique<WebAudio>());
-    answerHostCalls();
-    app::rendererStartup(kDesignWidth, kDesignHeight);
-    if (pendingSeed_) srand48(*pendingSeed_);
-    pendingSeed_.reset();
-    ticks(1);
+    GameSession::Launch launch;
+    launch.width = kDesignWidth;
+    launch.height = kDesignHeight;
+    launch.audio = std::make_unique<WebAudio>();
+    launch.hostCall = hostCall();
+    launch.seed = std::exchange(pendingSeed_, std::nullopt);
+    session_->launch(std::move(launch));
 }
 
 double WebHost::frame(double nowMs) {
@@ -143,8 +142,8 @@ void WebHost::back() {
 
 void WebHost::lifecycle(bool background) {
     if (!launched_ || automation_) return;
-    if (background) app::enterBackground();
-    else app::enterForeground();
+    if (background) session_->enterBackground();
+    else session_->enterForeground();
     lastMs_ = -1;
     needsWalk_ = true;
 }
@@ -187,14 +186,14 @@ void WebHost::execute(const Command& command) {
     case K::Up:
     case K::Swipe:
     case K::Back: TouchInput::play(command, [this](unsigned frames) { ticks(frames); }); break;
-    case K::Background: app::enterBackground(); break;
-    case K::Foreground: app::enterForeground(); break;
+    case K::Background: session_->enterBackground(); break;
+    case K::Foreground: session_->enterForeground(); break;
     case K::Dump: answer_ = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); break;
     case K::Screenshot: screenshot(command); break;
     case K::Quit:
         // As the runner: a game never launched has nothing to write.
         quit_ = true;
-        if (launched_) app::shutdown();
+        if (launched_) session_->end();
         break;
     }
 }
@@ -220,13 +219,12 @@ void appendBytes(void* context, void* data, int size) {
 }  // namespace
 
 // Only "Share" is answered; every other status code stays unanswered, as before.
-void WebHost::answerHostCalls() {
-    gv::HostBridge::instance().setStaticIntCall(
-        [this](const std::string&, const std::string& method, const std::string&, int code) {
-            if (method != "callBackPlayerStatus" || code != kShareStatus) return false;
-            share();
-            return true;
-        });
+gv::HostBridge::StaticIntCall WebHost::hostCall() {
+    return [this](const std::string&, const std::string& method, const std::string&, int code) {
+        if (method != "callBackPlayerStatus" || code != kShareStatus) return false;
+        share();
+        return true;
+    };
 }
 
 void WebHost::share() {

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "Command.h"
+#include "app/GameSession.h"
 #include "gv/DrawList.h"
-#include "gv/EngineContext.h"
+#include "gv/HostBridge.h"
 
 namespace gv {
 class Gles2Renderer;
@@ -63,13 +64,14 @@ private:
     // Walks the scene and puts it on the canvas unless it is the frame on show.
     void draw();
     void screenshot(const Command& command);
-    void answerHostCalls();
+    // What answers the game's static calls: "Share" only.
+    gv::HostBridge::StaticIntCall hostCall();
     // "Share": the screen goes to page.js, which offers the browser's share sheet or downloads it.
     void share();
     // The screen drawn at the design size, as PNG bytes (empty when it could not be drawn).
     std::vector<unsigned char> screenPng();
 
-    std::unique_ptr<gv::EngineContext> engine_;  // the page's run, from start() on
+    std::unique_ptr<GameSession> session_;  // the page's run, from start() on
     std::unique_ptr<gv::Gles2Renderer> renderer_;
     bool automation_ = false, launched_ = false, quit_ = false, storageKept_ = true;
     bool needsWalk_ = true;   // a frame ran (or the canvas changed) since the last walk

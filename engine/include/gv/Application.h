@@ -13,6 +13,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The run is closing: what must outlive it is written now.
+    virtual void applicationWillTerminate() {}
 
     // Starts the application: returns what applicationDidFinishLaunching returned.
     bool run();

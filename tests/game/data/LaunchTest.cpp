@@ -64,17 +64,25 @@ TEST_F(LaunchTest, ALaunchThatChangesNothingWritesNoPreferences) {
     };
     launchAt(2026, 3, 10, 9);
     ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
-    app::shutdown();
+    session->end();
     const auto before = identity();
     const std::string text = datatest::readWhole(file);
     ASSERT_NE(before.first, ino_t{0});
 
     launchAt(2026, 3, 10, 18);
     env.wait(Ledger::kCopySeconds + 1);
-    app::shutdown();
+    session->end();
     EXPECT_EQ(identity(), before);
     EXPECT_EQ(datatest::readWhole(file), text);
     EXPECT_NE(text.find("\"totalMoney\": 5120"), std::string::npos) << text;
+}
+
+// A host that closes before it launched the game (a script that stops at its first line, a
+// page left at once) writes nothing into the folder.
+TEST_F(LaunchTest, AnEndBeforeTheLaunchWritesNothing) {
+    newSession().end();
+    session.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(env.dataDir));
 }
 
 TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {
@@ -244,13 +252,13 @@ TEST_F(LaunchTest, BackgroundStopsFramesAndAudioForegroundResumes) {
     gv::Audio::instance().takeJournal();
     const auto framesBefore = gv::Director::instance().getTotalFrames();
 
-    app::enterBackground();
+    session->enterBackground();
     EXPECT_FALSE(gv::Director::instance().isAnimating());
     env.frames(10);
     EXPECT_EQ(gv::Director::instance().getTotalFrames(), framesBefore);
     EXPECT_EQ(gv::Audio::instance().takeJournal(), (std::vector<std::string>{"music pause", "effects pause all"}));
 
-    app::enterForeground();
+    session->enterForeground();
     EXPECT_TRUE(gv::Director::instance().isAnimating());
     EXPECT_EQ(gv::Audio::instance().takeJournal(), (std::vector<std::string>{"music resume", "effects resume all"}));
     env.frames(10);
@@ -267,7 +275,7 @@ TEST_F(LaunchTest, RecreatedSurfaceOnlyRestoresAndAnnounces) {
     });
     setDate(2026, 3, 11);  // a launch would add a row for this day
 
-    app::rendererStartup(1024, 600);
+    session->surfaceRecreated();
     env.frames(1);
 
     EXPECT_EQ(announced, 1);

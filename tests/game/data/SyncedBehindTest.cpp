@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "DataTestSupport.h"
-#include "app/AppEntry.h"
 #include "data/BooksSyncer.h"
 #include "gv/Engine.h"
 
@@ -48,9 +47,9 @@ TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsS
     // Going to the background (the frame loop stops there) and the end of the run wait for
     // the last syncs and tell of them.
     EXPECT_EQ(books().book(12), Ledger::Booking::Stored);
-    app::enterBackground();
+    session->enterBackground();
     EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12}));
-    app::enterForeground();
+    session->enterForeground();
     EXPECT_EQ(books().book(5), Ledger::Booking::Stored);
     books().close();
     EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12, 5}));
