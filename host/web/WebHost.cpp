@@ -21,11 +21,11 @@
 #include "ScriptParser.h"
 #include "ScreenshotTarget.h"
 #include "TouchInput.h"
-#include "backends/media/StbFontRasterizer.h"
-#include "StbImageDecoder.h"
-#include "WebAudio.h"
 #include "app/AppEntry.h"
 #include "backends/gles2/Gles2Renderer.h"
+#include "backends/media/StbFontRasterizer.h"
+#include "backends/web/StbImageDecoder.h"
+#include "backends/web/WebAudio.h"
 #include "gv/Backends.h"
 #include "gv/Engine.h"
 
@@ -42,7 +42,7 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     gv::Files& files = gv::Files::instance();
     files.setResourceDir(kResourceDir);
     files.setWritableDir(kBooksDir);
-    gv::Backends::setImageDecoder(std::make_unique<StbImageDecoder>());
+    gv::Backends::setImageDecoder(std::make_unique<gv::StbImageDecoder>());
     gv::Backends::setFontRasterizer(std::make_unique<gv::StbFontRasterizer>(kFontDir));
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -69,7 +69,7 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
 void WebHost::launch() {
     launched_ = true;
     gv::PreferenceStore::instance().load();
-    gv::Audio::instance().setBackend(std::make_unique<WebAudio>());
+    gv::Audio::instance().setBackend(std::make_unique<gv::WebAudio>());
     answerHostCalls();
     app::rendererStartup(kDesignWidth, kDesignHeight);
     if (pendingSeed_) srand48(*pendingSeed_);
