@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "HeadlessRunner.h"
+#include "ScriptSession.h"
 #include "gv/Clock.h"
 
 ScriptRecorder::~ScriptRecorder() {
@@ -15,7 +15,7 @@ bool ScriptRecorder::open(const std::string& path, std::time_t start, long seed)
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
     // The replay's launch runs the first frame itself.
-    frame_ = HeadlessRunner::kLaunchFrames;
+    frame_ = ScriptSession::kLaunchFrames;
     line("# Grillvane recording: replay with  grillvane --headless --data-dir DIR --script " + path);
     line("date " + dateText(start));
     line("seed " + std::to_string(seed));

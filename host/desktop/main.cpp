@@ -136,7 +136,7 @@ int runInWindow(const CommandLine& options) {
         if (recording) srand48(seed);
         // As a headless launch does: the first frame puts the first scene on before any input
         // is read, so an early click reaches the game in the window and in a replay alike.
-        for (unsigned i = 0; i < HeadlessRunner::kLaunchFrames; ++i) gv::Director::instance().tick();
+        for (unsigned i = 0; i < ScriptSession::kLaunchFrames; ++i) gv::Director::instance().tick();
     });
     if (recording) {
         // The recorded run keeps the game's clock on its frames, as the replay will.
