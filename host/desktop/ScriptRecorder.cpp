@@ -23,9 +23,10 @@ bool ScriptRecorder::open(const std::string& path, std::time_t start, long seed)
     return true;
 }
 
-void ScriptRecorder::touch(const char* phase, float x, float y, std::uint64_t frame) {
+void ScriptRecorder::touch(gv::TouchPhase phase, float x, float y, std::uint64_t frame) {
     catchUp(frame);
-    line(std::string(phase) + " " + number(x) + " " + number(y));
+    const char* word = phase == gv::TouchPhase::Began ? "down" : phase == gv::TouchPhase::Moved ? "move" : "up";
+    line(std::string(word) + " " + number(x) + " " + number(y));
 }
 
 void ScriptRecorder::back(std::uint64_t frame) {

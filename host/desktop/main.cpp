@@ -144,7 +144,7 @@ int runInWindow(const CommandLine& options) {
         if (!recorder.open(options.record, start, seed))
             return fail(2, "cannot write the recording " + options.record + ": " + std::strerror(errno));
         auto frame = [] { return gv::Director::instance().getTotalFrames(); };
-        window.onTouch = [&recorder, frame](const char* phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
+        window.onTouch = [&recorder, frame](gv::TouchPhase phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
         window.onBack = [&recorder, frame] { recorder.back(frame()); };
         window.onLifecycle = [&recorder, frame](bool background) { recorder.lifecycle(background, frame()); };
     }

@@ -114,16 +114,9 @@ void WebHost::contextLost() {
     needsWalk_ = canvasStale_ = true;
 }
 
-void WebHost::touch(int phase, int id, float x, float y) {
+void WebHost::touch(gv::TouchPhase phase, int id, float x, float y) {
     if (!session_.launched() || automation_) return;
-    gv::Director& director = gv::Director::instance();
-    const gv::Vec2 p{x, y};
-    switch (phase) {
-    case 0: director.touchBegan(id, p); break;
-    case 1: director.touchMoved(id, p); break;
-    case 2: director.touchEnded(id, p); break;
-    default: director.touchCancelled(id, p); break;
-    }
+    gv::Director::instance().touch(phase, id, {x, y});
 }
 
 void WebHost::back() {

@@ -6,6 +6,7 @@
 #include "Command.h"
 #include "ScriptSession.h"
 #include "gv/DrawList.h"
+#include "gv/Touch.h"
 
 namespace gv {
 class Gles2Renderer;
@@ -41,7 +42,7 @@ public:
     double frame(double nowMs);
     void resize(int width, int height);
     void contextLost();
-    void touch(int phase, int id, float x, float y);  // phase 0 down, 1 move, 2 up, 3 cancel
+    void touch(gv::TouchPhase phase, int id, float x, float y);
     void back();
     void lifecycle(bool background);
     // The page is going away or hidden: the preferences are written now.
