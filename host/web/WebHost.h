@@ -17,7 +17,7 @@ namespace web {
 // The game in the page. page.js owns the browser side (canvas, events, sound, IndexedDB) and
 // calls in here; this class owns the game side: start-up, the fixed-step frame loop, touches,
 // the back key, the lifecycle, and in automation the runner's language (through a
-// ScriptSession, as the headless runner).
+// ScriptSession, as the headless runner does).
 //
 // Design space is the runner's 800 x 480; page.js hands touches in design points and keeps
 // the canvas at 5:3, so the renderer's exact fit never distorts.
