@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "JavaSound.h"
 #include "app/AppEntry.h"
 #include "data/DBHandler.h"
+#include "backends/android/JavaSound.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/media/DesktopMedia.h"
@@ -103,7 +103,7 @@ void prepareHost(JNIEnv* env) {
     gv::PreferenceStore::instance().load();
     gv::DesktopMedia::install();
     DBHandler::setLogSyncedBehind(true);  // a booking's sync runs beside the frame loop
-    gv::Audio::instance().setBackend(JavaSound::open(env, gVm));
+    gv::Audio::instance().setBackend(gv::JavaSound::open(env, gVm));
     gv::HostBridge::instance().setStaticIntCall(callStaticIntMethod);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdio>
-#include <ctime>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -8,6 +7,7 @@
 
 #include "Command.h"
 #include "GameEntry.h"
+#include "ScriptSession.h"
 
 #include "gv/RendererChoice.h"
 
@@ -19,17 +19,12 @@ class OffscreenTarget;
 // Dump lines go to `dumps` (flushed at once, so a program on a pipe can read each answer
 // before it sends the next command); everything else goes to stderr.
 //
-// Start-up order of `launch`: preferences loaded, silent audio and the host recorder
-// installed, then the game's renderer start-up (800 x 480), which seeds lrand48 from the
-// clock, then the first frame, which puts the first scene on (so a tap right after launch
-// reaches it, as in a window). A `seed` given before launch is applied right after the
-// start-up returns and before that first frame, so it decides every draw of the frames; a
-// `date` given before launch decides the game's first day.
-class HeadlessRunner {
+// Its part of `launch`: preferences loaded, silent audio and the host recorder installed, then
+// the game's renderer start-up (800 x 480); ScriptSession says what comes around it.
+class HeadlessRunner : private ScriptSession::Host {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 480;
-    static constexpr unsigned kLaunchFrames = 1;  // frames `launch` runs
 
     // `renderer`: what draws the screenshots (--renderer); the log says which and why at the
     // first screenshot. Not given: the software renderer, said nowhere.
@@ -42,24 +37,23 @@ public:
     // as "grillvane: <name> line N: ...", nothing of that line applied).
     int run(std::istream& in, const std::string& name, bool checkFirst);
     // Throws ScriptError when the command cannot be carried out; nothing is changed then.
-    void execute(const Command& command);
-    bool launched() const { return launched_; }
-    bool quitRequested() const { return quit_; }
+    void execute(const Command& command) { session_.execute(command); }
+    bool launched() const { return session_.launched(); }
     // Ends the run as a clean quit would: preferences written, the scene torn down.
     void finish();
 
 private:
-    void launch();
-    void ticks(unsigned frames);
-    void screenshot(const Command& command);
-    void printDump();
+    void launch() override;
+    void enterBackground() override { entry_.enterBackground(); }
+    void enterForeground() override { entry_.enterForeground(); }
+    void dump(const std::string& line) override;
+    void screenshot(const Command& command) override;
+    void quit() override {}  // the script stops here; finish() ends the run
 
     GameEntry entry_;
     std::FILE* dumps_;
     std::optional<gv::RendererChoice::Mode> rendererMode_;
     std::unique_ptr<gv::OffscreenTarget> renderer_;  // made at the first screenshot
-    std::optional<long> pendingSeed_;
-    bool launched_ = false;
-    bool quit_ = false;
+    ScriptSession session_{*this};
     bool finished_ = false;
 };

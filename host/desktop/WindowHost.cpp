@@ -83,7 +83,7 @@ int runWindow(const WindowOptions& options) {
 
     bool running = true;
     gv::SdlWindow::Handlers handlers;
-    handlers.touch = [&](const char* phase, gv::Vec2 p) {
+    handlers.touch = [&](gv::TouchPhase phase, gv::Vec2 p) {
         if (options.onTouch) options.onTouch(phase, p.x, p.y);
     };
     handlers.back = [&] {

@@ -2,11 +2,13 @@
 #include <functional>
 #include <string>
 
+#include "gv/Touch.h"
+
 // Hooks the desktop program passes to the window (the script recorder listens here). Each is
 // optional and called after the input or lifecycle change has reached the Director.
 struct WindowOptions {
-    // phase is "down", "move" or "up"; x, y in design points.
-    std::function<void(const char* phase, float x, float y)> onTouch;
+    // A touch that reached the game (began, moved or ended); x, y in design points.
+    std::function<void(gv::TouchPhase phase, float x, float y)> onTouch;
     std::function<void()> onBack;
     std::function<void(bool background)> onLifecycle;
     // Called right after the game's launch, before the first frame.

@@ -92,7 +92,7 @@ int runInWindow(const CommandLine& options) {
         if (recording) srand48(seed);
         // As a headless launch does: the first frame puts the first scene on before any input
         // is read, so an early click reaches the game in the window and in a replay alike.
-        for (unsigned i = 0; i < HeadlessRunner::kLaunchFrames; ++i) gv::Director::instance().tick();
+        for (unsigned i = 0; i < ScriptSession::kLaunchFrames; ++i) gv::Director::instance().tick();
     });
     if (recording) {
         // The recorded run keeps the game's clock on its frames, as the replay will.
@@ -100,7 +100,7 @@ int runInWindow(const CommandLine& options) {
         if (!recorder.open(options.record, start, seed))
             return fail(2, "cannot write the recording " + options.record + ": " + std::strerror(errno));
         auto frame = [] { return gv::Director::instance().getTotalFrames(); };
-        window.onTouch = [&recorder, frame](const char* phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
+        window.onTouch = [&recorder, frame](gv::TouchPhase phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
         window.onBack = [&recorder, frame] { recorder.back(frame()); };
         window.onLifecycle = [&recorder, frame](bool background) { recorder.lifecycle(background, frame()); };
     }

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -16,16 +14,12 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "Dump.h"
 #include "ScriptError.h"
-#include "ScriptParser.h"
-#include "ScreenshotTarget.h"
-#include "TouchInput.h"
-#include "backends/media/StbFontRasterizer.h"
-#include "StbImageDecoder.h"
-#include "WebAudio.h"
 #include "app/AppEntry.h"
 #include "backends/gles2/Gles2Renderer.h"
+#include "backends/media/StbFontRasterizer.h"
+#include "backends/web/StbImageDecoder.h"
+#include "backends/web/WebAudio.h"
 #include "gv/Backends.h"
 #include "gv/Engine.h"
 
@@ -42,7 +36,7 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     gv::Files& files = gv::Files::instance();
     files.setResourceDir(kResourceDir);
     files.setWritableDir(kBooksDir);
-    gv::Backends::setImageDecoder(std::make_unique<StbImageDecoder>());
+    gv::Backends::setImageDecoder(std::make_unique<gv::StbImageDecoder>());
     gv::Backends::setFontRasterizer(std::make_unique<gv::StbFontRasterizer>(kFontDir));
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -62,24 +56,20 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
         return false;
     }
     if (!storageKept_) gv::log("Page: this browser keeps no storage for the page; the books last until it closes");
-    if (!automation_) launch();
+    if (!automation_) session_.launch();
     return true;
 }
 
 void WebHost::launch() {
-    launched_ = true;
     gv::PreferenceStore::instance().load();
-    gv::Audio::instance().setBackend(std::make_unique<WebAudio>());
+    gv::Audio::instance().setBackend(std::make_unique<gv::WebAudio>());
     answerHostCalls();
     app::rendererStartup(kDesignWidth, kDesignHeight);
-    if (pendingSeed_) srand48(*pendingSeed_);
-    pendingSeed_.reset();
-    ticks(1);
 }
 
 double WebHost::frame(double nowMs) {
-    if (!launched_ || automation_) {
-        if (needsWalk_ && launched_) draw();
+    if (!session_.launched() || automation_) {
+        if (needsWalk_ && session_.launched()) draw();
         lastMs_ = nowMs;
         return 0;
     }
@@ -124,24 +114,17 @@ void WebHost::contextLost() {
     needsWalk_ = canvasStale_ = true;
 }
 
-void WebHost::touch(int phase, int id, float x, float y) {
-    if (!launched_ || automation_) return;
-    gv::Director& director = gv::Director::instance();
-    const gv::Vec2 p{x, y};
-    switch (phase) {
-    case 0: director.touchBegan(id, p); break;
-    case 1: director.touchMoved(id, p); break;
-    case 2: director.touchEnded(id, p); break;
-    default: director.touchCancelled(id, p); break;
-    }
+void WebHost::touch(gv::TouchPhase phase, int id, float x, float y) {
+    if (!session_.launched() || automation_) return;
+    gv::Director::instance().touch(phase, id, {x, y});
 }
 
 void WebHost::back() {
-    if (launched_ && !automation_) gv::Director::instance().backKey();
+    if (session_.launched() && !automation_) gv::Director::instance().backKey();
 }
 
 void WebHost::lifecycle(bool background) {
-    if (!launched_ || automation_) return;
+    if (!session_.launched() || automation_) return;
     if (background) app::enterBackground();
     else app::enterForeground();
     lastMs_ = -1;
@@ -149,58 +132,26 @@ void WebHost::lifecycle(bool background) {
 }
 
 void WebHost::flushPreferences() {
-    if (launched_) gv::PreferenceStore::instance().flush();
+    if (session_.launched()) gv::PreferenceStore::instance().flush();
 }
 
 std::string WebHost::command(const std::string& text) {
-    const int line = ++line_;
     answer_.clear();
     try {
-        if (quit_) throw ScriptError(line, "the run has ended (quit)");
-        if (auto parsed = ScriptParser::parseLine(text, line)) execute(*parsed);
+        session_.run(text);
     } catch (const ScriptError& error) {
         return "line " + std::to_string(error.line()) + ": " + error.what();
     }
-    if (launched_ && !quit_) draw();
+    if (session_.launched() && !session_.quitRequested()) draw();
     return {};
 }
 
-void WebHost::execute(const Command& command) {
-    using K = Command::Kind;
-    if (command.kind == K::Launch && launched_) throw ScriptError(command.line, "the game is already launched");
-    if (command.kind == K::Screenshot) ScreenshotTarget::check(command);
-    if (command.needsLaunch() && !launched_) launch();
+void WebHost::enterBackground() { app::enterBackground(); }
+void WebHost::enterForeground() { app::enterForeground(); }
 
-    switch (command.kind) {
-    case K::Date: gv::Clock::instance().setNow(command.time); break;
-    case K::Seed:
-        if (launched_) srand48(command.seed);
-        else pendingSeed_ = command.seed;
-        break;
-    case K::Launch: break;
-    case K::Wait:
-    case K::Frames: ticks(command.frames); break;
-    case K::Tap:
-    case K::Down:
-    case K::Move:
-    case K::Up:
-    case K::Swipe:
-    case K::Back: TouchInput::play(command, [this](unsigned frames) { ticks(frames); }); break;
-    case K::Background: app::enterBackground(); break;
-    case K::Foreground: app::enterForeground(); break;
-    case K::Dump: answer_ = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); break;
-    case K::Screenshot: screenshot(command); break;
-    case K::Quit:
-        // As the runner: a game never launched has nothing to write.
-        quit_ = true;
-        if (launched_) app::shutdown();
-        break;
-    }
-}
-
-void WebHost::ticks(unsigned frames) {
-    gv::Director& director = gv::Director::instance();
-    for (unsigned i = 0; i < frames; ++i) director.tick();
+// As the runner: a game never launched has nothing to write.
+void WebHost::quit() {
+    if (session_.launched()) app::shutdown();
 }
 
 namespace {

@@ -1,11 +1,12 @@
 #pragma once
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "Command.h"
+#include "ScriptSession.h"
 #include "gv/DrawList.h"
+#include "gv/Touch.h"
 
 namespace gv {
 class Gles2Renderer;
@@ -15,11 +16,12 @@ namespace web {
 
 // The game in the page. page.js owns the browser side (canvas, events, sound, IndexedDB) and
 // calls in here; this class owns the game side: start-up, the fixed-step frame loop, touches,
-// the back key, the lifecycle, and in automation the runner's language.
+// the back key, the lifecycle, and in automation the runner's language (through a
+// ScriptSession, as the headless runner does).
 //
 // Design space is the runner's 800 x 480; page.js hands touches in design points and keeps
 // the canvas at 5:3, so the renderer's exact fit never distorts.
-class WebHost {
+class WebHost : private ScriptSession::Host {
 public:
     static constexpr int kDesignWidth = 800;
     static constexpr int kDesignHeight = 480;
@@ -40,7 +42,7 @@ public:
     double frame(double nowMs);
     void resize(int width, int height);
     void contextLost();
-    void touch(int phase, int id, float x, float y);  // phase 0 down, 1 move, 2 up, 3 cancel
+    void touch(gv::TouchPhase phase, int id, float x, float y);
     void back();
     void lifecycle(bool background);
     // The page is going away or hidden: the preferences are written now.
@@ -56,12 +58,14 @@ public:
     unsigned long framesDrawn() const { return framesDrawn_; }
 
 private:
-    void launch();
-    void execute(const Command& command);
-    void ticks(unsigned frames);
+    void launch() override;
+    void enterBackground() override;
+    void enterForeground() override;
+    void dump(const std::string& line) override { answer_ = line; }
+    void screenshot(const Command& command) override;
+    void quit() override;
     // Walks the scene and puts it on the canvas unless it is the frame on show.
     void draw();
-    void screenshot(const Command& command);
     void answerHostCalls();
     // "Share": the screen goes to page.js, which offers the browser's share sheet or downloads it.
     void share();
@@ -69,15 +73,14 @@ private:
     std::vector<unsigned char> screenPng();
 
     std::unique_ptr<gv::Gles2Renderer> renderer_;
-    bool automation_ = false, launched_ = false, quit_ = false, storageKept_ = true;
+    bool automation_ = false, storageKept_ = true;
     bool needsWalk_ = true;   // a frame ran (or the canvas changed) since the last walk
     bool canvasStale_ = true; // the canvas no longer holds the frame on show
     gv::DrawList shown_{{kDesignWidth, kDesignHeight}}, next_{{kDesignWidth, kDesignHeight}};
     unsigned long framesDrawn_ = 0;
-    int line_ = 0;  // lines so far, counted as on a pipe
     std::string answer_;
     double lastMs_ = -1, pendingSeconds_ = 0;
-    std::optional<long> pendingSeed_;
+    ScriptSession session_{*this};
 };
 
 }  // namespace web

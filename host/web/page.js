@@ -192,6 +192,7 @@
 
   // ---- touches and keys -----------------------------------------------------------------------
   var pointers = new Map();  // pointerId -> small touch id
+  var DOWN = 0, MOVE = 1, UP = 2, CANCEL = 3;  // a pointer's phases, as gv_touch takes them
   function designPoint(e) {
     var r = canvas.getBoundingClientRect();
     return { x: (e.clientX - r.left) / r.width * DESIGN_W, y: (1 - (e.clientY - r.top) / r.height) * DESIGN_H };
@@ -204,27 +205,27 @@
     return function (e) {
       e.preventDefault();
       unlockAudio();
-      if (phase === 2 && e.pointerType === 'touch') askFullScreen();
+      if (phase === UP && e.pointerType === 'touch') askFullScreen();
       if (!started) return;
       var id;
-      if (phase === 0) {
+      if (phase === DOWN) {
         id = freeId();
         pointers.set(e.pointerId, id);
         try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
       } else {
         if (!pointers.has(e.pointerId)) return;
         id = pointers.get(e.pointerId);
-        if (phase >= 2) pointers.delete(e.pointerId);
+        if (phase === UP || phase === CANCEL) pointers.delete(e.pointerId);
       }
       var p = designPoint(e);
-      if (phase === 1 && !rest.in && rest.held.length >= HELD_MOVES) return;
+      if (phase === MOVE && !rest.in && rest.held.length >= HELD_MOVES) return;
       holdOrPass(function () { Module._gv_touch(phase, id, p.x, p.y); });
     };
   }
-  canvas.addEventListener('pointerdown', pointer(0));
-  canvas.addEventListener('pointermove', pointer(1));
-  canvas.addEventListener('pointerup', pointer(2));
-  canvas.addEventListener('pointercancel', pointer(3));
+  canvas.addEventListener('pointerdown', pointer(DOWN));
+  canvas.addEventListener('pointermove', pointer(MOVE));
+  canvas.addEventListener('pointerup', pointer(UP));
+  canvas.addEventListener('pointercancel', pointer(CANCEL));
   ['touchstart', 'touchmove', 'gesturestart', 'dblclick', 'contextmenu'].forEach(function (name) {
     document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
   });
