@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LedgerAudit.h"
+#include "gv/Touch.h"
 
 // The monkey: a fixed number of random events (taps anywhere and on whatever is drawn,
 // swipes, back keys, trips to the background and back, waits, and now and then a few seconds
@@ -27,7 +28,7 @@ public:
 private:
     void step();
     void frames(unsigned n);
-    void touch(int phase, float x, float y);
+    void touch(gv::TouchPhase phase, float x, float y);
     bool anyPoint(float& x, float& y);
     std::string checkBooks(const char* when);
     unsigned below(unsigned n) { return static_cast<unsigned>(random_() % n); }
