@@ -20,8 +20,9 @@ public:
     std::string fullPathForResource(const std::string& name) const;
     // A picture's file among the art made at `scale` (kept in "2x/", "3x/" beside the scale-1
     // pictures): the override folder's own copy of that scale, else its scale-1 copy, else the
-    // resource folder's of that scale, else its scale-1 file. `fileScale` is the scale of the
-    // file found (1 or `scale`); empty when there is none.
+    // resource folder's of that scale, else its scale-1 file; where there is no scale-1 file
+    // either (a folder holding only the art of some scales), the nearest other scale's, the
+    // finer of two as near. `fileScale` is the scale of the file found; empty when there is none.
     std::string fullPathForPicture(const std::string& name, int scale, int& fileScale) const;
     static bool exists(const std::string& path);
 
