@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "gv/Director.h"
 #include "gv/DrawList.h"
 
 namespace gv {
@@ -18,7 +19,9 @@ namespace web {
 // the back key, the lifecycle, and in automation the runner's language.
 //
 // Design space is the runner's 800 x 480; page.js hands touches in design points and keeps
-// the canvas at 5:3, so the renderer's exact fit never distorts.
+// the canvas at 5:3, so the renderer's exact fit never distorts. The canvas's pixels are the
+// Director's output: the pictures come from the art of the scale that fits them, the text is
+// rasterised for them.
 class WebHost {
 public:
     static constexpr int kDesignWidth = 800;
@@ -39,6 +42,11 @@ public:
     // differs from the one on show. Returns the milliseconds spent in tick and draw.
     double frame(double nowMs);
     void resize(int width, int height);
+    // The scale of the art the canvas is drawn from now (Director::getArtScale).
+    int artScale() const;
+    // Files of a package of pictures of `scale` are in; `whole`: every picture of that scale.
+    // Pictures drawn meanwhile from another scale's file take their own at the next draw.
+    void artArrived(int scale, bool whole);
     void contextLost();
     void touch(int phase, int id, float x, float y);  // phase 0 down, 1 move, 2 up, 3 cancel
     void back();
@@ -65,8 +73,13 @@ private:
     void answerHostCalls();
     // "Share": the screen goes to page.js, which offers the browser's share sheet or downloads it.
     void share();
-    // The screen drawn at the design size, as PNG bytes (empty when it could not be drawn).
-    std::vector<unsigned char> screenPng();
+    // The screen drawn at `scale` times the design size into a framebuffer of its own, as PNG
+    // bytes (empty when it could not be drawn). With `artOfScale` the Director's output is that
+    // size meanwhile (that scale's art, text rasterised for it), as the runner draws a
+    // screenshot; else the pictures stay those the canvas is drawn from.
+    std::vector<unsigned char> screenPng(int scale, bool artOfScale);
+    // The canvas's size as the renderer, the draw lists and the Director's output see it.
+    void setCanvasSize(int width, int height);
 
     std::unique_ptr<gv::Gles2Renderer> renderer_;
     bool automation_ = false, launched_ = false, quit_ = false, storageKept_ = true;
@@ -74,6 +87,8 @@ private:
     bool canvasStale_ = true; // the canvas no longer holds the frame on show
     gv::DrawList shown_{{kDesignWidth, kDesignHeight}}, next_{{kDesignWidth, kDesignHeight}};
     unsigned long framesDrawn_ = 0;
+    int canvasWidth_ = kDesignWidth, canvasHeight_ = kDesignHeight;
+    bool artIn_[gv::Director::kMaxArtScale + 1] = {};  // every picture of that scale is on the page
     int line_ = 0;  // lines so far, counted as on a pipe
     std::string answer_;
     double lastMs_ = -1, pendingSeconds_ = 0;
