@@ -102,8 +102,10 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         // No scale-1 file, as where only the art of the scales drawn at was fetched (the
         // page's): the file of another scale, whose size over its scale is the design size.
         int scale = 1;
-        const std::string scaled =
-            Files::instance().fullPathForPicture(fileName, Director::instance().getArtScale(), scale);
+        const Files& files = Files::instance();
+        const std::string scaled = files.someScalesOnly()
+                                       ? files.fullPathForPicture(fileName, Director::instance().getArtScale(), scale)
+                                       : std::string();
         if (scaled.empty()) {
             logOnce("Picture not found: %s", fileName.c_str());
         } else if (soundPng(scaled, w, h) && w % scale == 0 && h % scale == 0) {

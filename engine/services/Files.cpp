@@ -69,7 +69,7 @@ std::string Files::fullPathForPicture(const std::string& name, int scale, int& f
     }
     // A folder that holds only some scales (the page fetches the art of the scale it draws
     // at): the nearest scale there is, the finer of two as near.
-    for (int distance = 1; distance < Director::kMaxArtScale; ++distance) {
+    for (int distance = 1; someScalesOnly_ && distance < Director::kMaxArtScale; ++distance) {
         for (const int other : {scale + distance, scale - distance}) {
             if (other <= 1 || other > Director::kMaxArtScale) continue;
             for (const std::string* dir : {&overrideDir_, &resourceDir_}) {

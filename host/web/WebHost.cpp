@@ -41,6 +41,7 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     storageKept_ = storageKept;
     gv::Files& files = gv::Files::instance();
     files.setResourceDir(kResourceDir);
+    files.setSomeScalesOnly(true);  // the pictures of the scale the canvas draws at are fetched, not every scale's
     files.setWritableDir(kBooksDir);
     gv::Backends::setImageDecoder(std::make_unique<StbImageDecoder>());
     gv::Backends::setFontRasterizer(std::make_unique<gv::StbFontRasterizer>(kFontDir));

@@ -498,7 +498,7 @@ class Offline(PageTest):
         for first in (p for p in inputs.packages if p["group"] == "first"):
             scale = "%dx/" % first["scale"] if first["scale"] else ""
             first["files"]["/res/%sversion.txt" % scale] = b"the next version\n"
-        return package_page.build(inputs, folder)["version"]
+        return package_page.build(inputs, folder, compress=False)["version"]  # sent as it is: quicker to make
 
     def test_a_new_version_is_taken_at_the_next_start_and_never_mixed_with_the_old(self):
         old = package_page.read_list(DIST)

@@ -12,7 +12,8 @@ class TextureCache {
 public:
     static TextureCache& instance();
     // A picture without a scale-1 file is taken from the file of the nearest scale there is
-    // (a folder holding only some scales' art). A file that is missing or not a readable
+    // where the folder may hold some scales' art only (Files::setSomeScalesOnly). A file that
+    // is missing or not a readable
     // picture is said once in the log; in its place comes a stand-in of the size the resource
     // folder lists for it (PictureStandIn), or nullptr for a name it does not list.
     Texture* addImage(const std::string& fileName);

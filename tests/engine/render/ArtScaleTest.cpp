@@ -137,10 +137,14 @@ TEST_F(ArtScaleTest, PicturesFollowTheOutputAtTheirNextDraw) {
     }
 }
 
-// A folder holding only some scales' art (the page fetches the art of the scale it draws at):
-// a picture without its scale-1 file comes from the nearest scale there is, the finer of two as
-// near, and keeps its design size.
+// A folder that may hold only some scales' art (the page fetches the art of the scale it draws
+// at): a picture without its scale-1 file comes from the nearest scale there is, the finer of
+// two as near, and keeps its design size. Elsewhere such a picture is missing.
 TEST_F(ArtScaleTest, WithoutItsScaleOneFileAPictureComesFromTheNearestScaleThere) {
+    atScale(2);
+    put(false, 2, "unlisted.png", 10, 0xff00ff00);
+    EXPECT_EQ(gv::Sprite::create("unlisted.png"), nullptr) << "a folder of every scale lacks it";
+    gv::Files::instance().setSomeScalesOnly(true);
     struct Case {
         const char* name;
         bool twice, thrice;
@@ -175,6 +179,7 @@ TEST_F(ArtScaleTest, WithoutItsScaleOneFileAPictureComesFromTheNearestScaleThere
 // drawn from another scale's file meanwhile takes its own once told the art arrived, not
 // before (no look at the folder at every draw), and keeps its size.
 TEST_F(ArtScaleTest, APictureDrawnFromAnotherScaleTakesItsOwnOnceTheArtArrives) {
+    gv::Files::instance().setSomeScalesOnly(true);
     struct Case {
         const char* name;
         int had;  // the scale of the one file there at first
