@@ -31,9 +31,9 @@ std::unique_ptr<gv::Gles2Renderer> gGl;
 EGLContext gGlContext = EGL_NO_CONTEXT;  // the context gGl's textures live in
 std::unique_ptr<gv::OffscreenRenderer> gSoftware;
 bool gToldOffscreen = false;
-// Where the game sits on the surface, and the fingers that went down on it (a touch that began
-// on a band reaches nothing, to its end).
-gv::SdlWindowLetterbox gBox({800, 480}, 800, 480);
+// Where the game sits on the surface (nowhere before the first one), and the fingers that went
+// down on it (a touch that began on a band reaches nothing, to its end).
+gv::SdlWindowLetterbox gBox({}, 0, 0);
 std::vector<int> gOnGame;
 
 constexpr const char* kDataDirProperty = "grillvane.dataDir";
