@@ -188,7 +188,15 @@ std::string WebHost::command(const std::string& text) {
 void WebHost::execute(const Command& command) {
     using K = Command::Kind;
     if (command.kind == K::Launch && launched_) throw ScriptError(command.line, "the game is already launched");
-    if (command.kind == K::Screenshot) ScreenshotTarget::check(command);
+    if (command.kind == K::Screenshot) {
+        ScreenshotTarget::check(command);
+        // Drawn from that scale's art, as the runner draws it: the page fetches only the art
+        // of the scale it draws at unless asked for another's.
+        if (!artIn_[command.scale])
+            throw ScriptError(command.line, "the art of scale " + std::to_string(command.scale) +
+                                                " is not on the page (grillvane.fetchArt(" +
+                                                std::to_string(command.scale) + ") brings it)");
+    }
     if (command.needsLaunch() && !launched_) launch();
 
     switch (command.kind) {
@@ -290,12 +298,6 @@ std::vector<unsigned char> WebHost::screenPng(int scale, bool artOfScale) {
 }
 
 void WebHost::screenshot(const Command& command) {
-    // Drawn from that scale's art, as the runner draws it: the page fetches only the art of
-    // the scale it draws at unless asked for another's.
-    if (!artIn_[command.scale])
-        throw ScriptError(command.line, "the art of scale " + std::to_string(command.scale) +
-                                            " is not on the page (grillvane.fetchArt(" +
-                                            std::to_string(command.scale) + ") brings it)");
     const std::vector<unsigned char> png = screenPng(command.scale, true);
     const std::string temp = command.path + ".tmp";
     errno = 0;

@@ -277,7 +277,7 @@
       },
       gvLoader: {
         files: files, scale: scale, first: packages, later: fetchLater, retryLater: retryLater, art: fetchArt,
-        canvasLayout: canvasLayout, artScaleFor: artScaleFor, ofScale: ofScale,
+        canvasLayout: canvasLayout, ofScale: ofScale,
         hide: function () { screen.hidden = true; },
         letThrough: function () { screen.style.pointerEvents = 'none'; },
         fail: fail, ready: ready.resolve,
