@@ -1,14 +1,18 @@
 // The native entries the Android host calls, compiled against the JDK's jni.h. Frames are
 // drawn by the GL ES 2 renderer into the context the host made current (GLSurfaceView's);
 // where none is current (a desktop JVM) they are drawn offscreen by the software renderer.
+// Either draws the game at the surface's own pixels, letterboxed to 5:3 as the window does.
 // Sound goes through the host's Java class GrillvaneSound.
 #include <EGL/egl.h>
 #include <dlfcn.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppEntry.h"
 #include "data/DBHandler.h"
@@ -16,6 +20,7 @@
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/media/DesktopMedia.h"
+#include "backends/sdl/SdlWindowLetterbox.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -26,6 +31,10 @@ std::unique_ptr<gv::Gles2Renderer> gGl;
 EGLContext gGlContext = EGL_NO_CONTEXT;  // the context gGl's textures live in
 std::unique_ptr<gv::OffscreenRenderer> gSoftware;
 bool gToldOffscreen = false;
+// Where the game sits on the surface (nowhere before the first one), and the fingers that went
+// down on it (a touch that began on a band reaches nothing, to its end).
+gv::SdlWindowLetterbox gBox({}, 0, 0);
+std::vector<int> gOnGame;
 
 constexpr const char* kDataDirProperty = "grillvane.dataDir";
 constexpr const char* kResDirProperty = "grillvane.resDir";
@@ -107,16 +116,41 @@ void prepareHost(JNIEnv* env) {
     gv::HostBridge::instance().setStaticIntCall(callStaticIntMethod);
 }
 
-gv::Vec2 designPoint(jfloat x, jfloat y) { return gv::Director::instance().convertToGL({x, y}); }
+// One phase of a touch at surface pixels (origin top-left, y down), through the letterbox.
+enum class Phase { Began, Moved, Ended };
+void touch(Phase phase, int id, jfloat x, jfloat y) {
+    gv::Director& director = gv::Director::instance();
+    const auto on = std::find(gOnGame.begin(), gOnGame.end(), id);
+    if (phase == Phase::Began) {
+        const std::optional<gv::Vec2> p = gBox.toDesign({x, y});
+        if (!p) return;  // a band: not the game's
+        if (on == gOnGame.end()) gOnGame.push_back(id);
+        director.touchBegan(id, *p);
+        return;
+    }
+    if (on == gOnGame.end()) return;
+    // Dragged onto a band, a touch that began on the game stays at its edge.
+    const gv::Vec2 p = gBox.toDesignClamped({x, y});
+    if (phase == Phase::Moved) {
+        director.touchMoved(id, p);
+    } else {
+        gOnGame.erase(on);
+        director.touchEnded(id, p);
+    }
+}
 
-// A new surface: draw with GL ES 2 where the host made a context current, else offscreen.
+// A new surface: draw with GL ES 2 where the host made a context current, else offscreen; the
+// game in its letterbox, the bands cleared with the frame.
 void prepareRenderer(int width, int height) {
+    gBox = gv::SdlWindowLetterbox(gv::Director::instance().getWinSize(), width, height);
+    const gv::SdlWindowLetterbox::PixelRect& game = gBox.game();
     const EGLContext current = eglGetCurrentContext();
     if (current != EGL_NO_CONTEXT) {
         gSoftware.reset();
         if (gGl && current != gGlContext) gGl->contextLost();  // textures are uploaded again
         if (!gGl) gGl = std::make_unique<gv::Gles2Renderer>(width, height);
-        gGl->setTargetSize(width, height);
+        gGl->setTargetSize(game.w, game.h);
+        gGl->setTargetOrigin(game.x, height - game.y - game.h);  // GL counts rows from the bottom
         gGlContext = current;
         if (gGl->ready()) return;
         gv::log("Renderer: the host's GL ES 2 context does not draw; drawing offscreen instead");
@@ -128,6 +162,7 @@ void prepareRenderer(int width, int height) {
         gSoftware = std::make_unique<gv::OffscreenRenderer>(width, height);
         if (!gSoftware->ok()) gSoftware.reset();
     }
+    if (gSoftware) gSoftware->setPlacement(game.x, game.y, game.w, game.h);
     if (!gToldOffscreen) {
         gv::log("Renderer: software, offscreen (no GL context is current: nothing is shown)");
         gToldOffscreen = true;
@@ -151,8 +186,9 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeInit
     gv::Director& director = gv::Director::instance();
     // The surface's own pixels: pictures from the art that fits them, text rasterised for them.
     director.setOutputSize({static_cast<float>(width), static_cast<float>(height)});
-    if (!first) director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-    app::rendererStartup(width, height);
+    const gv::SdlWindowLetterbox::PixelRect& game = gBox.game();
+    if (!first) director.setFrameSize({static_cast<float>(game.w), static_cast<float>(game.h)});
+    app::rendererStartup(game.w, game.h);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRender(JNIEnv*, jobject) {
@@ -167,17 +203,17 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRend
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesBegin(JNIEnv*, jobject, jint id,
                                                                                          jfloat x, jfloat y) {
-    gv::Director::instance().touchBegan(id, designPoint(x, y));
+    touch(Phase::Began, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesMove(JNIEnv*, jobject, jint id,
                                                                                         jfloat x, jfloat y) {
-    gv::Director::instance().touchMoved(id, designPoint(x, y));
+    touch(Phase::Moved, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint id,
                                                                                        jfloat x, jfloat y) {
-    gv::Director::instance().touchEnded(id, designPoint(x, y));
+    touch(Phase::Ended, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeKeyBack(JNIEnv*, jobject) {

@@ -23,7 +23,10 @@ void ScriptSession::execute(const Command& command) {
     using K = Command::Kind;
     if (command.kind == K::Launch && launched_) throw ScriptError(command.line, "the game is already launched");
     // Checked before the implicit launch, so a bad screenshot line starts nothing either.
-    if (command.kind == K::Screenshot) ScreenshotTarget::check(command);
+    if (command.kind == K::Screenshot) {
+        ScreenshotTarget::check(command);
+        host_.checkScreenshot(command);
+    }
     if (command.needsLaunch() && !launched_) launch();
 
     switch (command.kind) {

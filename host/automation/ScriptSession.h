@@ -26,6 +26,9 @@ public:
         virtual void enterForeground() = 0;
         // Hands on one dump line (no line end).
         virtual void dump(const std::string& line) = 0;
+        // What the host refuses of a screenshot line before anything of it runs (the game not
+        // launched yet); throws ScriptError. The path was checked already.
+        virtual void checkScreenshot(const Command&) {}
         // Writes the screen to the command's path, already checked; throws ScriptError when
         // it cannot.
         virtual void screenshot(const Command& command) = 0;

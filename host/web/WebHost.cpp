@@ -35,6 +35,7 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     storageKept_ = storageKept;
     gv::Files& files = gv::Files::instance();
     files.setResourceDir(kResourceDir);
+    files.setSomeScalesOnly(true);  // the pictures of the scale the canvas draws at are fetched, not every scale's
     files.setWritableDir(kBooksDir);
     gv::Backends::setImageDecoder(std::make_unique<gv::StbImageDecoder>());
     gv::Backends::setFontRasterizer(std::make_unique<gv::StbFontRasterizer>(kFontDir));
@@ -55,6 +56,7 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
         gv::log("Page: WebGL gives no working shader; nothing can be drawn");
         return false;
     }
+    setCanvasSize(width, height);
     if (!storageKept_) gv::log("Page: this browser keeps no storage for the page; the books last until it closes");
     if (!automation_) session_.launch();
     return true;
@@ -105,8 +107,26 @@ void WebHost::draw() {
 
 void WebHost::resize(int width, int height) {
     if (!renderer_) return;
-    renderer_->setTargetSize(width, height);
+    setCanvasSize(width, height);
     needsWalk_ = canvasStale_ = true;  // a canvas given a new size is blank
+}
+
+void WebHost::setCanvasSize(int width, int height) {
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+    renderer_->setTargetSize(width, height);
+    const gv::Size size{static_cast<float>(width), static_cast<float>(height)};
+    shown_.setTargetSize(size);
+    next_.setTargetSize(size);
+    gv::Director::instance().setOutputSize(size);
+}
+
+int WebHost::artScale() const { return gv::Director::instance().getArtScale(); }
+
+void WebHost::artArrived(int scale, bool whole) {
+    if (scale >= 1 && scale <= gv::Director::kMaxArtScale && whole) artIn_[scale] = true;
+    gv::TextureCache::instance().artArrived();
+    needsWalk_ = canvasStale_ = true;  // the same draw list, other pixels
 }
 
 void WebHost::contextLost() {
@@ -149,6 +169,15 @@ std::string WebHost::command(const std::string& text) {
 void WebHost::enterBackground() { app::enterBackground(); }
 void WebHost::enterForeground() { app::enterForeground(); }
 
+// Drawn from that scale's art, as the runner draws it: the page fetches only the art of the
+// scale it draws at unless asked for another's.
+void WebHost::checkScreenshot(const Command& command) {
+    if (!artIn_[command.scale])
+        throw ScriptError(command.line, "the art of scale " + std::to_string(command.scale) +
+                                            " is not on the page (grillvane.fetchArt(" +
+                                            std::to_string(command.scale) + ") brings it)");
+}
+
 // As the runner: a game never launched has nothing to write.
 void WebHost::quit() {
     if (session_.launched()) app::shutdown();
@@ -181,7 +210,7 @@ void WebHost::answerHostCalls() {
 
 void WebHost::share() {
     if (automation_) return;  // scripts compare dumps and pictures; nothing leaves the page
-    const std::vector<unsigned char> png = screenPng();
+    const std::vector<unsigned char> png = screenPng(1, false);
     if (png.empty()) {
         gv::log("Share: the screen was not saved: the picture could not be drawn");
         return;
@@ -189,42 +218,39 @@ void WebHost::share() {
     page_share_png(png.data(), static_cast<int>(png.size()));
 }
 
-// Drawn at the runner's 800 x 480 into a framebuffer of its own, whatever the canvas size.
-std::vector<unsigned char> WebHost::screenPng() {
+std::vector<unsigned char> WebHost::screenPng(int scale, bool artOfScale) {
+    const int width = kDesignWidth * scale, height = kDesignHeight * scale;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kDesignWidth, kDesignHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    const gv::Size canvas = renderer_->targetSize();
-    renderer_->setTargetSize(kDesignWidth, kDesignHeight);
-    gv::Director::instance().drawScene(*renderer_);
+    gv::Director& director = gv::Director::instance();
+    renderer_->setTargetSize(width, height);
+    if (artOfScale) director.setOutputSize({static_cast<float>(width), static_cast<float>(height)});
+    director.drawScene(*renderer_);
     renderer_->present();
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(kDesignWidth) * kDesignHeight * 4);
-    glReadPixels(0, 0, kDesignWidth, kDesignHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
-    renderer_->setTargetSize(static_cast<int>(canvas.width), static_cast<int>(canvas.height));
+    setCanvasSize(canvasWidth_, canvasHeight_);
     needsWalk_ = canvasStale_ = true;
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the page is opaque
 
     std::vector<unsigned char> png;
     stbi_flip_vertically_on_write(1);  // GL's rows start at the bottom
-    if (!stbi_write_png_to_func(appendBytes, &png, kDesignWidth, kDesignHeight, 4, pixels.data(), kDesignWidth * 4))
-        png.clear();
+    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, pixels.data(), width * 4)) png.clear();
     return png;
 }
 
 void WebHost::screenshot(const Command& command) {
-    // The page holds the art of scale 1 only.
-    if (command.scale != 1)
-        throw ScriptError(command.line, "the page draws screenshots at scale 1 only, not " + std::to_string(command.scale));
-    const std::vector<unsigned char> png = screenPng();
+    const std::vector<unsigned char> png = screenPng(command.scale, true);
     const std::string temp = command.path + ".tmp";
     errno = 0;
     std::FILE* file = png.empty() ? nullptr : std::fopen(temp.c_str(), "wb");

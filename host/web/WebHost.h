@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "ScriptSession.h"
+#include "gv/Director.h"
 #include "gv/DrawList.h"
 #include "gv/Touch.h"
 
@@ -20,7 +21,9 @@ namespace web {
 // ScriptSession, as the headless runner does).
 //
 // Design space is the runner's 800 x 480; page.js hands touches in design points and keeps
-// the canvas at 5:3, so the renderer's exact fit never distorts.
+// the canvas at 5:3, so the renderer's exact fit never distorts. The canvas's pixels are the
+// Director's output: the pictures come from the art of the scale that fits them, the text is
+// rasterised for them.
 class WebHost : private ScriptSession::Host {
 public:
     static constexpr int kDesignWidth = 800;
@@ -41,6 +44,11 @@ public:
     // differs from the one on show. Returns the milliseconds spent in tick and draw.
     double frame(double nowMs);
     void resize(int width, int height);
+    // The scale of the art the canvas is drawn from now (Director::getArtScale).
+    int artScale() const;
+    // Files of a package of pictures of `scale` are in; `whole`: every picture of that scale.
+    // Pictures drawn meanwhile from another scale's file take their own at the next draw.
+    void artArrived(int scale, bool whole);
     void contextLost();
     void touch(gv::TouchPhase phase, int id, float x, float y);
     void back();
@@ -62,6 +70,7 @@ private:
     void enterBackground() override;
     void enterForeground() override;
     void dump(const std::string& line) override { answer_ = line; }
+    void checkScreenshot(const Command& command) override;
     void screenshot(const Command& command) override;
     void quit() override;
     // Walks the scene and puts it on the canvas unless it is the frame on show.
@@ -69,8 +78,13 @@ private:
     void answerHostCalls();
     // "Share": the screen goes to page.js, which offers the browser's share sheet or downloads it.
     void share();
-    // The screen drawn at the design size, as PNG bytes (empty when it could not be drawn).
-    std::vector<unsigned char> screenPng();
+    // The screen drawn at `scale` times the design size into a framebuffer of its own, as PNG
+    // bytes (empty when it could not be drawn). With `artOfScale` the Director's output is that
+    // size meanwhile (that scale's art, text rasterised for it), as the runner draws a
+    // screenshot; else the pictures stay those the canvas is drawn from.
+    std::vector<unsigned char> screenPng(int scale, bool artOfScale);
+    // The canvas's size as the renderer, the draw lists and the Director's output see it.
+    void setCanvasSize(int width, int height);
 
     std::unique_ptr<gv::Gles2Renderer> renderer_;
     bool automation_ = false, storageKept_ = true;
@@ -78,6 +92,8 @@ private:
     bool canvasStale_ = true; // the canvas no longer holds the frame on show
     gv::DrawList shown_{{kDesignWidth, kDesignHeight}}, next_{{kDesignWidth, kDesignHeight}};
     unsigned long framesDrawn_ = 0;
+    int canvasWidth_ = kDesignWidth, canvasHeight_ = kDesignHeight;
+    bool artIn_[gv::Director::kMaxArtScale + 1] = {};  // every picture of that scale is on the page
     std::string answer_;
     double lastMs_ = -1, pendingSeconds_ = 0;
     ScriptSession session_{*this};

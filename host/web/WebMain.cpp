@@ -30,6 +30,8 @@ EMSCRIPTEN_KEEPALIVE int gv_start(int automation, int storageKept, int width, in
 }
 EMSCRIPTEN_KEEPALIVE double gv_frame(double nowMs) { return web::WebHost::instance().frame(nowMs); }
 EMSCRIPTEN_KEEPALIVE void gv_resize(int width, int height) { web::WebHost::instance().resize(width, height); }
+EMSCRIPTEN_KEEPALIVE int gv_art_scale() { return web::WebHost::instance().artScale(); }
+EMSCRIPTEN_KEEPALIVE void gv_art_arrived(int scale, int whole) { web::WebHost::instance().artArrived(scale, whole != 0); }
 EMSCRIPTEN_KEEPALIVE void gv_context_lost() { web::WebHost::instance().contextLost(); }
 EMSCRIPTEN_KEEPALIVE void gv_touch(int phase, int id, float x, float y) {
     web::WebHost::instance().touch(touchPhase(phase), id, x, y);

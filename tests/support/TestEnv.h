@@ -35,6 +35,7 @@ public:
         gv::DesktopMedia::install();
         gv::Files::instance().setResourceDir(GV_RES_DIR);
         gv::Files::instance().setOverrideDir("");
+        gv::Files::instance().setSomeScalesOnly(false);
         gv::Files::instance().setWritableDir(dataDir);
         gv::PreferenceStore::instance().load();
         gv::Audio::instance().setBackend(nullptr);
