@@ -86,13 +86,11 @@ void Autoplay::frames(unsigned n) {
     }
 }
 
-void Autoplay::touch(int phase, gv::Vec2 at) {
+void Autoplay::touch(gv::TouchPhase phase, gv::Vec2 at) {
     gv::Director& director = gv::Director::instance();
     runStep(
         [&] {
-            if (phase == 0) director.touchBegan(0, at);
-            else if (phase == 1) director.touchMoved(0, at);
-            else director.touchEnded(0, at);
+            director.touch(phase, 0, at);
         },
         &Timing::touches);
 }
@@ -106,17 +104,17 @@ void Autoplay::perform(const Step& step) {
     case Step::Wait: break;
     case Step::Tap:
     case Step::Switch:
-        touch(0, step.at);
-        touch(2, step.at);
+        touch(gv::TouchPhase::Began, step.at);
+        touch(gv::TouchPhase::Ended, step.at);
         break;
     case Step::Swipe:
-        touch(0, step.at);
+        touch(gv::TouchPhase::Began, step.at);
         for (unsigned i = 1; i <= TouchInput::kSwipeSteps; ++i) {
             frames(1);
             const float f = static_cast<float>(i) / TouchInput::kSwipeSteps;
-            touch(1, {step.at.x + (step.to.x - step.at.x) * f, step.at.y + (step.to.y - step.at.y) * f});
+            touch(gv::TouchPhase::Moved, {step.at.x + (step.to.x - step.at.x) * f, step.at.y + (step.to.y - step.at.y) * f});
         }
-        touch(2, step.to);
+        touch(gv::TouchPhase::Ended, step.to);
         break;
     case Step::Back:
         runStep([] { gv::Director::instance().backKey(); }, &Timing::touches);

@@ -4,6 +4,7 @@
 
 #include "app/GameSnapshot.h"
 #include "gv/Geometry.h"
+#include "gv/Touch.h"
 
 class LedgerAudit;
 
@@ -63,7 +64,7 @@ private:
     Step decideOnFloor(const GameSnapshot::Shift& shift);
     void perform(const Step& step);
     void frames(unsigned n);
-    void touch(int phase, gv::Vec2 at);
+    void touch(gv::TouchPhase phase, gv::Vec2 at);
     // Runs one frame or touch of the game between the audit's looks, timed when profiling.
     void runStep(const std::function<void()>& run, double Timing::*bucket);
 

@@ -42,12 +42,10 @@ void Monkey::frames(unsigned n) {
     }
 }
 
-void Monkey::touch(int phase, float x, float y) {
+void Monkey::touch(gv::TouchPhase phase, float x, float y) {
     gv::Director& director = gv::Director::instance();
     audit_.beforeStep();
-    if (phase == 0) director.touchBegan(0, {x, y});
-    else if (phase == 1) director.touchMoved(0, {x, y});
-    else director.touchEnded(0, {x, y});
+    director.touch(phase, 0, {x, y});
     audit_.afterStep();
 }
 
@@ -71,32 +69,32 @@ void Monkey::step() {
     float x = across(random_), y = up(random_);
     if (r < kTapOnNode) {
         anyPoint(x, y);
-        touch(0, x, y);
-        touch(2, x, y);
+        touch(gv::TouchPhase::Began, x, y);
+        touch(gv::TouchPhase::Ended, x, y);
         return;
     }
     if ((r -= kTapOnNode) < kTapAnywhere) {
-        touch(0, x, y);
-        touch(2, x, y);
+        touch(gv::TouchPhase::Began, x, y);
+        touch(gv::TouchPhase::Ended, x, y);
         return;
     }
     if ((r -= kTapAnywhere) < kSwipe) {
         if (below(2)) anyPoint(x, y);
         const float toX = across(random_), toY = up(random_);
-        touch(0, x, y);
+        touch(gv::TouchPhase::Began, x, y);
         for (unsigned i = 1; i <= TouchInput::kSwipeSteps; ++i) {
             frames(1);
             const float f = static_cast<float>(i) / TouchInput::kSwipeSteps;
-            touch(1, x + (toX - x) * f, y + (toY - y) * f);
+            touch(gv::TouchPhase::Moved, x + (toX - x) * f, y + (toY - y) * f);
         }
-        touch(2, toX, toY);
+        touch(gv::TouchPhase::Ended, toX, toY);
         return;
     }
     if ((r -= kSwipe) < kLooseFinger) {
         // A finger that goes down, lingers and lifts somewhere else, perhaps on another screen.
-        touch(0, x, y);
+        touch(gv::TouchPhase::Began, x, y);
         frames(below(30));
-        touch(2, across(random_), up(random_));
+        touch(gv::TouchPhase::Ended, across(random_), up(random_));
         return;
     }
     if ((r -= kLooseFinger) < kBack) {
@@ -108,7 +106,7 @@ void Monkey::step() {
     if ((r -= kBack) < kBackgroundTrip) {
         session_.enterBackground();
         frames(below(60));  // no game time passes in the background
-        if (below(2)) touch(0, x, y), touch(2, x, y);
+        if (below(2)) touch(gv::TouchPhase::Began, x, y), touch(gv::TouchPhase::Ended, x, y);
         session_.enterForeground();
         return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LedgerAudit.h"
+#include "gv/Touch.h"
 
 class GameSession;
 
@@ -30,7 +31,7 @@ public:
 private:
     void step();
     void frames(unsigned n);
-    void touch(int phase, float x, float y);
+    void touch(gv::TouchPhase phase, float x, float y);
     bool anyPoint(float& x, float& y);
     std::string checkBooks(const char* when);
     unsigned below(unsigned n) { return static_cast<unsigned>(random_() % n); }

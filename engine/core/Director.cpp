@@ -14,8 +14,6 @@ namespace {
 // An output a hair over a whole scale still takes that scale's art.
 constexpr float kScaleSlack = 1e-3f;
 
-enum Phase { kBegan, kMoved, kEnded, kCancelled };
-
 // Keys never come back, not even in a later run: an owner that outlived its run cannot remove
 // another's hook with its old key.
 std::uint64_t newHookKey() {
@@ -188,14 +186,9 @@ bool Director::inputBlocked() const {
     return !running_ || dynamic_cast<const TransitionShrinkGrow*>(running_) != nullptr;
 }
 
-void Director::touchBegan(int id, Vec2 designPoint) { dispatchTouch(kBegan, id, designPoint); }
-void Director::touchMoved(int id, Vec2 designPoint) { dispatchTouch(kMoved, id, designPoint); }
-void Director::touchEnded(int id, Vec2 designPoint) { dispatchTouch(kEnded, id, designPoint); }
-void Director::touchCancelled(int id, Vec2 designPoint) { dispatchTouch(kCancelled, id, designPoint); }
-
-void Director::dispatchTouch(int phase, int id, Vec2 designPoint) {
+void Director::touch(TouchPhase phase, int id, Vec2 designPoint) {
     auto found = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
-    if (phase == kBegan) {
+    if (phase == TouchPhase::Began) {
         if (found != fingers_.end()) {
             // A finger that comes down again without having gone up: close the old touch
             // first so no handler keeps a claim on it.
@@ -203,30 +196,26 @@ void Director::dispatchTouch(int phase, int id, Vec2 designPoint) {
             const bool sameScene = found->scene == sceneSerial_;
             found->touch->release();
             fingers_.erase(found);
-            if (sameScene && !inputBlocked()) touches_->touchesCancelled({stale.get()});
+            if (sameScene && !inputBlocked()) touches_->dispatch(TouchPhase::Cancelled, {stale.get()});
         }
         // A touch that comes down during a transition is not followed at all.
         if (inputBlocked()) return;
         auto* touch = new Touch(id, designPoint);
         fingers_.push_back({id, touch, sceneSerial_});  // keeps the creator's reference
         RefPtr<Touch> hold(touch);
-        touches_->touchesBegan({touch});
+        touches_->dispatch(TouchPhase::Began, {touch});
         return;
     }
     if (found == fingers_.end()) return;  // no touch down with that id
     RefPtr<Touch> touch(found->touch);
     const bool sameScene = found->scene == sceneSerial_;
     touch->setLocation(designPoint);
-    if (phase == kEnded || phase == kCancelled) {
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         found->touch->release();
         fingers_.erase(found);
     }
     if (!sameScene || inputBlocked()) return;
-    switch (phase) {
-        case kMoved: touches_->touchesMoved({touch.get()}); break;
-        case kEnded: touches_->touchesEnded({touch.get()}); break;
-        default: touches_->touchesCancelled({touch.get()}); break;
-    }
+    touches_->dispatch(phase, {touch.get()});
 }
 
 void Director::backKey() {

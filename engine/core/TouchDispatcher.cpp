@@ -7,8 +7,6 @@ namespace gv {
 
 namespace {
 
-enum class Phase { Began, Moved, Ended, Cancelled };
-
 struct Handler {
     Layer* layer;  // not retained: a layer unregisters itself on exit and in its destructor
     int priority;
@@ -91,7 +89,7 @@ struct TouchDispatcher::Impl {
 
     std::vector<HandlerPtr> pendingHandlers;
 
-    void dispatch(Phase phase, const TouchSet& touches);
+    void dispatch(TouchPhase phase, const TouchSet& touches);
 };
 
 TouchDispatcher::TouchDispatcher() : impl_(std::make_unique<Impl>()) {}
@@ -113,12 +111,9 @@ void TouchDispatcher::removeAll() {
     if (impl_->dispatching == 0) impl_->prune();
 }
 
-void TouchDispatcher::touchesBegan(const TouchSet& touches) { impl_->dispatch(Phase::Began, touches); }
-void TouchDispatcher::touchesMoved(const TouchSet& touches) { impl_->dispatch(Phase::Moved, touches); }
-void TouchDispatcher::touchesEnded(const TouchSet& touches) { impl_->dispatch(Phase::Ended, touches); }
-void TouchDispatcher::touchesCancelled(const TouchSet& touches) { impl_->dispatch(Phase::Cancelled, touches); }
+void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) { impl_->dispatch(phase, touches); }
 
-void TouchDispatcher::Impl::dispatch(Phase phase, const TouchSet& touches) {
+void TouchDispatcher::Impl::dispatch(TouchPhase phase, const TouchSet& touches) {
     ++dispatching;
     TouchSet rest = touches;
     const auto targetedNow = targeted;
@@ -128,16 +123,16 @@ void TouchDispatcher::Impl::dispatch(Phase phase, const TouchSet& touches) {
             if (!h->alive) continue;
             bool taken = false;
             RefPtr<Layer> hold(h->layer);
-            if (phase == Phase::Began) {
+            if (phase == TouchPhase::Began) {
                 if (h->layer->onTouchBegan(touch)) {
                     h->claimed.push_back(id);
                     taken = true;
                 }
             } else if (claims(*h, id)) {
                 taken = true;
-                if (phase != Phase::Moved) std::erase(h->claimed, id);
-                if (phase == Phase::Moved) h->layer->onTouchMoved(touch);
-                else if (phase == Phase::Ended) h->layer->onTouchEnded(touch);
+                if (phase != TouchPhase::Moved) std::erase(h->claimed, id);
+                if (phase == TouchPhase::Moved) h->layer->onTouchMoved(touch);
+                else if (phase == TouchPhase::Ended) h->layer->onTouchEnded(touch);
                 else h->layer->onTouchCancelled(touch);
             }
             if (taken && h->swallows) {
@@ -152,10 +147,10 @@ void TouchDispatcher::Impl::dispatch(Phase phase, const TouchSet& touches) {
             if (!h->alive) continue;
             RefPtr<Layer> hold(h->layer);
             switch (phase) {
-                case Phase::Began: h->layer->onTouchesBegan(rest); break;
-                case Phase::Moved: h->layer->onTouchesMoved(rest); break;
-                case Phase::Ended: h->layer->onTouchesEnded(rest); break;
-                case Phase::Cancelled: h->layer->onTouchesCancelled(rest); break;
+                case TouchPhase::Began: h->layer->onTouchesBegan(rest); break;
+                case TouchPhase::Moved: h->layer->onTouchesMoved(rest); break;
+                case TouchPhase::Ended: h->layer->onTouchesEnded(rest); break;
+                case TouchPhase::Cancelled: h->layer->onTouchesCancelled(rest); break;
             }
         }
     }

@@ -32,9 +32,10 @@ Texture* Texture::createWithImage(Image image, const std::string& file, float pi
     return t;
 }
 
-Texture* Texture::createDeferred(std::string path, const std::string& file, int width, int height) {
+Texture* Texture::createDeferred(std::string path, const std::string& file, int width, int height, int pathScale) {
     auto* t = new Texture();
-    t->scaleOnePath_ = std::move(path);
+    t->loadedPath_ = std::move(path);
+    t->loadedScale_ = std::max(1, pathScale);
     t->fromArt_ = true;
     t->size_ = {static_cast<float>(width), static_cast<float>(height)};
     t->file_ = file;
@@ -47,23 +48,35 @@ void Texture::followArtScale() {
     const int wanted = Director::instance().getArtScale();
     if (wanted == artScale_) return;
     artScale_ = wanted;
-    if (!decoded_) return;
+    if (decoded_) forgetPixels();
+}
+
+void Texture::forgetPixels() {
     decoded_ = readable_ = opaque_ = false;
     image_ = Image();
     pixelScale_ = 1;
     uploads_.clear();
 }
 
+void Texture::lookAgainForArt() {
+    for (Texture* t : TextureCache::instance().live_)
+        if (t->fromArt_ && t->readable_ && t->pixelScale_ != static_cast<float>(t->artScale_)) t->forgetPixels();
+}
+
 void Texture::decode() {
     decoded_ = true;
     ImageDecoder* decoder = Backends::imageDecoder();
-    // Scale 1 is the file whose header was checked at load; another scale's file is looked up
-    // now, and where it is missing or unreadable the scale-1 file stands in, stretched.
-    int fileScale = 1;
-    std::string path = scaleOnePath_;
-    if (artScale_ > 1) {
-        std::string scaled = Files::instance().fullPathForPicture(file_, artScale_, fileScale);
-        if (!scaled.empty()) path = std::move(scaled);
+    // The file checked at load serves its own scale; another scale's file is looked up now,
+    // and where it is missing or unreadable the file checked at load stands in, stretched.
+    int fileScale = loadedScale_;
+    std::string path = loadedPath_;
+    if (artScale_ != loadedScale_) {
+        int found = 1;
+        std::string scaled = Files::instance().fullPathForPicture(file_, artScale_, found);
+        if (!scaled.empty()) {
+            path = std::move(scaled);
+            fileScale = found;
+        }
     }
     while (true) {
         std::string error = "no picture decoder";
@@ -75,15 +88,15 @@ void Texture::decode() {
             pixelScale_ = static_cast<float>(fileScale);
             return;
         }
-        if (fileScale == 1) {
+        if (path == loadedPath_) {
             // The header was sound when the picture was loaded; a body that is not goes undrawn.
             log("Picture not readable: %s (%s)", file_.c_str(), error.c_str());
             return;
         }
         // Said once however often the output comes back to this scale.
         logOnce("Picture not readable: %s at scale %d (%s)", file_.c_str(), fileScale, error.c_str());
-        fileScale = 1;
-        path = scaleOnePath_;
+        fileScale = loadedScale_;
+        path = loadedPath_;
     }
 }
 

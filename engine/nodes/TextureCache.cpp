@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gv/Backends.h"
+#include "gv/Director.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
 #include "gv/PictureStandIn.h"
@@ -91,11 +92,24 @@ Texture* keep(std::unordered_map<std::string, Texture*>& textures, const std::st
 Texture* TextureCache::addImage(const std::string& fileName) {
     if (Texture* known = textureForKey(fileName)) return known;
     const std::string path = Files::instance().fullPathForResource(fileName);
+    int w = 0, h = 0;
     if (path.empty()) {
-        logOnce("Picture not found: %s", fileName.c_str());
+        // No scale-1 file, as where only the art of the scales drawn at was fetched (the
+        // page's): the file of another scale, whose size over its scale is the design size.
+        int scale = 1;
+        const Files& files = Files::instance();
+        const std::string scaled = files.someScalesOnly()
+                                       ? files.fullPathForPicture(fileName, Director::instance().getArtScale(), scale)
+                                       : std::string();
+        if (scaled.empty()) {
+            logOnce("Picture not found: %s", fileName.c_str());
+        } else if (soundPng(scaled, w, h) && w % scale == 0 && h % scale == 0) {
+            return keep(textures_, fileName, Texture::createDeferred(scaled, fileName, w / scale, h / scale, scale));
+        } else {
+            logOnce("Picture not readable: %s at scale %d (not a whole picture of that scale)", fileName.c_str(), scale);
+        }
         return keep(textures_, fileName, PictureStandIn::create(fileName));
     }
-    int w = 0, h = 0;
     Texture* texture = nullptr;
     if (soundPng(path, w, h)) {
         texture = Texture::createDeferred(path, fileName, w, h);
@@ -136,5 +150,7 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::reloadAllTextures() { Texture::dropAllUploads(); }
+
+void TextureCache::artArrived() { Texture::lookAgainForArt(); }
 
 }  // namespace gv

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gv/Director.h"
 #include "gv/Log.h"
 
 namespace gv {
@@ -60,6 +61,22 @@ std::string Files::fullPathForPicture(const std::string& name, int scale, int& f
             return base + scaled + name;
         }
         if (std::filesystem::is_regular_file(base + name, ec)) return base + name;
+    }
+    // A folder that holds only some scales (the page fetches the art of the scale it draws
+    // at): the nearest scale there is, the finer of two as near.
+    for (int distance = 1; someScalesOnly_ && distance < Director::kMaxArtScale; ++distance) {
+        for (const int other : {scale + distance, scale - distance}) {
+            if (other <= 1 || other > Director::kMaxArtScale) continue;
+            for (const std::string* dir : {&overrideDir_, &resourceDir_}) {
+                if (dir->empty()) continue;
+                const std::string path = withSlash(*dir) + scaleFolder(other) + name;
+                std::error_code ec;
+                if (std::filesystem::is_regular_file(path, ec)) {
+                    fileScale = other;
+                    return path;
+                }
+            }
+        }
     }
     return {};
 }

@@ -1,20 +1,25 @@
 // The native entries the Android host calls, compiled against the JDK's jni.h. Frames are
 // drawn by the GL ES 2 renderer into the context the host made current (GLSurfaceView's);
 // where none is current (a desktop JVM) they are drawn offscreen by the software renderer.
+// Either draws the game at the surface's own pixels, letterboxed to 5:3 as the window does.
 // Sound goes through the host's Java class GrillvaneSound.
 #include <EGL/egl.h>
 #include <dlfcn.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "JavaSound.h"
 #include "app/GameSession.h"
+#include "backends/android/JavaSound.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/headless/OffscreenRenderer.h"
 #include "backends/media/DesktopMedia.h"
+#include "backends/sdl/SdlWindowLetterbox.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -22,12 +27,16 @@ namespace {
 JavaVM* gVm = nullptr;
 // The run: made at the first nativeInit, it lasts as long as the library (the phone's process
 // ends without a word).
-GameSession* gSession = nullptr;
+GameSession* gGame = nullptr;
 // One of the two draws: GL ES 2 into the host's context, or the software renderer offscreen.
 std::unique_ptr<gv::Gles2Renderer> gGl;
 EGLContext gGlContext = EGL_NO_CONTEXT;  // the context gGl's textures live in
 std::unique_ptr<gv::OffscreenRenderer> gSoftware;
 bool gToldOffscreen = false;
+// Where the game sits on the surface (nowhere before the first one), and the fingers that went
+// down on it (a touch that began on a band reaches nothing, to its end).
+gv::SdlWindowLetterbox gBox({}, 0, 0);
+std::vector<int> gOnGame;
 
 constexpr const char* kDataDirProperty = "grillvane.dataDir";
 constexpr const char* kResDirProperty = "grillvane.resDir";
@@ -95,7 +104,7 @@ std::string resourcesBesideLibrary() {
 }
 
 // The run on the folders the host names, with the desktop's pictures and text.
-GameSession* startSession(JNIEnv* env) {
+GameSession* startGame(JNIEnv* env) {
     const std::string dataDir = setting(env, kDataDirProperty, kDataDirEnv);
     std::string resDir = setting(env, kResDirProperty, kResDirEnv);
     if (resDir.empty()) resDir = resourcesBesideLibrary();
@@ -108,16 +117,42 @@ GameSession* startSession(JNIEnv* env) {
     return new GameSession(std::move(setup));
 }
 
-gv::Vec2 designPoint(jfloat x, jfloat y) { return gv::Director::instance().convertToGL({x, y}); }
+// One phase of a touch at surface pixels (origin top-left, y down), through the letterbox.
+enum class Phase { Began, Moved, Ended };
+void touch(Phase phase, int id, jfloat x, jfloat y) {
+    if (!gGame) return;  // no surface yet, no game
+    gv::Director& director = gv::Director::instance();
+    const auto on = std::find(gOnGame.begin(), gOnGame.end(), id);
+    if (phase == Phase::Began) {
+        const std::optional<gv::Vec2> p = gBox.toDesign({x, y});
+        if (!p) return;  // a band: not the game's
+        if (on == gOnGame.end()) gOnGame.push_back(id);
+        director.touchBegan(id, *p);
+        return;
+    }
+    if (on == gOnGame.end()) return;
+    // Dragged onto a band, a touch that began on the game stays at its edge.
+    const gv::Vec2 p = gBox.toDesignClamped({x, y});
+    if (phase == Phase::Moved) {
+        director.touchMoved(id, p);
+    } else {
+        gOnGame.erase(on);
+        director.touchEnded(id, p);
+    }
+}
 
-// A new surface: draw with GL ES 2 where the host made a context current, else offscreen.
+// A new surface: draw with GL ES 2 where the host made a context current, else offscreen; the
+// game in its letterbox, the bands cleared with the frame.
 void prepareRenderer(int width, int height) {
+    gBox = gv::SdlWindowLetterbox(gv::Director::instance().getWinSize(), width, height);
+    const gv::SdlWindowLetterbox::PixelRect& game = gBox.game();
     const EGLContext current = eglGetCurrentContext();
     if (current != EGL_NO_CONTEXT) {
         gSoftware.reset();
         if (gGl && current != gGlContext) gGl->contextLost();  // textures are uploaded again
         if (!gGl) gGl = std::make_unique<gv::Gles2Renderer>(width, height);
-        gGl->setTargetSize(width, height);
+        gGl->setTargetSize(game.w, game.h);
+        gGl->setTargetOrigin(game.x, height - game.y - game.h);  // GL counts rows from the bottom
         gGlContext = current;
         if (gGl->ready()) return;
         gv::log("Renderer: the host's GL ES 2 context does not draw; drawing offscreen instead");
@@ -129,6 +164,7 @@ void prepareRenderer(int width, int height) {
         gSoftware = std::make_unique<gv::OffscreenRenderer>(width, height);
         if (!gSoftware->ok()) gSoftware.reset();
     }
+    if (gSoftware) gSoftware->setPlacement(game.x, game.y, game.w, game.h);
     if (!gToldOffscreen) {
         gv::log("Renderer: software, offscreen (no GL context is current: nothing is shown)");
         gToldOffscreen = true;
@@ -146,33 +182,33 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeInit(JNIEnv* env, jobject, jint width,
                                                                                  jint height) {
-    const bool first = !gSession;
-    std::unique_ptr<JavaSound> sound;
+    const bool first = !gGame;
+    std::unique_ptr<gv::JavaSound> sound;
     if (first) {
-        gSession = startSession(env);
-        gSession->readPreferences();
-        sound = JavaSound::open(env, gVm);
+        gGame = startGame(env);
+        gGame->readPreferences();
+        sound = gv::JavaSound::open(env, gVm);
     }
     prepareRenderer(width, height);
     gv::Director& director = gv::Director::instance();
     // The surface's own pixels: pictures from the art that fits them, text rasterised for them.
     director.setOutputSize({static_cast<float>(width), static_cast<float>(height)});
+    const gv::SdlWindowLetterbox::PixelRect& game = gBox.game();
     if (!first) {
-        director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-        gSession->surfaceRecreated();
+        director.setFrameSize({static_cast<float>(game.w), static_cast<float>(game.h)});
+        gGame->surfaceRecreated();
         return;
     }
     GameSession::Launch launch;
-    launch.width = width;
-    launch.height = height;
+    launch.width = game.w;
+    launch.height = game.h;
     launch.audio = std::move(sound);
     launch.hostCall = callStaticIntMethod;
-    launch.firstFrames = 0;  // the host's first nativeRender runs the first frame
-    gSession->launch(std::move(launch));
+    gGame->launch(std::move(launch));
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRender(JNIEnv*, jobject) {
-    if (!gSession) return;  // no surface yet, no game
+    if (!gGame) return;  // no surface yet, no game
     gv::Director::instance().tick();
     if (gGl) {
         gv::Director::instance().drawScene(*gGl);
@@ -184,35 +220,29 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRend
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesBegin(JNIEnv*, jobject, jint id,
                                                                                          jfloat x, jfloat y) {
-    if (!gSession) return;
-    gv::Director::instance().touchBegan(id, designPoint(x, y));
+    touch(Phase::Began, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesMove(JNIEnv*, jobject, jint id,
                                                                                         jfloat x, jfloat y) {
-    if (!gSession) return;
-    gv::Director::instance().touchMoved(id, designPoint(x, y));
+    touch(Phase::Moved, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint id,
                                                                                        jfloat x, jfloat y) {
-    if (!gSession) return;
-    gv::Director::instance().touchEnded(id, designPoint(x, y));
+    touch(Phase::Ended, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeKeyBack(JNIEnv*, jobject) {
-    if (!gSession) return;  // no surface yet, no game
-    gv::Director::instance().backKey();
+    if (gGame) gv::Director::instance().backKey();
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeOnPause(JNIEnv*, jobject) {
-    if (!gSession) return;  // no surface yet, no game
-    gSession->enterBackground();
+    if (gGame) gGame->enterBackground();
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeOnResume(JNIEnv*, jobject) {
-    if (!gSession) return;  // no surface yet, no game
-    gSession->enterForeground();
+    if (gGame) gGame->enterForeground();
 }
 
 }  // extern "C"

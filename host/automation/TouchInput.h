@@ -8,6 +8,7 @@
 class TouchInput {
 public:
     static constexpr unsigned kSwipeSteps = 6;  // moves of a swipe, one frame apart
+    static constexpr int kFinger = 0;  // a script plays one finger
     using Advance = std::function<void(unsigned frames)>;
 
     // Plays a tap, down, move, up, swipe or back command, advancing the game with `advance`

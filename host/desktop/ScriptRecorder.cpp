@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "HeadlessRunner.h"
+#include "ScriptSession.h"
 #include "gv/Clock.h"
 
 ScriptRecorder::~ScriptRecorder() {
@@ -15,7 +15,7 @@ bool ScriptRecorder::open(const std::string& path, std::time_t start, long seed)
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
     // The replay's launch runs the first frame itself.
-    frame_ = HeadlessRunner::kLaunchFrames;
+    frame_ = ScriptSession::kLaunchFrames;
     line("# Grillvane recording: replay with  grillvane --headless --data-dir DIR --script " + path);
     line("date " + dateText(start));
     line("seed " + std::to_string(seed));
@@ -23,9 +23,10 @@ bool ScriptRecorder::open(const std::string& path, std::time_t start, long seed)
     return true;
 }
 
-void ScriptRecorder::touch(const char* phase, float x, float y, std::uint64_t frame) {
+void ScriptRecorder::touch(gv::TouchPhase phase, float x, float y, std::uint64_t frame) {
     catchUp(frame);
-    line(std::string(phase) + " " + number(x) + " " + number(y));
+    const char* word = phase == gv::TouchPhase::Began ? "down" : phase == gv::TouchPhase::Moved ? "move" : "up";
+    line(std::string(word) + " " + number(x) + " " + number(y));
 }
 
 void ScriptRecorder::back(std::uint64_t frame) {

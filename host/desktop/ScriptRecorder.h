@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include "gv/Touch.h"
+
 // Writes what the player does in the window as an automation script that the headless runner
 // replays exactly: first the `date` and `seed` the run started with, then `frames N` for the
 // frames that passed between two events, each event (`down`/`move`/`up X Y`, `back`,
@@ -20,8 +22,9 @@ public:
     // Opens (replaces) the file and writes the header; false with errno set when it cannot.
     bool open(const std::string& path, std::time_t start, long seed);
     bool isOpen() const { return file_ != nullptr; }
-    // frame: the Director's frame count when the event reached the game.
-    void touch(const char* phase, float x, float y, std::uint64_t frame);
+    // frame: the Director's frame count when the event reached the game. A cancelled touch
+    // is written as `up`: the script has no word for it, and the window cancels none.
+    void touch(gv::TouchPhase phase, float x, float y, std::uint64_t frame);
     void back(std::uint64_t frame);
     void lifecycle(bool background, std::uint64_t frame);
     // Writes the frames up to `frame` and the final dump, then closes the file.

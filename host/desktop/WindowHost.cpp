@@ -78,26 +78,25 @@ int runWindow(const WindowOptions& options) {
     share.answerHostCalls();
     gv::Director& director = gv::Director::instance();
     const gv::SdlWindowLetterbox::PixelRect start = window->letterbox().game();
-    GameSession& session = *options.session;
+    GameSession& game = *options.game;
     GameSession::Launch launch;
     launch.width = start.w;
     launch.height = start.h;
     launch.audio = std::move(sound);
-    launch.seed = options.seed;
-    launch.firstFrames = options.firstFrames;
-    session.launch(std::move(launch));
+    game.launch(std::move(launch));
+    if (options.onLaunched) options.onLaunched();
 
     bool running = true;
     gv::SdlWindow::Handlers handlers;
-    handlers.touch = [&](const char* phase, gv::Vec2 p) {
+    handlers.touch = [&](gv::TouchPhase phase, gv::Vec2 p) {
         if (options.onTouch) options.onTouch(phase, p.x, p.y);
     };
     handlers.back = [&] {
         if (options.onBack) options.onBack();
     };
     handlers.lifecycle = [&](bool background) {
-        if (background) session.enterBackground();
-        else session.enterForeground();
+        if (background) game.enterBackground();
+        else game.enterForeground();
         if (options.onLifecycle) options.onLifecycle(background);
     };
     handlers.quit = [&] { running = false; };
@@ -215,7 +214,7 @@ int runWindow(const WindowOptions& options) {
     gv::log("Window: %lu frames run, %lu drawn, %lu shown again", framesRun, framesDrawn, framesRepainted);
     if (options.onQuit) options.onQuit();
     share.close();
-    shown = gv::DrawList(design);  // lets go of the pictures before the texture cache goes
+    shown = gv::DrawList(design);  // lets go of the pictures before the renderer that drew them goes
     next = gv::DrawList(design);
     gl.reset();
     window.reset();

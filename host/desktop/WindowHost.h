@@ -1,7 +1,8 @@
 #pragma once
 #include <functional>
-#include <optional>
 #include <string>
+
+#include "gv/Touch.h"
 
 class GameSession;
 
@@ -9,13 +10,13 @@ class GameSession;
 // on its surface with its sound, and hooks (the script recorder listens here). Each hook is
 // optional and called after the input or lifecycle change has reached the Director.
 struct WindowOptions {
-    GameSession* session = nullptr;
-    std::optional<long> seed;  // taken right after the launch, before the first frames
-    unsigned firstFrames = 1;
-    // phase is "down", "move" or "up"; x, y in design points.
-    std::function<void(const char* phase, float x, float y)> onTouch;
+    GameSession* game = nullptr;
+    // A touch that reached the game (began, moved or ended); x, y in design points.
+    std::function<void(gv::TouchPhase phase, float x, float y)> onTouch;
     std::function<void()> onBack;
     std::function<void(bool background)> onLifecycle;
+    // Called right after the game's launch, before the first frame.
+    std::function<void()> onLaunched;
     // Called once when the window closes, before the engine is torn down: flush the
     // preferences and close the database here.
     std::function<void()> onQuit;

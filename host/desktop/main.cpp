@@ -28,7 +28,17 @@ int fail(int code, const std::string& message) {
     return code;
 }
 
-int runHeadless(GameSession& session, const CommandLine& options, const Playtest& playtest) {
+template <class Options>
+concept HasLaunchHook = requires(Options options) { options.onLaunched = std::function<void()>(); };
+
+// A window that reports the end of its launch lets the recording's seed take over exactly
+// where a replay's does; without that hook the seed equals the clock the launch seeds from.
+template <class Options>
+void whenLaunched(Options& options, std::function<void()> hook) {
+    if constexpr (HasLaunchHook<Options>) options.onLaunched = std::move(hook);
+}
+
+int runHeadless(GameSession& game, const CommandLine& options, const Playtest& playtest) {
     // Dumps own the real stdout; anything else written to stdout (the game's own prints)
     // goes to stderr, so a program reading the dumps sees nothing but dump lines.
     const int dumpFd = ::dup(STDOUT_FILENO);
@@ -39,7 +49,7 @@ int runHeadless(GameSession& session, const CommandLine& options, const Playtest
     std::optional<gv::RendererChoice::Mode> renderer;
     gv::RendererChoice::Mode asked = gv::RendererChoice::Mode::Software;
     if (!options.renderer.empty() && gv::RendererChoice::parse(options.renderer, asked)) renderer = asked;
-    HeadlessRunner runner(session, dumps, renderer);
+    HeadlessRunner runner(game, dumps, renderer);
     int code = 0;
     if (playtest.any() && !options.scriptGiven) {
         // The bot and the monkey need no script.
@@ -58,48 +68,50 @@ int runHeadless(GameSession& session, const CommandLine& options, const Playtest
         Command launch;
         launch.kind = Command::Kind::Launch;
         if (!runner.launched()) runner.execute(launch);
-        code = playtest.run(session, dumps);
+        code = playtest.run(game, dumps);
     }
     runner.finish();
     std::fclose(dumps);
     return code;
 }
 
-int runInWindow(GameSession& session, const CommandLine& options) {
-    session.readPreferences();
+int runInWindow(GameSession& game, const CommandLine& options) {
+    game.readPreferences();
     WindowOptions window;
-    window.session = &session;
+    window.game = &game;
     window.width = options.width;
     window.height = options.height;
     window.maxFrames = options.maxFrames;
     window.renderer = options.renderer;
-    // As a headless launch does: the first frame puts the first scene on before any input is
-    // read, so an early click reaches the game in the window and in a replay alike.
-    window.firstFrames = HeadlessRunner::kLaunchFrames;
 
     ScriptRecorder recorder;
     const bool recording = !options.record.empty();
     const std::time_t start = std::time(nullptr);
     const long seed = static_cast<long>(start);
+    whenLaunched(window, [recording, seed] {
+        if (recording) srand48(seed);
+        // As a headless launch does: the first frame puts the first scene on before any input
+        // is read, so an early click reaches the game in the window and in a replay alike.
+        for (unsigned i = 0; i < ScriptSession::kLaunchFrames; ++i) gv::Director::instance().tick();
+    });
     if (recording) {
-        window.seed = seed;  // it takes over exactly where a replay's does
         // The recorded run keeps the game's clock on its frames, as the replay will.
         gv::Clock::instance().setNow(start);
         if (!recorder.open(options.record, start, seed))
             return fail(2, "cannot write the recording " + options.record + ": " + std::strerror(errno));
         auto frame = [] { return gv::Director::instance().getTotalFrames(); };
-        window.onTouch = [&recorder, frame](const char* phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
+        window.onTouch = [&recorder, frame](gv::TouchPhase phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
         window.onBack = [&recorder, frame] { recorder.back(frame()); };
         window.onLifecycle = [&recorder, frame](bool background) { recorder.lifecycle(background, frame()); };
     }
-    window.onQuit = [&recorder, &session] {
+    window.onQuit = [&recorder, &game] {
         if (recorder.isOpen()) {
             recorder.finish(gv::Director::instance().getTotalFrames());
             // The state the replay's final dump must match.
             std::printf("%s\n", Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
             std::fflush(stdout);
         }
-        session.end();
+        game.end();
     };
     return WindowModule::run(window);
 }
@@ -146,6 +158,6 @@ int main(int argc, char** argv) {
     // A booking's sync runs beside the frame loop; the booking is said stored once it returns.
     setup.logSyncedBehind = true;
     if (options.demo) setup.application = [] { return std::make_unique<DemoApp>(); };
-    GameSession session(std::move(setup));  // the run: it ends when main returns
-    return options.headless ? runHeadless(session, options, playtest) : runInWindow(session, options);
+    GameSession game(std::move(setup));  // the run: it ends when main returns
+    return options.headless ? runHeadless(game, options, playtest) : runInWindow(game, options);
 }

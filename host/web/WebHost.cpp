@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <utility>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -17,15 +14,11 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "Dump.h"
 #include "ScriptError.h"
-#include "ScriptParser.h"
-#include "ScreenshotTarget.h"
-#include "TouchInput.h"
-#include "backends/media/StbFontRasterizer.h"
-#include "StbImageDecoder.h"
-#include "WebAudio.h"
 #include "backends/gles2/Gles2Renderer.h"
+#include "backends/media/StbFontRasterizer.h"
+#include "backends/web/StbImageDecoder.h"
+#include "backends/web/WebAudio.h"
 #include "gv/Engine.h"
 
 namespace web {
@@ -40,10 +33,11 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     storageKept_ = storageKept;
     GameSession::Setup setup;
     setup.resourceDir = kResourceDir;
+    setup.someScalesOnly = true;  // the pictures of the scale the canvas draws at are fetched, not every scale's
     setup.writableDir = kBooksDir;
-    setup.imageDecoder = std::make_unique<StbImageDecoder>();
+    setup.imageDecoder = std::make_unique<gv::StbImageDecoder>();
     setup.fontRasterizer = std::make_unique<gv::StbFontRasterizer>(kFontDir);
-    session_ = std::make_unique<GameSession>(std::move(setup));
+    game_ = std::make_unique<GameSession>(std::move(setup));
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = false;
@@ -61,25 +55,24 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
         gv::log("Page: WebGL gives no working shader; nothing can be drawn");
         return false;
     }
+    setCanvasSize(width, height);
     if (!storageKept_) gv::log("Page: this browser keeps no storage for the page; the books last until it closes");
-    if (!automation_) launch();
+    if (!automation_) session_.launch();
     return true;
 }
 
 void WebHost::launch() {
-    launched_ = true;
     GameSession::Launch launch;
     launch.width = kDesignWidth;
     launch.height = kDesignHeight;
-    launch.audio = std::make_unique<WebAudio>();
+    launch.audio = std::make_unique<gv::WebAudio>();
     launch.hostCall = hostCall();
-    launch.seed = std::exchange(pendingSeed_, std::nullopt);
-    session_->launch(std::move(launch));
+    game_->launch(std::move(launch));
 }
 
 double WebHost::frame(double nowMs) {
-    if (!launched_ || automation_) {
-        if (needsWalk_ && launched_) draw();
+    if (!session_.launched() || automation_) {
+        if (needsWalk_ && session_.launched()) draw();
         lastMs_ = nowMs;
         return 0;
     }
@@ -115,8 +108,26 @@ void WebHost::draw() {
 
 void WebHost::resize(int width, int height) {
     if (!renderer_) return;
-    renderer_->setTargetSize(width, height);
+    setCanvasSize(width, height);
     needsWalk_ = canvasStale_ = true;  // a canvas given a new size is blank
+}
+
+void WebHost::setCanvasSize(int width, int height) {
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+    renderer_->setTargetSize(width, height);
+    const gv::Size size{static_cast<float>(width), static_cast<float>(height)};
+    shown_.setTargetSize(size);
+    next_.setTargetSize(size);
+    gv::Director::instance().setOutputSize(size);
+}
+
+int WebHost::artScale() const { return gv::Director::instance().getArtScale(); }
+
+void WebHost::artArrived(int scale, bool whole) {
+    if (scale >= 1 && scale <= gv::Director::kMaxArtScale && whole) artIn_[scale] = true;
+    gv::TextureCache::instance().artArrived();
+    needsWalk_ = canvasStale_ = true;  // the same draw list, other pixels
 }
 
 void WebHost::contextLost() {
@@ -124,83 +135,53 @@ void WebHost::contextLost() {
     needsWalk_ = canvasStale_ = true;
 }
 
-void WebHost::touch(int phase, int id, float x, float y) {
-    if (!launched_ || automation_) return;
-    gv::Director& director = gv::Director::instance();
-    const gv::Vec2 p{x, y};
-    switch (phase) {
-    case 0: director.touchBegan(id, p); break;
-    case 1: director.touchMoved(id, p); break;
-    case 2: director.touchEnded(id, p); break;
-    default: director.touchCancelled(id, p); break;
-    }
+void WebHost::touch(gv::TouchPhase phase, int id, float x, float y) {
+    if (!session_.launched() || automation_) return;
+    gv::Director::instance().touch(phase, id, {x, y});
 }
 
 void WebHost::back() {
-    if (launched_ && !automation_) gv::Director::instance().backKey();
+    if (session_.launched() && !automation_) gv::Director::instance().backKey();
 }
 
 void WebHost::lifecycle(bool background) {
-    if (!launched_ || automation_) return;
-    if (background) session_->enterBackground();
-    else session_->enterForeground();
+    if (!session_.launched() || automation_) return;
+    if (background) game_->enterBackground();
+    else game_->enterForeground();
     lastMs_ = -1;
     needsWalk_ = true;
 }
 
 void WebHost::flushPreferences() {
-    if (launched_) gv::PreferenceStore::instance().flush();
+    if (session_.launched()) gv::PreferenceStore::instance().flush();
 }
 
 std::string WebHost::command(const std::string& text) {
-    const int line = ++line_;
     answer_.clear();
     try {
-        if (quit_) throw ScriptError(line, "the run has ended (quit)");
-        if (auto parsed = ScriptParser::parseLine(text, line)) execute(*parsed);
+        session_.run(text);
     } catch (const ScriptError& error) {
         return "line " + std::to_string(error.line()) + ": " + error.what();
     }
-    if (launched_ && !quit_) draw();
+    if (session_.launched() && !session_.quitRequested()) draw();
     return {};
 }
 
-void WebHost::execute(const Command& command) {
-    using K = Command::Kind;
-    if (command.kind == K::Launch && launched_) throw ScriptError(command.line, "the game is already launched");
-    if (command.kind == K::Screenshot) ScreenshotTarget::check(command);
-    if (command.needsLaunch() && !launched_) launch();
+void WebHost::enterBackground() { game_->enterBackground(); }
+void WebHost::enterForeground() { game_->enterForeground(); }
 
-    switch (command.kind) {
-    case K::Date: gv::Clock::instance().setNow(command.time); break;
-    case K::Seed:
-        if (launched_) srand48(command.seed);
-        else pendingSeed_ = command.seed;
-        break;
-    case K::Launch: break;
-    case K::Wait:
-    case K::Frames: ticks(command.frames); break;
-    case K::Tap:
-    case K::Down:
-    case K::Move:
-    case K::Up:
-    case K::Swipe:
-    case K::Back: TouchInput::play(command, [this](unsigned frames) { ticks(frames); }); break;
-    case K::Background: session_->enterBackground(); break;
-    case K::Foreground: session_->enterForeground(); break;
-    case K::Dump: answer_ = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); break;
-    case K::Screenshot: screenshot(command); break;
-    case K::Quit:
-        // As the runner: a game never launched has nothing to write.
-        quit_ = true;
-        if (launched_) session_->end();
-        break;
-    }
+// Drawn from that scale's art, as the runner draws it: the page fetches only the art of the
+// scale it draws at unless asked for another's.
+void WebHost::checkScreenshot(const Command& command) {
+    if (!artIn_[command.scale])
+        throw ScriptError(command.line, "the art of scale " + std::to_string(command.scale) +
+                                            " is not on the page (grillvane.fetchArt(" +
+                                            std::to_string(command.scale) + ") brings it)");
 }
 
-void WebHost::ticks(unsigned frames) {
-    gv::Director& director = gv::Director::instance();
-    for (unsigned i = 0; i < frames; ++i) director.tick();
+// As the runner: a game never launched has nothing to write.
+void WebHost::quit() {
+    if (session_.launched()) game_->end();
 }
 
 namespace {
@@ -229,7 +210,7 @@ gv::HostBridge::StaticIntCall WebHost::hostCall() {
 
 void WebHost::share() {
     if (automation_) return;  // scripts compare dumps and pictures; nothing leaves the page
-    const std::vector<unsigned char> png = screenPng();
+    const std::vector<unsigned char> png = screenPng(1, false);
     if (png.empty()) {
         gv::log("Share: the screen was not saved: the picture could not be drawn");
         return;
@@ -237,42 +218,39 @@ void WebHost::share() {
     page_share_png(png.data(), static_cast<int>(png.size()));
 }
 
-// Drawn at the runner's 800 x 480 into a framebuffer of its own, whatever the canvas size.
-std::vector<unsigned char> WebHost::screenPng() {
+std::vector<unsigned char> WebHost::screenPng(int scale, bool artOfScale) {
+    const int width = kDesignWidth * scale, height = kDesignHeight * scale;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kDesignWidth, kDesignHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    const gv::Size canvas = renderer_->targetSize();
-    renderer_->setTargetSize(kDesignWidth, kDesignHeight);
-    gv::Director::instance().drawScene(*renderer_);
+    gv::Director& director = gv::Director::instance();
+    renderer_->setTargetSize(width, height);
+    if (artOfScale) director.setOutputSize({static_cast<float>(width), static_cast<float>(height)});
+    director.drawScene(*renderer_);
     renderer_->present();
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(kDesignWidth) * kDesignHeight * 4);
-    glReadPixels(0, 0, kDesignWidth, kDesignHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
-    renderer_->setTargetSize(static_cast<int>(canvas.width), static_cast<int>(canvas.height));
+    setCanvasSize(canvasWidth_, canvasHeight_);
     needsWalk_ = canvasStale_ = true;
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the page is opaque
 
     std::vector<unsigned char> png;
     stbi_flip_vertically_on_write(1);  // GL's rows start at the bottom
-    if (!stbi_write_png_to_func(appendBytes, &png, kDesignWidth, kDesignHeight, 4, pixels.data(), kDesignWidth * 4))
-        png.clear();
+    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, pixels.data(), width * 4)) png.clear();
     return png;
 }
 
 void WebHost::screenshot(const Command& command) {
-    // The page holds the art of scale 1 only.
-    if (command.scale != 1)
-        throw ScriptError(command.line, "the page draws screenshots at scale 1 only, not " + std::to_string(command.scale));
-    const std::vector<unsigned char> png = screenPng();
+    const std::vector<unsigned char> png = screenPng(command.scale, true);
     const std::string temp = command.path + ".tmp";
     errno = 0;
     std::FILE* file = png.empty() ? nullptr : std::fopen(temp.c_str(), "wb");

@@ -1,13 +1,15 @@
 #pragma once
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "Command.h"
+#include "ScriptSession.h"
 #include "app/GameSession.h"
+#include "gv/Director.h"
 #include "gv/DrawList.h"
 #include "gv/HostBridge.h"
+#include "gv/Touch.h"
 
 namespace gv {
 class Gles2Renderer;
@@ -17,11 +19,14 @@ namespace web {
 
 // The game in the page. page.js owns the browser side (canvas, events, sound, IndexedDB) and
 // calls in here; this class owns the game side: start-up, the fixed-step frame loop, touches,
-// the back key, the lifecycle, and in automation the runner's language.
+// the back key, the lifecycle, and in automation the runner's language (through a
+// ScriptSession, as the headless runner does).
 //
 // Design space is the runner's 800 x 480; page.js hands touches in design points and keeps
-// the canvas at 5:3, so the renderer's exact fit never distorts.
-class WebHost {
+// the canvas at 5:3, so the renderer's exact fit never distorts. The canvas's pixels are the
+// Director's output: the pictures come from the art of the scale that fits them, the text is
+// rasterised for them.
+class WebHost : private ScriptSession::Host {
 public:
     static constexpr int kDesignWidth = 800;
     static constexpr int kDesignHeight = 480;
@@ -41,8 +46,13 @@ public:
     // differs from the one on show. Returns the milliseconds spent in tick and draw.
     double frame(double nowMs);
     void resize(int width, int height);
+    // The scale of the art the canvas is drawn from now (Director::getArtScale).
+    int artScale() const;
+    // Files of a package of pictures of `scale` are in; `whole`: every picture of that scale.
+    // Pictures drawn meanwhile from another scale's file take their own at the next draw.
+    void artArrived(int scale, bool whole);
     void contextLost();
-    void touch(int phase, int id, float x, float y);  // phase 0 down, 1 move, 2 up, 3 cancel
+    void touch(gv::TouchPhase phase, int id, float x, float y);
     void back();
     void lifecycle(bool background);
     // The page is going away or hidden: the preferences are written now.
@@ -58,30 +68,39 @@ public:
     unsigned long framesDrawn() const { return framesDrawn_; }
 
 private:
-    void launch();
-    void execute(const Command& command);
-    void ticks(unsigned frames);
+    void launch() override;
+    void enterBackground() override;
+    void enterForeground() override;
+    void dump(const std::string& line) override { answer_ = line; }
+    void checkScreenshot(const Command& command) override;
+    void screenshot(const Command& command) override;
+    void quit() override;
     // Walks the scene and puts it on the canvas unless it is the frame on show.
     void draw();
-    void screenshot(const Command& command);
     // What answers the game's static calls: "Share" only.
     gv::HostBridge::StaticIntCall hostCall();
     // "Share": the screen goes to page.js, which offers the browser's share sheet or downloads it.
     void share();
-    // The screen drawn at the design size, as PNG bytes (empty when it could not be drawn).
-    std::vector<unsigned char> screenPng();
+    // The screen drawn at `scale` times the design size into a framebuffer of its own, as PNG
+    // bytes (empty when it could not be drawn). With `artOfScale` the Director's output is that
+    // size meanwhile (that scale's art, text rasterised for it), as the runner draws a
+    // screenshot; else the pictures stay those the canvas is drawn from.
+    std::vector<unsigned char> screenPng(int scale, bool artOfScale);
+    // The canvas's size as the renderer, the draw lists and the Director's output see it.
+    void setCanvasSize(int width, int height);
 
-    std::unique_ptr<GameSession> session_;  // the page's run, from start() on
+    std::unique_ptr<GameSession> game_;  // the page's run, from start() on
     std::unique_ptr<gv::Gles2Renderer> renderer_;
-    bool automation_ = false, launched_ = false, quit_ = false, storageKept_ = true;
+    bool automation_ = false, storageKept_ = true;
     bool needsWalk_ = true;   // a frame ran (or the canvas changed) since the last walk
     bool canvasStale_ = true; // the canvas no longer holds the frame on show
     gv::DrawList shown_{{kDesignWidth, kDesignHeight}}, next_{{kDesignWidth, kDesignHeight}};
     unsigned long framesDrawn_ = 0;
-    int line_ = 0;  // lines so far, counted as on a pipe
+    int canvasWidth_ = kDesignWidth, canvasHeight_ = kDesignHeight;
+    bool artIn_[gv::Director::kMaxArtScale + 1] = {};  // every picture of that scale is on the page
     std::string answer_;
     double lastMs_ = -1, pendingSeconds_ = 0;
-    std::optional<long> pendingSeed_;
+    ScriptSession session_{*this};
 };
 
 }  // namespace web

@@ -8,8 +8,20 @@
 #include "gv/Log.h"
 
 namespace {
+
 std::string gReply;
+
+// page.js numbers a pointer's phases 0 down, 1 move, 2 up and 3 cancel.
+gv::TouchPhase touchPhase(int pagePhase) {
+    switch (pagePhase) {
+    case 0: return gv::TouchPhase::Began;
+    case 1: return gv::TouchPhase::Moved;
+    case 2: return gv::TouchPhase::Ended;
+    default: return gv::TouchPhase::Cancelled;
+    }
 }
+
+}  // namespace
 
 extern "C" {
 
@@ -18,8 +30,12 @@ EMSCRIPTEN_KEEPALIVE int gv_start(int automation, int storageKept, int width, in
 }
 EMSCRIPTEN_KEEPALIVE double gv_frame(double nowMs) { return web::WebHost::instance().frame(nowMs); }
 EMSCRIPTEN_KEEPALIVE void gv_resize(int width, int height) { web::WebHost::instance().resize(width, height); }
+EMSCRIPTEN_KEEPALIVE int gv_art_scale() { return web::WebHost::instance().artScale(); }
+EMSCRIPTEN_KEEPALIVE void gv_art_arrived(int scale, int whole) { web::WebHost::instance().artArrived(scale, whole != 0); }
 EMSCRIPTEN_KEEPALIVE void gv_context_lost() { web::WebHost::instance().contextLost(); }
-EMSCRIPTEN_KEEPALIVE void gv_touch(int phase, int id, float x, float y) { web::WebHost::instance().touch(phase, id, x, y); }
+EMSCRIPTEN_KEEPALIVE void gv_touch(int phase, int id, float x, float y) {
+    web::WebHost::instance().touch(touchPhase(phase), id, x, y);
+}
 EMSCRIPTEN_KEEPALIVE void gv_back() { web::WebHost::instance().back(); }
 EMSCRIPTEN_KEEPALIVE void gv_lifecycle(int background) { web::WebHost::instance().lifecycle(background != 0); }
 EMSCRIPTEN_KEEPALIVE void gv_flush_preferences() { web::WebHost::instance().flushPreferences(); }

@@ -30,15 +30,49 @@
   }
   screen.querySelector('button').addEventListener('click', function () { location.reload(); });
 
-  // The pictures come per scale (packages "<group>-<scale>x"); the game draws its design
-  // pixels, so scale 1 is the one fetched.
-  function pictureScale() {
-    return 1;
+  // ---- the canvas and the scale of its pictures -----------------------------------------
+  var DESIGN_W = 800, DESIGN_H = 480, MAX_ART_SCALE = 3;
+  var automation = new URLSearchParams(location.search).has('automation');
+  // The canvas at 5:3, as large as the window holds it (CSS pixels), and its own pixels at the
+  // screen's pixel ratio; in automation the design size at that ratio. page.js lays it out so.
+  function canvasLayout() {
+    var ratio = window.devicePixelRatio || 1;
+    var w = window.innerWidth, h = window.innerHeight;
+    var cssW = w, cssH = w * DESIGN_H / DESIGN_W;
+    if (cssH > h) { cssH = h; cssW = h * DESIGN_W / DESIGN_H; }
+    var boxW = automation ? DESIGN_W : cssW, boxH = automation ? DESIGN_H : cssH;
+    return { cssW: cssW, cssH: cssH, ratio: ratio,
+             width: Math.max(1, Math.round(boxW * ratio)), height: Math.max(1, Math.round(boxH * ratio)) };
   }
-  var scale = pictureScale();
-  function wanted(phase) {
-    return files.packages.filter(function (p) { return p.phase === phase && (p.scale === null || p.scale === scale); });
+  // The scale of the art the game draws on that many pixels, worked out as the engine's
+  // Director does: the letterboxed game's width in whole pixels over 800, then the smallest
+  // scale the art is made at (1 to 3) at or above it.
+  function artScaleFor(width, height) {
+    var gameWidth = width * DESIGN_H > height * DESIGN_W ? Math.floor((height * DESIGN_W + DESIGN_H / 2) / DESIGN_H)
+                                                         : width;
+    return Math.min(MAX_ART_SCALE, Math.max(1, Math.ceil(gameWidth / DESIGN_W - 1e-3)));
   }
+  // The scales from `s` outwards, the finer of two as near: the order in which the engine takes
+  // another scale's picture where that scale's is missing.
+  function scalesFrom(s) {
+    var order = [s];
+    for (var d = 1; d < MAX_ART_SCALE; ++d) {
+      [s + d, s - d].forEach(function (t) { if (t >= 1 && t <= MAX_ART_SCALE) order.push(t); });
+    }
+    return order;
+  }
+
+  // The pictures come per scale (packages "<group>-<scale>x"), the rest in one package per
+  // group for every scale. Only the pictures of the scale the canvas draws at are fetched.
+  var firstLayout = canvasLayout();
+  var scale = artScaleFor(firstLayout.width, firstLayout.height);
+  function shared(phase) {
+    return files.packages.filter(function (p) { return p.phase === phase && p.scale === null; });
+  }
+  function ofScale(phase, s) {
+    return files.packages.filter(function (p) { return p.phase === phase && p.scale === s; });
+  }
+  function sum(list) { return list.reduce(function (n, p) { return n + p.bytes; }, 0); }
 
   // ---- fetching with a count of the bytes -------------------------------------------------
   function opened(url) {
@@ -78,14 +112,16 @@
     fail('This browser cannot run the game: it has no WebAssembly. A recent browser can.');
     return;
   }
-  var first = wanted('first');
-  var total = files.code.jsBytes + files.code.wasmBytes + first.reduce(function (n, p) { return n + p.bytes; }, 0);
-  var received = 0;
+  var total = files.code.jsBytes + files.code.wasmBytes + sum(shared('first')) + sum(ofScale('first', scale));
+  var received = 0, shownPercent = 0;
   function progress(n) {
     received += n;
     var percent = Math.min(100, Math.floor(received * 100 / total));
-    bar.style.width = percent + '%';
-    screen.setAttribute('aria-valuenow', String(percent));
+    if (percent > shownPercent) {  // a scale given up for another takes its bytes back: the bar never shrinks
+      shownPercent = percent;
+      bar.style.width = percent + '%';
+      screen.setAttribute('aria-valuenow', String(percent));
+    }
     if (received >= total) status.textContent = 'Lighting the grill…';
   }
   performance.mark('grillvane-loading');
@@ -105,7 +141,35 @@
     return stream.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
   });
   var glue = bytes(files.code.js, progress).then(function (b) { return new TextDecoder().decode(b); });
-  var firstPackages = Promise.all(first.map(function (p) { return fetchPackage(p, progress); }));
+  // The first screen's pictures of the scale the canvas draws at; where they do not come (an
+  // offline start at a scale the service worker has not kept) those of the nearest scale that
+  // do, which the engine draws stretched until the canvas's own come.
+  function firstPictures() {
+    var order = scalesFrom(scale).filter(function (s) { return ofScale('first', s).length > 0; });
+    function attempt(i, firstError) {
+      if (i >= order.length) return Promise.reject(firstError || new Error('no pictures are packed'));
+      var list = ofScale('first', order[i]), counted = 0;
+      if (i > 0) total += sum(list);
+      return Promise.all(list.map(function (p) {
+        return fetchPackage(p, function (n) { counted += n; progress(n); }).catch(function (error) {
+          throw new Error(p.url + ' did not come (' + error.message + ')');
+        });
+      })).then(function (got) {
+        scale = order[i];
+        return got;
+      }, function (error) {
+        received -= counted;
+        total -= sum(list);
+        if (i + 1 < order.length) console.warn('grillvane: ' + error.message + '; the pictures of another scale stand in');
+        return attempt(i + 1, firstError || error);
+      });
+    }
+    return attempt(0, null);
+  }
+  var firstPackages = Promise.all([
+    Promise.all(shared('first').map(function (p) { return fetchPackage(p, progress); })),
+    firstPictures(),
+  ]).then(function (got) { return got[0].concat(got[1]); });
 
   // After the loading screen's first paint: making a WebGL context may hold the page a moment.
   var webgl = new Promise(function (resolve) {
@@ -124,7 +188,7 @@
   var later = null;
   function fetchLater(arrived, onProgress) {
     if (later) return later;
-    var rest = wanted('rest'), sounds = wanted('sounds');
+    var rest = shared('rest').concat(ofScale('rest', scale)), sounds = shared('sounds');
     var restTotal = rest.reduce(function (n, p) { return n + p.bytes; }, 0), restReceived = 0;
     function phase(list, count) {
       return Promise.all(list.map(function (p) {
@@ -158,6 +222,24 @@
     var waiters = retryWaiters;
     retryWaiters = [];
     waiters.forEach(function (resolve) { resolve(); });
+  }
+
+  // The pictures of another scale, once the canvas draws at it (a zoom, a window moved to a
+  // finer screen): the first screen's, then the rest, those `had` says are in skipped. Resolves
+  // true once every one is in, false when one did not come (the pictures in hand stand in).
+  function fetchArt(s, had, arrived) {
+    return ofScale('first', s).concat(ofScale('rest', s)).reduce(function (chain, p) {
+      return chain.then(function (ok) {
+        if (!ok || had(p)) return ok;
+        return fetchPackage(p, function () {}).then(function (got) {
+          arrived(got);
+          return true;
+        }, function (error) {
+          console.warn('grillvane: the pictures of scale ' + s + ' did not come (' + p.url + ': ' + error.message + ')');
+          return false;
+        });
+      });
+    }, Promise.resolve(ofScale('first', s).length > 0));
   }
 
   // ---- keeping this version for offline starts ---------------------------------------------
@@ -194,7 +276,8 @@
         return {};
       },
       gvLoader: {
-        files: files, scale: scale, first: packages, later: fetchLater, retryLater: retryLater,
+        files: files, scale: scale, first: packages, later: fetchLater, retryLater: retryLater, art: fetchArt,
+        canvasLayout: canvasLayout, ofScale: ofScale,
         hide: function () { screen.hidden = true; },
         letThrough: function () { screen.style.pointerEvents = 'none'; },
         fail: fail, ready: ready.resolve,

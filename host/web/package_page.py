@@ -155,8 +155,9 @@ def manifest(icon_names):
     }
 
 
-def build(inputs, out, templates=HERE):
-    """Writes the page into `out` (made anew). Returns the list the loader and the worker read."""
+def build(inputs, out, templates=HERE, compress=True):
+    """Writes the page into `out` (made anew), with the compressed copies unless told not to.
+    Returns the list the loader and the worker read."""
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
@@ -218,7 +219,8 @@ def build(inputs, out, templates=HERE):
     if "/*gv:" in worker:
         raise SystemExit("package_page: sw.js still holds a placeholder")
     write_output(out, "sw.js", worker.encode(), written)
-    compress_all(out, written)
+    if compress:
+        compress_all(out, written)
     return files
 
 
@@ -241,8 +243,11 @@ def compress_all(out, names):
                 with open(path + ".br", "wb") as f:
                     f.write(run.stdout)
 
+    # The largest first, so that the longest brotli runs do not start last.
+    worth_trying = sorted((n for n in names if n.endswith(COMPRESSIBLE)),
+                          key=lambda n: os.path.getsize(os.path.join(out, n)), reverse=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-        list(pool.map(one, [n for n in names if n.endswith(COMPRESSIBLE)]))
+        list(pool.map(one, worth_trying))
 
 
 def read_list(dist):

@@ -19,7 +19,9 @@
   // Written into the in-memory file system as their packages come; `coming` holds a promise
   // for every file of a package not yet in.
   var coming = new Map();
+  var put = new Set();  // the packages in, by name
   function putPackage(got) {
+    put.add(got.info.url);
     got.info.files.forEach(function (entry) {
       var path = entry[0], at = entry[1], size = entry[2];
       var slash = path.lastIndexOf('/');
@@ -29,6 +31,7 @@
       coming.delete(path);
       if (waiting) waiting.resolve();
     });
+    if (started && got.info.scale !== null) Module._gv_art_arrived(got.info.scale, artWhole(got.info.scale) ? 1 : 0);
   }
   function expectLater() {
     loader.files.packages.forEach(function (p) {
@@ -84,6 +87,34 @@
     rest.held = [];
     held.forEach(function (run) { run(); });
   }
+
+  // ---- the pictures of other scales -----------------------------------------------------------
+  // The loader brought the pictures of the scale the canvas drew at when the page opened, and
+  // the rest phase brings the rest of them. When the canvas comes to draw at another scale (a
+  // zoom, a window moved to a finer screen) its pictures are fetched then; until they are in
+  // the engine draws the pictures in hand, stretched. One that did not come is asked for again
+  // at the next look (a resize, the link back).
+  var otherArt = new Map();  // scale -> promise: every picture of it came
+  function artWhole(s) {
+    var list = loader.ofScale('first', s).concat(loader.ofScale('rest', s));
+    return list.length > 0 && list.every(function (p) { return put.has(p.url); });
+  }
+  function fetchArt(s) {
+    if (s === loader.scale) return fetchRest().then(function () { return artWhole(s); });
+    if (!otherArt.has(s)) {
+      otherArt.set(s, loader.art(s, function (p) { return put.has(p.url); }, putPackage).then(function (whole) {
+        if (!whole) otherArt.delete(s);
+        return whole;
+      }));
+    }
+    return otherArt.get(s);
+  }
+  // The scale in hand is the rest phase's (after the first frame).
+  function followArt() {
+    var s = started ? Module._gv_art_scale() : loader.scale;
+    return s === loader.scale ? Promise.resolve(true) : fetchArt(s);
+  }
+  window.addEventListener('online', followArt);
 
   // ---- the books in IndexedDB -------------------------------------------------------------
   // Every change under /books (a write, a rename, a removal: SQLite's commits and journal, the
@@ -167,23 +198,22 @@
   });
 
   // ---- the canvas -----------------------------------------------------------------------------
-  // At 5:3 between plain bands, drawn at the screen's pixel ratio; a new ratio (a window
-  // dragged to another screen, a zoom) re-sizes it as a resize does. Browsers do not all
-  // tell of a new ratio, so each frame looks.
+  // At 5:3 between plain bands, drawn at the screen's pixel ratio (in automation the design
+  // size at that ratio), the game drawn for its pixels; a new ratio (a window dragged to another
+  // screen, a zoom) re-sizes it as a resize does. Browsers do not all tell of a new ratio, so
+  // each frame looks.
   var laidOutRatio = 0;
   function layout() {
-    laidOutRatio = window.devicePixelRatio || 1;
-    var w = window.innerWidth, h = window.innerHeight;
-    var cssW = w, cssH = w * DESIGN_H / DESIGN_W;
-    if (cssH > h) { cssH = h; cssW = h * DESIGN_W / DESIGN_H; }
-    canvas.style.width = cssW + 'px';
-    canvas.style.height = cssH + 'px';
-    var ratio = window.devicePixelRatio || 1;
-    var bw = Math.max(1, Math.round(cssW * ratio)), bh = Math.max(1, Math.round(cssH * ratio));
-    if (automation) { bw = DESIGN_W; bh = DESIGN_H; }
-    if (bw !== canvas.width || bh !== canvas.height) {
-      canvas.width = bw; canvas.height = bh;
-      if (started) Module._gv_resize(bw, bh);
+    var box = loader.canvasLayout();
+    laidOutRatio = box.ratio;
+    canvas.style.width = box.cssW + 'px';
+    canvas.style.height = box.cssH + 'px';
+    if (box.width !== canvas.width || box.height !== canvas.height) {
+      canvas.width = box.width; canvas.height = box.height;
+      if (started) {
+        Module._gv_resize(box.width, box.height);
+        followArt();
+      }
     }
     turned();
   }
@@ -192,6 +222,7 @@
 
   // ---- touches and keys -----------------------------------------------------------------------
   var pointers = new Map();  // pointerId -> small touch id
+  var DOWN = 0, MOVE = 1, UP = 2, CANCEL = 3;  // a pointer's phases, as gv_touch takes them
   function designPoint(e) {
     var r = canvas.getBoundingClientRect();
     return { x: (e.clientX - r.left) / r.width * DESIGN_W, y: (1 - (e.clientY - r.top) / r.height) * DESIGN_H };
@@ -204,27 +235,27 @@
     return function (e) {
       e.preventDefault();
       unlockAudio();
-      if (phase === 2 && e.pointerType === 'touch') askFullScreen();
+      if (phase === UP && e.pointerType === 'touch') askFullScreen();
       if (!started) return;
       var id;
-      if (phase === 0) {
+      if (phase === DOWN) {
         id = freeId();
         pointers.set(e.pointerId, id);
         try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
       } else {
         if (!pointers.has(e.pointerId)) return;
         id = pointers.get(e.pointerId);
-        if (phase >= 2) pointers.delete(e.pointerId);
+        if (phase === UP || phase === CANCEL) pointers.delete(e.pointerId);
       }
       var p = designPoint(e);
-      if (phase === 1 && !rest.in && rest.held.length >= HELD_MOVES) return;
+      if (phase === MOVE && !rest.in && rest.held.length >= HELD_MOVES) return;
       holdOrPass(function () { Module._gv_touch(phase, id, p.x, p.y); });
     };
   }
-  canvas.addEventListener('pointerdown', pointer(0));
-  canvas.addEventListener('pointermove', pointer(1));
-  canvas.addEventListener('pointerup', pointer(2));
-  canvas.addEventListener('pointercancel', pointer(3));
+  canvas.addEventListener('pointerdown', pointer(DOWN));
+  canvas.addEventListener('pointermove', pointer(MOVE));
+  canvas.addEventListener('pointerup', pointer(UP));
+  canvas.addEventListener('pointercancel', pointer(CANCEL));
   ['touchstart', 'touchmove', 'gesturestart', 'dblclick', 'contextmenu'].forEach(function (name) {
     document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
   });
@@ -481,6 +512,7 @@
     }
     started = true;
     performance.mark('grillvane-started');  // WebGL context made, the game launched
+    followArt();  // the canvas may have changed while the files came
     loader.letThrough();  // a tap before the first frame's paint is the game's already
     if (!storageKept) tellNothingKept();
     canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); }, false);
@@ -489,7 +521,7 @@
     if (!inBackground) { looping = true; requestAnimationFrame(loop); }
     if (automation) {
       // Scripts may go anywhere at once: every file is in before the first line runs.
-      fetchRest().then(function () { loader.hide(); loader.ready(); });
+      fetchRest().then(followArt).then(function () { loader.hide(); loader.ready(); });
     } else {
       loader.ready();
     }
@@ -521,6 +553,14 @@
     storageKept: function () { return storageKept; },
     // The version of the page's files (the list's content hash).
     version: function () { return loader.files.version; },
+    // Brings every picture of that scale (1 to 3) onto the page, for screenshots at it.
+    fetchArt: function (s) {
+      if (!started) return Promise.reject(new Error('the page is not ready'));
+      if ([1, 2, 3].indexOf(s) < 0) return Promise.reject(new Error(s + ' is not a scale of the art (1 to 3)'));
+      return fetchArt(s).then(function (whole) {
+        if (!whole) throw new Error('the pictures of scale ' + s + ' did not come');
+      });
+    },
     // A file the page wrote (a screenshot), as base64.
     file: function (path) {
       var bytes = FS.readFile(path), text = '';

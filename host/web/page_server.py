@@ -8,6 +8,7 @@ import hashlib
 import http.server
 import os
 import re
+import socket
 import sys
 import threading
 
@@ -39,16 +40,20 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
     folder = None        # set per server
     log_requests = False
     served = None        # a list each answer is noted in: (path, status, coding, bytes sent)
+    open_connections = None  # the connections being served, ended when the server stops
 
     def log_message(self, *args):
         if self.log_requests:
             super().log_message(*args)
 
     def handle(self):
+        self.open_connections.add(self.connection)
         try:
             super().handle()
-        except (ConnectionResetError, BrokenPipeError):
-            pass  # the browser let go of the connection (a page closed, a fetch cancelled)
+        except (ConnectionResetError, BrokenPipeError, OSError):
+            pass  # the browser let go of the connection (a page closed, a fetch cancelled), or the server stopped
+        finally:
+            self.open_connections.discard(self.connection)
 
     def do_HEAD(self):
         self.answer(body=False)
@@ -118,8 +123,9 @@ class PageServer:
     def __init__(self, folder, port=0, log_requests=False):
         self.folder = os.path.abspath(folder)
         self.served = []
+        self.open_connections = set()
         handler = type("Handler", (PageHandler,), {"folder": lambda _: self.folder, "log_requests": log_requests,
-                                                   "served": self.served})
+                                                   "served": self.served, "open_connections": self.open_connections})
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
@@ -127,8 +133,14 @@ class PageServer:
         self.thread.start()
 
     def stop(self):
+        """Nothing more is served, also on the connections a browser keeps open."""
         self.httpd.shutdown()
         self.httpd.server_close()
+        for connection in list(self.open_connections):
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
 
 
 def main():

@@ -7,20 +7,57 @@
 var FILES = /*gv:files*/null;
 var CACHE = 'grillvane-' + FILES.version;
 var PAGE = new URL('./', self.location).href;
-var SCALE = Number(new URL(self.location).searchParams.get('scale') || 1);
 
-// Every file of this version but the page, and pictures only of the scale the page draws at
-// (registered as sw.js?scale=N; a picture scale fetched later is kept when it comes).
-function kept() {
+// Every file of this version that a page needs whatever scale its pictures are drawn at.
+function shared() {
   var names = [FILES.code.js, FILES.code.wasm].concat(FILES.shell);
-  FILES.packages.forEach(function (p) {
-    if (p.scale === null || p.scale === SCALE) names.push(p.url);
-  });
+  FILES.packages.forEach(function (p) { if (p.scale === null) names.push(p.url); });
   return names;
 }
 var LISTED = new Set();
 [FILES.code.js, FILES.code.wasm].concat(FILES.shell, FILES.packages.map(function (p) { return p.url; }))
   .forEach(function (name) { LISTED.add(new URL(name, self.location).href); });
+
+// The scales of the pictures an older version kept: the scales this browser draws at.
+var SCALED_PACKAGE = /\/(?:first|rest)-(\d+)x\.[0-9a-f]+\.pack$/;
+function scalesKeptBefore() {
+  return caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (name) {
+      return name.indexOf('grillvane-') === 0 && name !== CACHE;
+    }).map(function (name) {
+      return caches.open(name).then(function (cache) { return cache.keys(); });
+    }));
+  }).then(function (lists) {
+    var scales = new Set();
+    lists.forEach(function (requests) {
+      requests.forEach(function (request) {
+        var m = SCALED_PACKAGE.exec(new URL(request.url).pathname);
+        if (m) scales.add(Number(m[1]));
+      });
+    });
+    return scales;
+  });
+}
+
+// The pictures of every scale the page fetched on this visit (they are in the HTTP cache), and
+// for a new version the scales the older one kept; the other scales only when a page asks.
+function keepPictures(cache) {
+  return scalesKeptBefore().then(function (before) {
+    return Promise.all(FILES.packages.filter(function (p) { return p.scale !== null; }).map(function (p) {
+      var url = new URL(p.url, self.location).href;
+      return fetch(url, { cache: 'only-if-cached', mode: 'same-origin' }).then(function (response) {
+        return response.ok ? response : null;
+      }, function () { return null; }).then(function (cached) {
+        if (cached) return cache.put(url, cached);
+        if (!before.has(p.scale)) return null;
+        return fetch(url).then(function (response) {
+          if (!response.ok) throw new Error(p.url + ' answered ' + response.status);
+          return cache.put(url, response);
+        });
+      });
+    }));
+  });
+}
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
@@ -33,7 +70,9 @@ self.addEventListener('install', function (event) {
         return cache.put(PAGE, response);
       });
     }).then(function () {
-      return cache.addAll(kept());
+      return cache.addAll(shared());
+    }).then(function () {
+      return keepPictures(cache);
     });
   }));
 });
@@ -64,7 +103,7 @@ self.addEventListener('fetch', function (event) {
     return cache.match(bare).then(function (hit) {
       if (hit) return hit;
       return fetch(request).then(function (response) {
-        // A picture scale fetched for the first time is kept as well.
+        // The pictures of a scale the page comes to draw at are kept as they come.
         if (response.ok) cache.put(bare, response.clone());
         return response;
       });

@@ -1,7 +1,5 @@
 #include "app/GameSession.h"
 
-#include <stdlib.h>
-
 #include "app/GameApp.h"
 #include "data/DBHandler.h"
 #include "gv/Backends.h"
@@ -12,6 +10,7 @@ GameSession::GameSession(Setup setup) : makeApplication_(std::move(setup.applica
     gv::Files& files = gv::Files::instance();
     files.setResourceDir(setup.resourceDir);
     files.setOverrideDir(setup.overrideDir);
+    files.setSomeScalesOnly(setup.someScalesOnly);
     files.setWritableDir(setup.writableDir);
     gv::Backends::setImageDecoder(std::move(setup.imageDecoder));
     gv::Backends::setFontRasterizer(std::move(setup.fontRasterizer));
@@ -32,8 +31,6 @@ void GameSession::launch(Launch launch) {
     director.setFrameSize({static_cast<float>(launch.width), static_cast<float>(launch.height)});
     director.setHasView(true);
     engine_.setApplication(makeApplication_()).run();
-    if (launch.seed) srand48(*launch.seed);
-    for (unsigned i = 0; i < launch.firstFrames; ++i) director.tick();
     launched_ = true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "gv/Application.h"
@@ -18,7 +17,8 @@
 //   rasterizer, how the books sync.
 //   launch(): the stored preferences (unless read already), the audio backend, the host's
 //   answer to the game's static calls, the game started on the surface (its application made
-//   and run), the seed asked for, the first frames.
+//   and run, which seeds lrand48 from the clock). A seed of the host's own and the first
+//   frames come after it (ScriptSession's launch, the window's).
 //   end(): the run is closing: the application keeps what must be kept (the game writes its
 //   books) and the preferences are written.
 // The run ends when the session is destroyed.
@@ -28,6 +28,7 @@ public:
         std::string resourceDir;
         std::string overrideDir;  // empty for none
         std::string writableDir;  // created when missing
+        bool someScalesOnly = false;  // the resource folder holds the art of some scales only (Files)
         std::unique_ptr<gv::ImageDecoder> imageDecoder;
         std::unique_ptr<gv::FontRasterizer> fontRasterizer;
         // A booking's sync runs beside the frame loop (DBHandler::setLogSyncedBehind).
@@ -42,9 +43,6 @@ public:
         // Without one the run's bridge answers as it already does (in a fresh run: nothing
         // answers, every code is recorded).
         gv::HostBridge::StaticIntCall hostCall;
-        std::optional<long> seed;  // srand48 once the game has started, before the first frame
-        // Frames run at once: the first puts the first scene on, so an early touch reaches it.
-        unsigned firstFrames = 1;
     };
 
     explicit GameSession(Setup setup);

@@ -4,7 +4,8 @@
 # draws offscreen and says so once), once with an EGL pbuffer context current, where the
 # picture read back must be the headless runner's screenshot of the same screen, and once
 # more without GL through surfaces of many sizes, each drawn offscreen or refused with one
-# line. Each JVM gets at most 120 s.
+# line, and once with GL through surfaces of other shapes than the game's (the picture between
+# bands, taps on the bands reaching nothing). Each JVM gets at most 120 s.
 # Usage: jni_host_test.sh JAVAC JAVA SOURCE_DIR BUILD_DIR
 set -eu
 javac=$1 java=$2 src=$3 build=$4
@@ -35,8 +36,9 @@ if [ -n "$runtimes" ]; then
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:handle_segv=0"
 fi
 
-# The software renderer's picture of the opening view, as the driver reaches it.
-printf 'frames 5\ntap 400 240\nframes 90\nscreenshot %s\n' "$work/opening.png" >"$work/opening.gvs"
+# The software renderer's picture of the opening view, as the driver reaches it, at scales 1 and 2.
+printf 'frames 5\ntap 400 240\nframes 90\nscreenshot %s\nscreenshot %s 2\n' "$work/opening.png" "$work/opening2.png" \
+    >"$work/opening.gvs"
 "$build/grillvane" --headless --data-dir "$work/reference" --res-dir "$build/res" --script "$work/opening.gvs" >/dev/null
 
 run_driver() {  # data folder, then the driver's arguments
@@ -45,6 +47,7 @@ run_driver() {  # data folder, then the driver's arguments
     mkdir -p "$data"
     timeout -k 5 120 "$java" -Djava.library.path="$build" \
         -Dgrillvane.dataDir="$data" -Dgrillvane.resDir="$build/res" -Dgrillvane.reference="$work/opening.png" \
+        -Dgrillvane.reference2="$work/opening2.png" \
         -cp "$work/classes" JniHostDriver "$@" 2>"$data.log" || { cat "$data.log" >&2; return 1; }
     test -f "$data/User.db"
 }
@@ -62,6 +65,10 @@ if grep -q "Renderer: software" "$work/gl.log"; then
     cat "$work/gl.log" >&2
     exit 1
 fi
+
+# Surfaces of other shapes than the game's, with GL: the game between black bands at the
+# surface's own pixels, taps through the same letterbox.
+run_driver "$work/letterbox" letterbox
 
 # Surface sizes with no GL context current: the software renderer draws each side from 1 to
 # 16384 pixels and refuses the rest with one line, the JVM living on (23000 x 23000, drawn

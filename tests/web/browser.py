@@ -31,8 +31,8 @@ class Browser:
 
     TIMEOUT = 60.0
 
-    def __init__(self, width=800, height=480):
-        self.width, self.height = width, height
+    def __init__(self, width=800, height=480, ratio=1):
+        self.width, self.height, self.ratio = width, height, ratio
         self.profile = tempfile.mkdtemp(prefix="grillvane-chromium-")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
@@ -170,8 +170,21 @@ class Browser:
         for domain in ("Page", "Runtime", "Log"):
             self.send(domain + ".enable")
         # Headless windows keep room for a window frame: the page gets exactly the size asked.
+        self.set_ratio(self.ratio)
+
+    def set_ratio(self, ratio):
+        """The screen's device pixel ratio (the page's size in CSS pixels unchanged)."""
+        self.ratio = ratio
         self.send("Emulation.setDeviceMetricsOverride", {"width": self.width, "height": self.height,
-                                                         "deviceScaleFactor": 1, "mobile": False})
+                                                         "deviceScaleFactor": ratio, "mobile": False})
+
+    def capture(self, path):
+        """The page as the screen shows it, at its device pixels, written as a PNG."""
+        shot = self.send("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": 0, "y": 0, "width": self.width, "height": self.height, "scale": 1}})
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        return path
 
     def new_page(self):
         """Closes the page and opens a new one in the same browser and profile, as a player who

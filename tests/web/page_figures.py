@@ -4,7 +4,10 @@ it (host/web/page_server.py: compressed copies, cached hashed names):
 - a new player on a phone's link: the main thread slowed 4x, 9 Mbit/s with 60 ms, a fresh
   profile, a screen of 844 x 390 at a ratio of 1: the loading screen's first paint, the first
   frame and the bytes on the wire before it (three visits, each in a new browser), what the
-  whole visit downloads, and the WebGL draw calls a second on the still intro;
+  whole visit downloads (the pictures' bytes apart), and the WebGL draw calls a second on the
+  still intro;
+- the same at a ratio of 3 (a canvas of 1950 x 1170, the pictures of scale 3), its visits
+  taken in turn with those at ratio 1: how much later its first frame comes;
 - the second visit with no network at all (the service worker's copies), main thread 4x, and
   the draw calls a second on its still opening view;
 - the frame time on the floor during a shift reached by clicks, and on the busiest floor.
@@ -12,6 +15,7 @@ it (host/web/page_server.py: compressed copies, cached hashed names):
     python3 tests/web/page_figures.py DIST_DIR GRILLVANE_BINARY"""
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -27,6 +31,8 @@ CPU_SLOWDOWN = 4
 LINK_KBIT, LINK_LATENCY_MS = 9000, 60
 VISITS = 3
 STILL_FRAMES = 120
+FINE_RATIO = 3
+SCALED = re.compile(r"^(?:first|rest)-\dx\.")
 
 COUNT_DRAWS = ("window.__draws = 0;"
                "for (const name of ['drawElements', 'drawArrays']) {"
@@ -90,10 +96,10 @@ def click(browser, x, y):
     browser.click(x, DESIGN_H - y)  # the page is 800 x 480: CSS pixels are design points, y down
 
 
-def first_visit(server, warm):
+def first_visit(server, warm, ratio=1):
     """One new player: returns the marks, the bytes before the first frame and in all, and the
     draw calls a second on the still intro."""
-    with Browser(*PHONE) as browser:
+    with Browser(*PHONE, ratio=ratio) as browser:
         if warm:  # the browser already running and drawing, as a phone's is when a link is tapped
             browser.open("data:text/html,<p>a page before")
             browser.wait_until("performance.getEntriesByType('paint').length")
@@ -141,10 +147,24 @@ def offline_visits(server):
         return firsts, scene, still_draws(browser)
 
 
+def canvas_pixels(ratio):
+    """The canvas's own pixels on the phone's screen: the largest 5:3 box, at that ratio."""
+    css_w = min(PHONE[0], PHONE[1] * 800 / DESIGN_H)
+    return round(css_w * ratio), round(css_w * DESIGN_H / 800 * ratio)
+
+
+def picture_bytes(fetched):
+    """The bytes on the wire of each package of pictures a visit fetched, by name."""
+    return {name.split(".")[0]: transfer for name, transfer, _, _ in fetched if SCALED.match(name)}
+
+
 def main(dist, runner):
     server = Server(dist)
     try:
-        visits = [first_visit(server, warm=True) for _ in range(VISITS)]
+        visits, finer = [], []
+        for _ in range(VISITS):  # in turn, so that the machine's load weighs on both alike
+            visits.append(first_visit(server, warm=True))
+            finer.append(first_visit(server, warm=True, ratio=FINE_RATIO))
         cold = first_visit(server, warm=False)[0]
         paints = [m["first-contentful-paint"] for m, *_ in visits]
         firsts = [m["grillvane-first-frame"] for m, *_ in visits]
@@ -163,6 +183,17 @@ def main(dist, runner):
         print("  files: " + ", ".join("%s %.0f kB (%.0f kB unpacked) at %.0f ms" % (n, t / 1e3, d / 1e3, at)
                                       for n, t, d, at in visits[0][5]))
         print("  still intro: %s WebGL draw calls a second" % span([v[4] for v in visits], "", 1))
+        print("  the pictures' packages on the wire: %s" % ", ".join(
+            "%s %.0f kB" % item for item in sorted((n, t / 1e3) for n, t in picture_bytes(visits[0][5]).items())))
+        fine_firsts = [m["grillvane-first-frame"] for m, *_ in finer]
+        print("the same at ratio %d (a canvas of %dx%d, the pictures of scale 3), visits taken in turn:" % (
+            (FINE_RATIO,) + canvas_pixels(FINE_RATIO)))
+        print("  first frame at %s: %.0f ms after the ratio-1 screen's (medians)" % (
+            span(fine_firsts), statistics.median(fine_firsts) - statistics.median(firsts)))
+        print("  on the wire before it: %s; the whole visit %s" % (
+            span([v[1] / 1e6 for v in finer], "MB", 2), span([v[2] / 1e6 for v in finer], "MB", 2)))
+        print("  the pictures' packages on the wire: %s" % ", ".join(
+            "%s %.0f kB" % item for item in sorted((n, t / 1e3) for n, t in picture_bytes(finer[0][5]).items())))
         offline, scene, draws = offline_visits(server)
         print("second visit offline (service worker), main thread %dx slower: first frame at %s" % (
             CPU_SLOWDOWN, span(offline)))

@@ -147,6 +147,19 @@ class Play:
         return self.dump()
 
 
+SCALED_PACKAGE = re.compile(r"^(?:first|rest)-(\d)x\.")
+
+
+def scales_in(names):
+    """The scales of the packages of pictures among these file names."""
+    return {int(m.group(1)) for m in map(SCALED_PACKAGE.match, names) if m}
+
+
+def fetched_by(browser):
+    """The files the page asked for so far (from the network, the HTTP cache or its worker)."""
+    return browser.evaluate("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
+
+
 def psnr(a, b):
     """PSNR in dB of two pictures, by ImageMagick's compare."""
     run = subprocess.run(["compare", "-metric", "PSNR", a, b, "null:"], capture_output=True, text=True, timeout=60)
@@ -190,11 +203,12 @@ class PageTest(unittest.TestCase):
                                                          "storageTypes": "indexeddb"})
         self.open()
 
-    def fresh_browser(self, open_page=True):
-        """A new Chromium with an empty profile (no books kept), the old one's console kept."""
+    def fresh_browser(self, open_page=True, ratio=1):
+        """A new Chromium with an empty profile (no books kept), the old one's console kept;
+        its screen of that device pixel ratio."""
         self.console_before += self.browser.console
         self.browser.stop()
-        self.browser = Browser()
+        self.browser = Browser(ratio=ratio)
         if open_page:
             self.open()
 
@@ -284,11 +298,45 @@ class Loading(PageTest):
         self.assertTrue(self.browser.evaluate("document.getElementById('loading').hidden"), "gone at the first frame")
         self.assertFalse(self.browser.evaluate("grillvane.stats().restIn"),
                          "the first frame came before the rest of the art, on this link")
-        fetched = self.browser.evaluate("performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
+        fetched = fetched_by(self.browser)
         files = package_page.read_list(DIST)
         first = [p["url"] for p in files["packages"] if p["phase"] == "first" and p["scale"] in (None, 1)]
         for name in first + [files["code"]["js"], files["code"]["wasm"]]:
             self.assertIn(name, fetched)
+
+        # A screen of ratio 1 draws from the pictures of scale 1: neither the page nor its
+        # service worker fetches another scale's, the whole visit long.
+        self.browser.throttle()
+        self.worker_active()
+        served = [name for name, *_ in self.server.served]
+        self.assertEqual(scales_in(fetched_by(self.browser)), {1})
+        self.assertEqual(scales_in(served), {1}, "served: %s" % served)
+
+    def test_the_pictures_fetched_are_of_the_scale_the_canvas_draws_at(self):
+        # The window (CSS pixels) and its device pixel ratio: the canvas's pixels are the
+        # largest 5:3 box at that ratio (in automation the design size at it), and the scale
+        # is the smallest of 1 to 3 at or above their width over 800, as the Director has it.
+        cases = [
+            ("a laptop's screen", 800, 480, 1, "", 1),
+            ("a zoom to 125 %", 800, 480, 1.25, "", 2),
+            ("a pixel past the design size", 801, 481, 1, "", 2),
+            ("a wide window at ratio 1: bands beside", 1000, 480, 1, "", 1),
+            ("a phone sideways at ratio 3", 844, 390, 3, "", 3),
+            ("a desktop monitor", 1920, 1080, 1, "", 3),
+            ("automation at ratio 1.5", 1280, 720, 1.5, "?automation", 2),
+        ]
+        for name, width, height, ratio, query, scale in cases:
+            with self.subTest(name):
+                self.browser.width, self.browser.height = width, height
+                self.browser.set_ratio(ratio)
+                self.browser.open(self.server.url + query)
+                self.browser.evaluate("grillvane.ready")
+                self.assertEqual(self.browser.evaluate("[Module.gvLoader.scale, Module._gv_art_scale()]"),
+                                 [scale, scale], "the loader's scale and the Director's")
+                fetched = fetched_by(self.browser)
+                self.assertIn(next(p["url"] for p in package_page.read_list(DIST)["packages"]
+                                   if p["group"] == "first" and p["scale"] == scale), fetched)
+                self.assertEqual(scales_in(fetched), {scale})
 
     def test_a_tap_before_the_rest_of_the_art_waits_for_it_and_a_failed_download_is_tried_again(self):
         files = package_page.read_list(DIST)
@@ -379,12 +427,27 @@ class Offline(PageTest):
     """After one visit the page starts without a network, from the files of its version, and
     takes a new version only when it is opened again after every page of it was closed."""
 
+    def kept(self):
+        """The names of the files the service worker keeps for the page's version."""
+        return self.browser.evaluate("caches.open('grillvane-' + grillvane.version()).then(c => c.keys())"
+                                     ".then(k => k.map(r => r.url.split('/').pop()))")
+
     def test_after_one_visit_the_game_starts_offline_with_the_books_of_that_visit(self):
         self.open()
         play = Play(self.browser)
         _, served = self.serve_dessert(play)
         self.browser.evaluate("grillvane.saved()")
         self.worker_active()
+        self.assertEqual(scales_in(self.kept()), {1})
+        # The page again on a finer screen (a zoom): the pictures of scale 2 come through the
+        # worker, which keeps them beside those of scale 1.
+        self.browser.set_ratio(2)
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        deadline = time.monotonic() + 10
+        while scales_in(self.kept()) != {1, 2} and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(scales_in(self.kept()), {1, 2})
         self.server.stop()  # the link gone for good: nothing more can come from the server
         self.browser.throttle(offline=True)
         self.allowed_errors.append("ERR_INTERNET_DISCONNECTED")
@@ -401,6 +464,16 @@ class Offline(PageTest):
         again.tap(again.dump(), "Easy")
         again.send("wait 3")
         self.assertEqual(again.dump()["scene"], "RQGameViewLayer", "the shift plays offline")
+
+        # Offline on a screen finer still: the worker kept no pictures of scale 3, so the game
+        # starts with those of scale 2, stretched.
+        self.allowed_errors.append("ERR_FAILED")  # the worker's answer for what it does not keep
+        self.browser.set_ratio(3)
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(self.browser.evaluate("[Module.gvLoader.scale, Module._gv_art_scale()]"), [2, 3])
+        self.browser.command("date 2026-03-10 12:00:00")
+        self.assertEqual(self.browser.dump()["scene"], "RQOpeningView")
 
     def wait_for_one_worker(self):
         """Until the page's registration holds one worker, activated (the browser lets the one
@@ -419,14 +492,17 @@ class Offline(PageTest):
         self.browser.send("ServiceWorker.disable")
 
     def next_version(self, folder):
-        """Another version of the page: the same game with one more file in its first package."""
+        """Another version of the page: the same game with one more file in each of its first
+        packages (so that the first pictures of every scale are new files too)."""
         inputs = package_page.read_dist(DIST)
-        first = next(p for p in inputs.packages if p["group"] == "first" and p["scale"] is None)
-        first["files"]["/res/version.txt"] = b"the next version\n"
-        return package_page.build(inputs, folder)["version"]
+        for first in (p for p in inputs.packages if p["group"] == "first"):
+            scale = "%dx/" % first["scale"] if first["scale"] else ""
+            first["files"]["/res/%sversion.txt" % scale] = b"the next version\n"
+        return package_page.build(inputs, folder, compress=False)["version"]  # sent as it is: quicker to make
 
     def test_a_new_version_is_taken_at_the_next_start_and_never_mixed_with_the_old(self):
         old = package_page.read_list(DIST)
+        self.browser.set_ratio(2)  # a screen that draws from the pictures of scale 2
         self.open()
         self.browser.command("date 2026-03-10 12:00:00")
         money = self.browser.dump()["prefs"]["totalMoney"]
@@ -457,6 +533,11 @@ class Offline(PageTest):
                 })"""), "the new version waits")
         self.assertTrue([name for name, *_ in self.server.served if name.startswith("first.")],
                         "the new worker fetched the new version's files meanwhile")
+        kept = self.browser.evaluate("caches.open('grillvane-%s').then(c => c.keys())"
+                                     ".then(k => k.map(r => r.url.split('/').pop()))" % new_version)
+        self.assertEqual({name for name in kept if scales_in([name])},
+                         {p["url"] for p in package_page.read_list(folder)["packages"] if p["scale"] == 2},
+                         "with the pictures of the scale the old version kept, and no other's")
 
         self.browser.new_page()  # the game closed, and opened again once the browser took the new version
         self.wait_for_one_worker()
@@ -499,6 +580,7 @@ class FirstLaunch(PageTest):
             ("wait abc", 'line 3: "abc" is not a number of seconds'),
             ("date 2026-02-30", "line 4: no such date: 2026-02-30"),
             ("screenshot /nowhere/x.png", "line 5: no folder /nowhere for the screenshot"),
+            ("screenshot /tmp/x.png 2", "line 6: the art of scale 2 is not on the page (grillvane.fetchArt(2) brings it)"),
         ]
         for line, error in cases:
             with self.subTest(line=line):
@@ -514,7 +596,7 @@ class FirstLaunch(PageTest):
         self.browser.command("quit")
         with self.assertRaises(PageError) as raised:
             self.browser.command("frames 1")
-        self.assertEqual(str(raised.exception), "line 11: the run has ended (quit)")
+        self.assertEqual(str(raised.exception), "line 12: the run has ended (quit)")
 
 
 # What IndexedDB holds for the page (emscripten's IDBFS: one store of path -> {contents, ...}).
@@ -663,21 +745,28 @@ class TakingsChart(PageTest):
 
 
 class SameAsTheRunner(PageTest):
-    def test_a_scripted_shift_ends_in_the_runners_dump(self):
-        self.open()
-        play = Play(self.browser)
-        play.to_busy_floor()
-        page = json.loads(self.browser.command("dump"))
-        with tempfile.TemporaryDirectory() as data:
-            run = subprocess.run([RUNNER, "--headless", "--data-dir", data, "--script", "-"],
-                                 input="\n".join(play.lines + ["dump"]) + "\n", capture_output=True, text=True,
-                                 timeout=120)
-        self.assertEqual(run.returncode, 0, run.stderr)
-        runner = json.loads(run.stdout.splitlines()[-1])
-        self.assertEqual(page["scene"], "RQGameViewLayer")
-        for key in sorted(set(page) | set(runner)):
-            with self.subTest(key=key):
-                self.assertEqual(page.get(key), runner.get(key))
+    def test_a_scripted_shift_ends_in_the_runners_dump_at_every_pixel_ratio(self):
+        lines = runner = None
+        for ratio in (1, 2, 3):  # the canvas drawn at 800 x 480 times it, from the art of that scale
+            self.fresh_browser(ratio=ratio)
+            self.assertEqual(self.browser.evaluate("[canvas.width, canvas.height, Module._gv_art_scale()]"),
+                             [800 * ratio, 480 * ratio, ratio])
+            play = Play(self.browser)
+            play.to_busy_floor()
+            page = json.loads(self.browser.command("dump"))
+            if runner is None:
+                lines = play.lines
+                with tempfile.TemporaryDirectory() as data:
+                    run = subprocess.run([RUNNER, "--headless", "--data-dir", data, "--script", "-"],
+                                         input="\n".join(lines + ["dump"]) + "\n", capture_output=True,
+                                         text=True, timeout=120)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                runner = json.loads(run.stdout.splitlines()[-1])
+            self.assertEqual(play.lines, lines, "the same taps at ratio %s" % ratio)
+            self.assertEqual(page["scene"], "RQGameViewLayer")
+            for key in sorted(set(page) | set(runner)):
+                with self.subTest(ratio=ratio, key=key):
+                    self.assertEqual(page.get(key), runner.get(key))
 
 
     def test_a_steak_turned_over_dumps_as_in_the_runner_at_every_frame(self):
@@ -711,28 +800,31 @@ class Pictures(PageTest):
         self.addCleanup(shutil.rmtree, folder, True)
         return folder
 
-    def runner_screenshot(self, lines, folder, name):
+    def pictures_folder(self):
+        folder = os.environ.get("GV_WEB_PICTURES")  # keeps the pictures there, to look at
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            return folder
+        return self.scratch()
+
+    def runner_screenshot(self, lines, folder, name, scale=1):
         path = os.path.join(folder, name)
-        script = "\n".join(lines + ["screenshot " + path, "quit"]) + "\n"
+        script = "\n".join(lines + ["screenshot %s %d" % (path, scale), "quit"]) + "\n"
         data = os.path.join(folder, "runner-data-" + name)
         run = subprocess.run([RUNNER, "--headless", "--data-dir", data, "--script", "-"], input=script,
                              capture_output=True, text=True, timeout=120)
         self.assertEqual(run.returncode, 0, run.stderr)
         return path
 
-    def page_screenshot(self, play, folder, name):
-        play.browser.command("screenshot /tmp/" + name)
+    def page_screenshot(self, play, folder, name, scale=1):
+        play.browser.command("screenshot /tmp/%s %d" % (name, scale))
         path = os.path.join(folder, "page-" + name)
         with open(path, "wb") as f:
             f.write(play.browser.file("/tmp/" + name))
         return path
 
     def test_opening_view_and_busy_floor_look_as_the_runner_draws_them(self):
-        folder = os.environ.get("GV_WEB_PICTURES")  # keeps the pictures there, to look at
-        if folder:
-            os.makedirs(folder, exist_ok=True)
-        else:
-            folder = self.scratch()
+        folder = self.pictures_folder()
         self.open()
         play = Play(self.browser)
         play.to_opening_view()
@@ -750,6 +842,21 @@ class Pictures(PageTest):
                 runner = self.runner_screenshot(lines, folder, name)
                 self.assertGreaterEqual(psnr(page, runner), MIN_PSNR_DB, "%s against %s" % (page, runner))
 
+
+    def test_at_a_ratio_of_2_the_canvas_shows_the_runners_screenshot_at_scale_2(self):
+        folder = self.pictures_folder()
+        shown = {}
+        for name, reach in (("opening-2x.png", Play.to_opening_view), ("floor-2x.png", Play.to_busy_floor)):
+            self.fresh_browser(ratio=2)  # each from a first launch, as the runner starts
+            play = Play(self.browser)
+            reach(play)
+            canvas = self.browser.capture(os.path.join(folder, "canvas-" + name))
+            shown[name] = (play.lines, canvas, self.page_screenshot(play, folder, name, scale=2))
+        for name, (lines, canvas, screenshot) in shown.items():
+            runner = self.runner_screenshot(lines, folder, name, scale=2)
+            for what, page in (("the canvas", canvas), ("the page's screenshot", screenshot)):
+                with self.subTest(picture=name, of=what):
+                    self.assertGreaterEqual(psnr(page, runner), MIN_PSNR_DB, "%s against %s" % (page, runner))
 
     def test_a_lost_webgl_context_comes_back_with_every_picture(self):
         folder = self.scratch()
@@ -907,6 +1014,55 @@ class InPlay(PageTest):
         self.hold(dict(metrics, deviceScaleFactor=3))  # the same size in CSS pixels: no resize
         self.assertEqual(self.browser.wait_until("canvas.width === 1950 && [canvas.width, canvas.height]"), [1950, 1170])
         self.assertTrue(self.browser.wait_until("grillvane.stats().drawn > %d" % drawn), "drawn again at the new size")
+
+    def test_a_finer_ratio_fetches_its_pictures_then_and_draws_from_them(self):
+        folder = tempfile.mkdtemp(prefix="grillvane-web-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        runner = os.path.join(folder, "opening-2x.png")
+        run = run_runner(["date 2026-03-10 12:00:00", "launch", "tap 400 240", "wait 1.5",
+                          "screenshot %s 2" % runner])
+        self.assertEqual(run.returncode, 0, run.stderr)
+        twice = [p["url"] for p in package_page.read_list(DIST)["packages"] if p["scale"] == 2]
+        self.browser.send("Network.enable")
+        self.browser.send("Network.setBlockedURLs", {"urls": ["*" + name for name in twice]})
+        self.allowed_errors.append("ERR_BLOCKED_BY_CLIENT")
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(*FIRST_CLICK)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.assertTrue(self.browser.wait_until("grillvane.stats().restIn"))
+        self.frames_pass(75)  # past the transition
+        self.assertEqual(scales_in(fetched_by(self.browser)), {1})
+
+        def shown(name):
+            self.frames_pass(10)
+            return psnr(self.browser.capture(os.path.join(folder, name)), runner)
+
+        # A zoom to 200 % while the pictures of scale 2 cannot come: the canvas at its new pixels,
+        # drawn from the pictures of scale 1, stretched; the game plays on.
+        self.browser.set_ratio(2)
+        self.assertTrue(self.browser.wait_until("canvas.width === 1600 && Module._gv_art_scale() === 2"))
+        said = self.browser.console_lines(lambda level, text: level == "warning" and "scale 2 did not come" in text)
+        self.assertEqual(len(said), 1, "asked for at once, and said that they did not come: %s" % said)
+        stretched = shown("stretched.png")
+        self.assertLess(stretched, MIN_PSNR_DB, "drawn from the pictures of scale 1 meanwhile")
+        self.assertGreater(stretched, 20, "but drawn")
+        self.click_on("RQOpeningViewMenuSetting.png")
+        self.assertTrue(self.scene_is("RQGameSettingView"), "the game plays on")
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.frames_pass(75)
+
+        # The link back: they are asked for again and drawn from once in.
+        self.browser.send("Network.setBlockedURLs", {"urls": []})
+        self.browser.evaluate("window.dispatchEvent(new Event('online'))")
+        self.assertTrue(self.browser.wait_until("performance.getEntriesByType('resource')"
+                                                ".filter(e => /(first|rest)-2x/.test(e.name) && e.transferSize > 0)"
+                                                ".length === 2", timeout=20))
+        self.assertGreaterEqual(shown("sharp.png"), MIN_PSNR_DB, "drawn from the pictures of scale 2")
 
     def test_a_still_screen_draws_nothing(self):
         self.browser.before_each_document(

@@ -1,7 +1,6 @@
 #include "backends/sdl/SdlWindow.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "gv/Director.h"
 #include "gv/Log.h"
@@ -147,12 +146,11 @@ int SdlWindow::fingerId(SDL_FingerID finger) {
     return id;
 }
 
-void SdlWindow::touch(const char* phase, int id, Vec2 windowPoint, const Handlers& handlers) {
+void SdlWindow::touch(TouchPhase phase, int id, Vec2 windowPoint, const Handlers& handlers) {
     const SdlWindowLetterbox box = letterbox();
     const Vec2 pixel = toPixels(windowPoint);
-    const std::string_view ph(phase);
     Vec2 p;
-    if (ph == "down") {
+    if (phase == TouchPhase::Began) {
         const std::optional<Vec2> onGame = box.toDesign(pixel);
         if (!onGame) return;  // a band: not the game's
         onGame_[id] = true;
@@ -161,12 +159,9 @@ void SdlWindow::touch(const char* phase, int id, Vec2 windowPoint, const Handler
         // Only a touch that started on the game goes on; dragged onto a band it stays at the edge.
         if (!onGame_.count(id)) return;
         p = box.toDesignClamped(pixel);
-        if (ph == "up") onGame_.erase(id);
+        if (phase != TouchPhase::Moved) onGame_.erase(id);
     }
-    Director& director = Director::instance();
-    if (ph == "down") director.touchBegan(id, p);
-    else if (ph == "move") director.touchMoved(id, p);
-    else director.touchEnded(id, p);
+    Director::instance().touch(phase, id, p);
     if (handlers.touch) handlers.touch(phase, p);
 }
 
@@ -206,16 +201,16 @@ void SdlWindow::handle(const SDL_Event& e, const Handlers& handlers) {
         // Touch screens also send mouse events; those arrive as fingers below.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
         mouseDown_ = true;
-        touch("down", kMouseTouchId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, handlers);
+        touch(TouchPhase::Began, kMouseTouchId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, handlers);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        touch("move", kMouseTouchId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, handlers);
+        touch(TouchPhase::Moved, kMouseTouchId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, handlers);
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouseDown_ = false;
-        touch("up", kMouseTouchId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, handlers);
+        touch(TouchPhase::Ended, kMouseTouchId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, handlers);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -226,7 +221,10 @@ void SdlWindow::handle(const SDL_Event& e, const Handlers& handlers) {
         if (e.type == SDL_FINGERMOTION && !fingers_.count(e.tfinger.fingerId)) break;
         const int id = fingerId(e.tfinger.fingerId);
         if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
-        touch(e.type == SDL_FINGERDOWN ? "down" : e.type == SDL_FINGERMOTION ? "move" : "up", id, at, handlers);
+        const TouchPhase phase = e.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                                 : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                                              : TouchPhase::Ended;
+        touch(phase, id, at, handlers);
         break;
     }
     case SDL_KEYDOWN:

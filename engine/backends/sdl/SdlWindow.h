@@ -9,6 +9,7 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlWindowLetterbox.h"
 #include "gv/Geometry.h"
+#include "gv/Touch.h"
 
 namespace gv {
 
@@ -22,7 +23,7 @@ namespace gv {
 class SdlWindow {
 public:
     struct Handlers {
-        std::function<void(const char* phase, Vec2 designPoint)> touch;  // "down", "move", "up"
+        std::function<void(TouchPhase phase, Vec2 designPoint)> touch;  // began, moved or ended
         std::function<void()> back;
         std::function<void(bool background)> lifecycle;
         std::function<void()> quit;
@@ -61,7 +62,7 @@ private:
     SdlWindow(SDL_Window* window, Size design, SDL_GLContext gl);
     void followOutput();
     void handle(const SDL_Event& e, const Handlers& handlers);
-    void touch(const char* phase, int id, Vec2 windowPoint, const Handlers& handlers);
+    void touch(TouchPhase phase, int id, Vec2 windowPoint, const Handlers& handlers);
     void updateLifecycle(const Handlers& handlers);
     static bool isFullScreenKey(const SDL_Keysym& key);
     void toggleFullScreen();

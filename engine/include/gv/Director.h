@@ -7,6 +7,7 @@
 
 #include "gv/Geometry.h"
 #include "gv/Layer.h"
+#include "gv/Touch.h"
 
 #include "gv/KeypadDispatcher.h"
 #include "gv/TouchDispatcher.h"
@@ -93,10 +94,11 @@ public:
     void drawScene(Renderer& renderer);
 
     // Input from the host, design points. id identifies the finger.
-    void touchBegan(int id, Vec2 designPoint);
-    void touchMoved(int id, Vec2 designPoint);
-    void touchEnded(int id, Vec2 designPoint);
-    void touchCancelled(int id, Vec2 designPoint);
+    void touch(TouchPhase phase, int id, Vec2 designPoint);
+    void touchBegan(int id, Vec2 designPoint) { touch(TouchPhase::Began, id, designPoint); }
+    void touchMoved(int id, Vec2 designPoint) { touch(TouchPhase::Moved, id, designPoint); }
+    void touchEnded(int id, Vec2 designPoint) { touch(TouchPhase::Ended, id, designPoint); }
+    void touchCancelled(int id, Vec2 designPoint) { touch(TouchPhase::Cancelled, id, designPoint); }
     void backKey();
 
     Scheduler& scheduler() { return *scheduler_; }
@@ -115,7 +117,6 @@ private:
     void endRun();
     void setNextScene();
     void transitionFinished(Scene* transition, Scene* incoming);
-    void dispatchTouch(int phase, int id, Vec2 designPoint);
     void runFrameHooks();
     bool inputBlocked() const;
 

@@ -24,10 +24,16 @@ public:
     // `pixelScale` is pixels a design unit (text rasterised for a finer output): the size is
     // the image's divided by it.
     static Texture* createWithImage(Image image, const std::string& file = {}, float pixelScale = 1);
-    // A picture of the art: `path` is its scale-1 file, whose header gave its size (design
-    // units); the file of another scale is found at its first draw at that scale
-    // (Files::fullPathForPicture), the scale-1 file stretched where there is none.
-    static Texture* createDeferred(std::string path, const std::string& file, int width, int height);
+    // A picture of the art: `path` is the file whose header gave its size (design units), made
+    // at `pathScale` (its scale-1 file, or where the folder has none, another scale's); the
+    // file of the scale asked for is found at its first draw at that scale
+    // (Files::fullPathForPicture), `path` stretched where there is none.
+    static Texture* createDeferred(std::string path, const std::string& file, int width, int height,
+                                   int pathScale = 1);
+    // More of the art came (a page's package of pictures): every picture of the art drawn from
+    // another scale's file than the one asked for lets go of its pixels and looks for its own
+    // file again at its next draw.
+    static void lookAgainForArt();
 
     // Design units: what layout, hit areas and the dump see.
     const Size& size() const { return size_; }
@@ -58,9 +64,14 @@ private:
     Texture();
     // A picture of the art moves to the art scale asked for now.
     void followArtScale();
+    // Lets go of the pixels and every upload: decoded again at the next draw.
+    void forgetPixels();
     void decode();
 
-    std::string scaleOnePath_;  // a picture of the art: its scale-1 file
+    // A picture of the art: the file checked at load and its scale, drawn where no file of
+    // the scale asked for is there.
+    std::string loadedPath_;
+    int loadedScale_ = 1;
     bool fromArt_ = false;
     int artScale_ = 0;  // the art scale decoded for (or to be), 0 before the first use
     Image image_;

@@ -13,9 +13,11 @@ namespace gv {
 class TextureCache {
 public:
     static TextureCache& instance();
-    // A file that is missing or not a readable picture is said once in the log; in its place
-    // comes a stand-in of the size the resource folder lists for it (PictureStandIn), or
-    // nullptr for a name it does not list.
+    // A picture without a scale-1 file is taken from the file of the nearest scale there is
+    // where the folder may hold some scales' art only (Files::setSomeScalesOnly). A file that
+    // is missing or not a readable
+    // picture is said once in the log; in its place comes a stand-in of the size the resource
+    // folder lists for it (PictureStandIn), or nullptr for a name it does not list.
     Texture* addImage(const std::string& fileName);
     Texture* textureForKey(const std::string& fileName) const;
     // Text rendered to a texture (labels); cached by the caller. `size` is the font's pixel
@@ -25,6 +27,9 @@ public:
     void removeAllTextures();
     // After the rendering surface was lost: upload every texture again from kept pixels.
     void reloadAllTextures();
+    // More of the art's files came: pictures drawn from another scale's file than the one asked
+    // for look for their own at their next draw (Texture::lookAgainForArt).
+    void artArrived();
     std::size_t size() const { return textures_.size(); }
 
 private:

@@ -6,6 +6,10 @@
 
 namespace gv {
 
+// What a finger does, as every host reports it: comes down, moves, goes up, or is taken away
+// by the system before it went up (the browser's pointercancel).
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
 // One finger. Locations are kept in the design space (the host converts window pixels with
 // Director::convertToGL before dispatch).
 class Touch : public Ref {

@@ -17,10 +17,7 @@ public:
     void removeDelegate(Layer* layer);  // both kinds
     void removeDelegate(Layer* layer, bool targeted);
     void removeAll();
-    void touchesBegan(const TouchSet& touches);
-    void touchesMoved(const TouchSet& touches);
-    void touchesEnded(const TouchSet& touches);
-    void touchesCancelled(const TouchSet& touches);
+    void dispatch(TouchPhase phase, const TouchSet& touches);
 
 private:
     struct Impl;

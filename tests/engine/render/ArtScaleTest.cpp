@@ -44,8 +44,10 @@ class ArtScaleTest : public RenderTest {
 protected:
     ArtScaleTest() {
         res_ = env_.dataDir + "/res";
-        std::filesystem::create_directories(res_ + "/2x");
-        std::filesystem::create_directories(pictures_ + "/2x");
+        for (const char* folder : {"/2x", "/3x"}) {
+            std::filesystem::create_directories(res_ + folder);
+            std::filesystem::create_directories(pictures_ + folder);
+        }
         gv::Files::instance().setResourceDir(res_);
     }
     // A solid picture of `design` x `design` points at `scale`, in the resources or the override folder.
@@ -132,6 +134,80 @@ TEST_F(ArtScaleTest, PicturesFollowTheOutputAtTheirNextDraw) {
         } else {
             EXPECT_TRUE(said.empty()) << said.front();
         }
+    }
+}
+
+// A folder that may hold only some scales' art (the page fetches the art of the scale it draws
+// at): a picture without its scale-1 file comes from the nearest scale there is, the finer of
+// two as near, and keeps its design size. Elsewhere such a picture is missing.
+TEST_F(ArtScaleTest, WithoutItsScaleOneFileAPictureComesFromTheNearestScaleThere) {
+    atScale(2);
+    put(false, 2, "unlisted.png", 10, 0xff00ff00);
+    EXPECT_EQ(gv::Sprite::create("unlisted.png"), nullptr) << "a folder of every scale lacks it";
+    gv::Files::instance().setSomeScalesOnly(true);
+    struct Case {
+        const char* name;
+        bool twice, thrice;
+        int drawnAt;
+        Pixel shows;
+    };
+    const Case cases[] = {
+        {"only scale 2, drawn at 1", true, false, 1, kGreenPixel},
+        {"only scale 2, drawn at 3", true, false, 3, kGreenPixel},
+        {"only scale 3, drawn at 1", false, true, 1, kBluePixel},
+        {"only scale 3, drawn at 2", false, true, 2, kBluePixel},
+        {"scales 2 and 3, drawn at 1: the nearer", true, true, 1, kGreenPixel},
+        {"scales 2 and 3, drawn at 3: its own", true, true, 3, kBluePixel},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "partial" + std::to_string(n++) + ".png";
+        if (c.twice) put(false, 2, name, 10, 0xff00ff00);
+        if (c.thrice) put(false, 3, name, 10, 0xff0000ff);
+        atScale(c.drawnAt);
+        gv::Sprite* s = gv::Sprite::create(name);
+        ASSERT_NE(s, nullptr) << c.name;
+        EXPECT_EQ(s->getContentSize(), gv::Size(10, 10)) << c.name;
+        s->setPosition(400, 240);
+        show(s);
+        draw();
+        EXPECT_EQ(at(400, 240), c.shows) << c.name;
+    }
+}
+
+// The file of the scale drawn at comes later (a package of pictures arriving): the picture
+// drawn from another scale's file meanwhile takes its own once told the art arrived, not
+// before (no look at the folder at every draw), and keeps its size.
+TEST_F(ArtScaleTest, APictureDrawnFromAnotherScaleTakesItsOwnOnceTheArtArrives) {
+    gv::Files::instance().setSomeScalesOnly(true);
+    struct Case {
+        const char* name;
+        int had;  // the scale of the one file there at first
+        Uint32 first;
+        Pixel before;
+    };
+    const Case cases[] = {
+        {"the scale-1 file stretched", 1, 0xffff0000, kRedPixel},
+        {"the scale-3 file shrunk", 3, 0xff0000ff, kBluePixel},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "arriving" + std::to_string(n++) + ".png";
+        put(false, c.had, name, 10, c.first);
+        atScale(2);
+        gv::Sprite* s = gv::Sprite::create(name);
+        ASSERT_NE(s, nullptr) << c.name;
+        s->setPosition(400, 240);
+        show(s);
+        draw();
+        EXPECT_EQ(at(400, 240), c.before) << c.name;
+        put(false, 2, name, 10, 0xff00ff00);
+        draw();
+        EXPECT_EQ(at(400, 240), c.before) << c.name << ": until told";
+        gv::TextureCache::instance().artArrived();
+        draw();
+        EXPECT_EQ(at(400, 240), kGreenPixel) << c.name;
+        EXPECT_EQ(s->getContentSize(), gv::Size(10, 10)) << c.name;
     }
 }
 

@@ -36,6 +36,7 @@ protected:
         newSession();
         gv::Clock::instance().setNow(gvtest::localTimeOf(year, month, day, hour));
         session->launch({});
+        env.frames(1);
     }
     // The run before ends (the test's own ledger with it) and a new one begins on the test's
     // folder, as a new process's, not launched yet.

@@ -15,7 +15,8 @@ import javax.imageio.ImageIO;
  * begun for its sounds. With an EGL pbuffer current (the argument "gl") the game draws with GL
  * ES 2 into it, and the picture read back must be the software renderer's (the headless
  * screenshot named by -Dgrillvane.reference); without, it draws offscreen. Exits 0 when the host
- * heard the expected screen codes and sound calls and saw the expected pictures.
+ * heard the expected screen codes and sound calls and saw the expected pictures. The argument
+ * "letterbox" plays surfaces of other shapes than the game's instead, and "sizes" a table of sizes.
  */
 public class JniHostDriver {
     static final int WIDTH = 800, HEIGHT = 480;
@@ -58,13 +59,35 @@ public class JniHostDriver {
 
     /** The picture in the pbuffer against the software renderer's, within the GL renderer's bounds. */
     static void comparePicture(String when, BufferedImage reference) {
-        byte[] shown = EglPbuffer.readPixels(WIDTH, HEIGHT);
+        comparePicture(when, reference, new Surface(WIDTH, HEIGHT, 0, 0));
+    }
+
+    /** A surface of the host's, and where the game's picture sits on it (its top-left corner). */
+    record Surface(int width, int height, int gameX, int gameY) {}
+
+    /**
+     * The picture in a pbuffer of that surface: the software renderer's where the game sits,
+     * within the GL renderer's bounds, and black on the bands around it.
+     */
+    static void comparePicture(String when, BufferedImage reference, Surface surface) {
+        byte[] shown = EglPbuffer.readPixels(surface.width(), surface.height());
+        int gameW = reference.getWidth(), gameH = reference.getHeight();
+        long lit = 0;
+        for (int y = 0; y < surface.height(); y++) {
+            for (int x = 0; x < surface.width(); x++) {
+                boolean onGame = x >= surface.gameX() && x < surface.gameX() + gameW && y >= surface.gameY()
+                        && y < surface.gameY() + gameH;
+                int at = (y * surface.width() + x) * 4;
+                if (!onGame && (shown[at] != 0 || shown[at + 1] != 0 || shown[at + 2] != 0)) lit++;
+            }
+        }
+        if (lit > 0) failures.add(when + ": " + lit + " pixels of the bands beside the game are not black");
         double squares = 0;
         long far = 0;
-        for (int y = 0; y < HEIGHT; y++) {
-            for (int x = 0; x < WIDTH; x++) {
+        for (int y = 0; y < gameH; y++) {
+            for (int x = 0; x < gameW; x++) {
                 int rgb = reference.getRGB(x, y);
-                int at = (y * WIDTH + x) * 4;
+                int at = ((y + surface.gameY()) * surface.width() + x + surface.gameX()) * 4;
                 int worst = 0;
                 for (int c = 0; c < 3; c++) {
                     int want = (rgb >> (16 - 8 * c)) & 0xff;
@@ -76,10 +99,10 @@ public class JniHostDriver {
                 if (worst > 51) far++;
             }
         }
-        double mse = squares / (WIDTH * HEIGHT * 3.0);
+        double mse = squares / ((double) gameW * gameH * 3.0);
         double psnr = mse == 0 ? Double.POSITIVE_INFINITY : 10 * Math.log10(255.0 * 255.0 / mse);
         System.out.printf("%s: PSNR %.1f dB, %d pixels off by more than 20 %%%n", when, psnr, far);
-        if (psnr < 35 || far > WIDTH * HEIGHT / 1000)
+        if (psnr < 35 || far > (long) gameW * gameH / 1000)
             failures.add(when + ": the GL picture is not the software renderer's (PSNR " + psnr + ", " + far + " pixels far off)");
     }
 
@@ -106,8 +129,70 @@ public class JniHostDriver {
         System.exit(0);
     }
 
+    /**
+     * Surfaces not of the game's shape, through GL pbuffers of their sizes (a phone's wide
+     * screen, a tablet's squarer one): the game drawn at the surface's own pixels between black
+     * bands, as the headless runner draws it at that scale; a tap on a band reaching nothing,
+     * and a tap on the game landing where the same point of the game's picture is.
+     */
+    static void letterbox() throws Exception {
+        BufferedImage once = ImageIO.read(new File(System.getProperty("grillvane.reference")));
+        BufferedImage twice = ImageIO.read(new File(System.getProperty("grillvane.reference2")));
+        GrillvaneRenderer renderer = new GrillvaneRenderer();
+
+        // Twice as wide as the game: 400 pixels of band each side, the game at its design size.
+        Surface wide = new Surface(1600, 480, 400, 0);
+        if (!EglPbuffer.makeCurrent(wide.width(), wide.height())) {
+            System.out.println("FAIL: no EGL pbuffer context");
+            System.exit(1);
+        }
+        renderer.nativeInit(wide.width(), wide.height());  // first launch: the intro waits for a touch
+        frames(renderer, 5);
+        tap(renderer, 200f, 240f);  // the left band
+        frames(renderer, 90);
+        expect("a tap on the band beside the intro", Grillvane.receivedStatusCodes(), List.of());
+        tap(renderer, 800f, 240f);  // the middle of the game
+        frames(renderer, 90);
+        expect("a tap on the intro", Grillvane.receivedStatusCodes(), List.of(1));
+        comparePicture("opening view between bands beside it", once, wide);
+        // Where the start button would be were the picture stretched over the whole surface: a band.
+        tap(renderer, 2 * 690f, 120f);
+        frames(renderer, 40);
+        expect("a tap on the band", Grillvane.receivedStatusCodes(), List.of(1));
+        tap(renderer, wide.gameX() + 690f, 120f);  // the start button
+        frames(renderer, 40);
+        expect("a tap on the start button", Grillvane.receivedStatusCodes(), List.of(1, 4));
+        renderer.nativeKeyBack();
+        frames(renderer, 40);
+
+        // A squarer surface at twice the pixels: bands above and below, the art of scale 2.
+        Surface tall = new Surface(1600, 1200, 0, 120);
+        EglPbuffer.release();
+        if (!EglPbuffer.makeCurrent(tall.width(), tall.height())) failures.add("no second EGL pbuffer");
+        renderer.nativeInit(tall.width(), tall.height());
+        frames(renderer, 5);
+        comparePicture("opening view at twice its size between bands above and below", twice, tall);
+        List<Integer> before = new ArrayList<>(Grillvane.receivedStatusCodes());
+        tap(renderer, tall.gameX() + 2 * 690f, 60f);  // the band above, over the start button
+        frames(renderer, 40);
+        expect("a tap on the band above", Grillvane.receivedStatusCodes(), before);
+        tap(renderer, tall.gameX() + 2 * 690f, tall.gameY() + 2 * 120f);  // the start button
+        frames(renderer, 40);
+        before.add(4);
+        expect("a tap on the start button at twice its size", Grillvane.receivedStatusCodes(), before);
+
+        EglPbuffer.release();
+        if (!failures.isEmpty()) {
+            for (String failure : failures) System.out.println("FAIL: " + failure);
+            System.exit(1);
+        }
+        System.out.println("OK: the game letterboxed on surfaces of other shapes, heard " + Grillvane.receivedStatusCodes());
+        System.exit(0);
+    }
+
     public static void main(String[] args) throws Exception {
         if (args.length > 0 && args[0].equals("sizes")) sizes(args);
+        if (args.length > 0 && args[0].equals("letterbox")) letterbox();
         boolean gl = args.length > 0 && args[0].equals("gl");
         BufferedImage reference = null;
         if (gl) {

@@ -187,9 +187,9 @@ TEST(ScriptRecorder, RecordingReplaysTheSameEvents) {
     TempDir dir;
     ScriptRecorder recorder;
     ASSERT_TRUE(recorder.open(dir / "played.gvs", 1773144000, 1773144000));
-    recorder.touch("down", 120.25f, 33.3f, 12);
-    recorder.touch("move", 130.5f, 40.1f, 14);
-    recorder.touch("up", 140.75f, 41.9f, 14);
+    recorder.touch(gv::TouchPhase::Began, 120.25f, 33.3f, 12);
+    recorder.touch(gv::TouchPhase::Moved, 130.5f, 40.1f, 14);
+    recorder.touch(gv::TouchPhase::Ended, 140.75f, 41.9f, 14);
     recorder.back(30);
     recorder.lifecycle(true, 31);
     recorder.lifecycle(false, 31);

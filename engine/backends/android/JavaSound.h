@@ -7,10 +7,12 @@
 
 #include "gv/AudioBackend.h"
 
+namespace gv {
+
 // The game's sound on the phone: every call goes to the static methods of the host's Java
 // class com.Corvellum.Grillvane.GrillvaneSound, with sound names turned into files on disk.
 // Calls come from the rendering thread, which the JVM has attached.
-class JavaSound : public gv::AudioBackend {
+class JavaSound : public AudioBackend {
 public:
     // nullptr (and one log line) when the class or one of its methods is missing.
     static std::unique_ptr<JavaSound> open(JNIEnv* env, JavaVM* vm);
@@ -40,3 +42,5 @@ private:
         stopAllEffects_{}, pauseAllEffects_{}, resumeAllEffects_{};
     std::set<std::string> missing_;
 };
+
+}  // namespace gv

@@ -1,4 +1,4 @@
-#include "WebAudio.h"
+#include "backends/web/WebAudio.h"
 
 #include <emscripten.h>
 
@@ -24,7 +24,7 @@ std::string soundPath(const std::string& file) {
 
 }  // namespace
 
-namespace web {
+namespace gv {
 
 void WebAudio::preloadBackgroundMusic(const std::string& file) {
     const std::string path = soundPath(file);
@@ -54,4 +54,4 @@ void WebAudio::stopAllEffects() { page_audio_music_call("stopEffects"); }
 void WebAudio::pauseAllEffects() { page_audio_music_call("pauseEffects"); }
 void WebAudio::resumeAllEffects() { page_audio_music_call("resumeEffects"); }
 
-}  // namespace web
+}  // namespace gv

@@ -1,4 +1,4 @@
-#include "StbImageDecoder.h"
+#include "backends/web/StbImageDecoder.h"
 
 #include <cstring>
 #include <fstream>
@@ -10,9 +10,9 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-namespace web {
+namespace gv {
 
-bool StbImageDecoder::decode(const std::string& path, gv::Image& out, std::string& error) {
+bool StbImageDecoder::decode(const std::string& path, Image& out, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open " + path;
@@ -26,10 +26,10 @@ bool StbImageDecoder::decode(const std::string& path, gv::Image& out, std::strin
         error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
         return false;
     }
-    out = gv::Image(width, height);
+    out = Image(width, height);
     std::memcpy(out.pixels.data(), pixels, out.pixels.size());
     stbi_image_free(pixels);
     return true;
 }
 
-}  // namespace web
+}  // namespace gv

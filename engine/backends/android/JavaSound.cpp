@@ -1,7 +1,9 @@
-#include "JavaSound.h"
+#include "backends/android/JavaSound.h"
 
 #include "gv/Files.h"
 #include "gv/Log.h"
+
+namespace gv {
 
 namespace {
 
@@ -13,7 +15,7 @@ std::unique_ptr<JavaSound> JavaSound::open(JNIEnv* env, JavaVM* vm) {
     jclass found = env->FindClass(kSoundClass);
     if (!found) {
         env->ExceptionClear();
-        gv::log("Sound: no %s class, the game plays silently", kSoundClass);
+        log("Sound: no %s class, the game plays silently", kSoundClass);
         return nullptr;
     }
     std::unique_ptr<JavaSound> sound(new JavaSound());
@@ -36,7 +38,7 @@ std::unique_ptr<JavaSound> JavaSound::open(JNIEnv* env, JavaVM* vm) {
         *m.id = env->GetStaticMethodID(sound->class_, m.name, m.signature);
         if (!*m.id) {
             env->ExceptionClear();
-            gv::log("Sound: %s has no %s%s, the game plays silently", kSoundClass, m.name, m.signature);
+            log("Sound: %s has no %s%s, the game plays silently", kSoundClass, m.name, m.signature);
             return nullptr;
         }
     }
@@ -54,9 +56,9 @@ JNIEnv* JavaSound::env() const {
 }
 
 std::string JavaSound::pathOf(const std::string& file) {
-    const std::string path = gv::Files::instance().fullPathForResource(file);
+    const std::string path = Files::instance().fullPathForResource(file);
     if (path.empty() && missing_.insert(file).second)
-        gv::log("Sound not found: %s (the game plays on without it)", file.c_str());
+        log("Sound not found: %s (the game plays on without it)", file.c_str());
     return path;
 }
 
@@ -105,3 +107,5 @@ void JavaSound::stopEffect(unsigned id) {
 void JavaSound::stopAllEffects() { call(stopAllEffects_); }
 void JavaSound::pauseAllEffects() { call(pauseAllEffects_); }
 void JavaSound::resumeAllEffects() { call(resumeAllEffects_); }
+
+}  // namespace gv

@@ -1,12 +1,12 @@
 #pragma once
 #include "gv/AudioBackend.h"
 
-namespace web {
+namespace gv {
 
 // Music and effects through the page's Web Audio graph (page.js): the browser decodes the
 // MP3 files, and nothing is heard before the player's first touch or key, as browsers ask.
 // Effect ids are handed out here, so an effect asked for before that touch still gets one.
-class WebAudio : public gv::AudioBackend {
+class WebAudio : public AudioBackend {
 public:
     void preloadBackgroundMusic(const std::string& file) override;
     void playBackgroundMusic(const std::string& file, bool loop) override;
@@ -23,4 +23,4 @@ private:
     unsigned nextId_ = 1;
 };
 
-}  // namespace web
+}  // namespace gv
