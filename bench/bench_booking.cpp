@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     }
     const std::string dir = pattern;
 
+    gv::EngineContext engine;
     gv::Log::instance().setEcho(false);
     gv::Files::instance().setWritableDir(dir);
     gv::PreferenceStore::instance().load();

@@ -239,7 +239,8 @@ void drawPlain(SDL_Renderer* r, const std::vector<DrawCall>& calls) {
 
 // --- the busiest floor ------------------------------------------------------------------------
 
-// The store's books on a temporary data folder, opened as launch opens them.
+// A run of the engine with the store's books on a temporary data folder, opened as launch
+// opens them.
 class Store {
 public:
     Store() {
@@ -251,11 +252,8 @@ public:
         dir_ = tmpl;
         gv::DesktopMedia::install();
         gv::Files::instance().setResourceDir(GV_RES_DIR);
-        gv::Files::instance().setOverrideDir("");
         gv::Files::instance().setWritableDir(dir_);
         gv::PreferenceStore::instance().load();
-        gv::Audio::instance().setBackend(nullptr);
-        gv::HostBridge::instance().setStaticIntCall(nullptr);
         gv::Log::instance().setEcho(false);
         std::tm noon{};
         noon.tm_year = 2026 - 1900, noon.tm_mon = 2, noon.tm_mday = 10, noon.tm_hour = 12, noon.tm_isdst = -1;
@@ -264,10 +262,7 @@ public:
         gv::PreferenceStore::instance().flush();
     }
     ~Store() {
-        gv::Director::reset();
-        gv::NotificationCenter::instance().clear();
         ledger_.closeStore();
-        gv::TextureCache::instance().removeAllTextures();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -275,6 +270,7 @@ public:
     Store& operator=(const Store&) = delete;
 
 private:
+    gv::EngineContext engine_;  // the benchmark's run: it ends with the store
     std::string dir_;
     Ledger ledger_;
 };
@@ -428,7 +424,6 @@ BENCHMARK(BM_BusiestFloorFrameGles2)->Iterations(kFrames)->UseManualTime()->Unit
 }  // namespace
 
 int main(int argc, char** argv) {
-    gv::Log::instance().setEcho(false);
     benchmark::Initialize(&argc, argv);
     const std::string pictureFlag = "--floor-png=";
     for (int i = 1; i < argc; ++i)

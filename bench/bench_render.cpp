@@ -47,7 +47,6 @@ gv::Vec2 startOf(int i) {
 
 // The scene: 300 sprites, each moving back and forth for ever.
 void buildScene() {
-    gv::Director::reset();
     gv::Director::instance().setDesignResolution({800, 480});
     gv::Scene* scene = gv::Scene::create();
     for (int i = 0; i < kSprites; ++i) {
@@ -58,7 +57,7 @@ void buildScene() {
                                                                     gv::MoveBy::create(0.5f + (i % 4) * 0.25f, step * -1))));
         scene->addChild(s);
     }
-    gv::Director::instance().runWithScene(scene);
+    gv::Director::instance().replaceScene(scene);  // the scene before goes with this tick
     gv::Director::instance().tick();
 }
 
@@ -71,7 +70,6 @@ void BM_SceneFrame(benchmark::State& state) {
         director.drawScene(target);
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    gv::Director::reset();
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 
@@ -94,7 +92,6 @@ void BM_PlainRenderCopy(benchmark::State& state) {
         SDL_RenderFlush(r);
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    gv::Director::reset();
 }
 BENCHMARK(BM_PlainRenderCopy)->Unit(benchmark::kMicrosecond);
 
@@ -121,15 +118,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    gv::Log::instance().setEcho(false);
     const std::string dir = writePicture();
-    gv::Files::instance().setResourceDir(dir);
-    gv::DesktopMedia::install();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
-    gv::TextureCache::instance().removeAllTextures();
+    {
+        gv::EngineContext engine;  // one run for every benchmark
+        gv::Log::instance().setEcho(false);
+        gv::Files::instance().setResourceDir(dir);
+        gv::DesktopMedia::install();
+        benchmark::Initialize(&argc, argv);
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.printRatio();
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return 0;

@@ -6,7 +6,7 @@
 
 #include "Autoplay.h"
 #include "TouchInput.h"
-#include "app/AppEntry.h"
+#include "app/GameSession.h"
 #include "app/GameSnapshot.h"
 #include "gv/Engine.h"
 
@@ -31,7 +31,7 @@ void visibleNodes(gv::Node* node, std::vector<gv::Node*>& out) {
 
 }  // namespace
 
-Monkey::Monkey(Options options) : options_(options), random_(options.seed) {}
+Monkey::Monkey(Options options, GameSession& session) : options_(options), session_(session), random_(options.seed) {}
 
 void Monkey::frames(unsigned n) {
     gv::Director& director = gv::Director::instance();
@@ -104,14 +104,14 @@ void Monkey::step() {
         return;
     }
     if ((r -= kBack) < kBackgroundTrip) {
-        app::enterBackground();
+        session_.enterBackground();
         frames(below(60));  // no game time passes in the background
         if (below(2)) touch(gv::TouchPhase::Began, x, y), touch(gv::TouchPhase::Ended, x, y);
-        app::enterForeground();
+        session_.enterForeground();
         return;
     }
     if ((r -= kBackgroundTrip) < kStrayForeground) {
-        app::enterForeground();
+        session_.enterForeground();
         return;
     }
     if ((r -= kStrayForeground) < kClockJump) {

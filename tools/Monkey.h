@@ -7,6 +7,8 @@
 #include "LedgerAudit.h"
 #include "gv/Touch.h"
 
+class GameSession;
+
 // The monkey: a fixed number of random events (taps anywhere and on whatever is drawn,
 // swipes, back keys, trips to the background and back, waits, and now and then a few seconds
 // of the bot so real shifts get played) across every screen, drawn from its own generator
@@ -20,7 +22,8 @@ public:
         std::uint64_t events = 0;
         std::uint64_t seed = 1;
     };
-    explicit Monkey(Options options);
+    // Trips to the background and back go through the run's session, as the host's do.
+    Monkey(Options options, GameSession& session);
     // Runs the events on the launched game. Returns 0, or 1 after printing one line on stderr
     // naming the seed, the event and what is wrong with the books.
     int run();
@@ -34,6 +37,7 @@ private:
     unsigned below(unsigned n) { return static_cast<unsigned>(random_() % n); }
 
     Options options_;
+    GameSession& session_;
     std::mt19937_64 random_;
     LedgerAudit audit_;
     std::uint64_t event_ = 0;

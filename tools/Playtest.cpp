@@ -6,9 +6,9 @@
 #include "Dump.h"
 #include "LedgerAudit.h"
 
-int Playtest::run(std::FILE* dumps) const {
+int Playtest::run(GameSession& session, std::FILE* dumps) const {
     int code = 0;
-    if (monkey) code = Monkey(*monkey).run();
+    if (monkey) code = Monkey(*monkey, session).run();
     if (code == 0 && autoplaySeconds) {
         // Each booking is printed as it returns, so a run killed at any moment says which
         // bookings the game had acknowledged.

@@ -5,6 +5,8 @@
 #include "Autoplay.h"
 #include "Monkey.h"
 
+class GameSession;
+
 // What --monkey and --autoplay ask of a headless run, played on the launched game after the
 // script: the monkey's events first, then the bot's play with the books audited beside it.
 // Each booking is said on stderr as it becomes durable ("grillvane: booked 34 on 2026-03-10"),
@@ -16,5 +18,5 @@ struct Playtest {
 
     bool any() const { return monkey || autoplaySeconds; }
     // 0, or 1 when the monkey or the bot found the books wrong.
-    int run(std::FILE* dumps) const;
+    int run(GameSession& session, std::FILE* dumps) const;
 };

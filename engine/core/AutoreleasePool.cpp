@@ -4,12 +4,6 @@
 
 namespace gv {
 
-AutoreleasePool& AutoreleasePool::instance() {
-    // Never destroyed: objects may still be released while the process shuts down.
-    static AutoreleasePool* pool = new AutoreleasePool;
-    return *pool;
-}
-
 void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::drain() {

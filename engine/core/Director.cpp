@@ -11,18 +11,17 @@ namespace gv {
 
 namespace {
 
-constexpr Size kDefaultSize{800, 480};
-constexpr double kDefaultInterval = 1.0 / 60.0;
 // An output a hair over a whole scale still takes that scale's art.
 constexpr float kScaleSlack = 1e-3f;
 
-}  // namespace
-
-Director& Director::instance() {
-    // Never destroyed: nodes released late at process exit still reach their scheduler.
-    static Director* director = new Director;
-    return *director;
+// Keys never come back, not even in a later run: an owner that outlived its run cannot remove
+// another's hook with its old key.
+std::uint64_t newHookKey() {
+    static std::uint64_t last = 0;
+    return ++last;
 }
+
+}  // namespace
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
@@ -32,37 +31,25 @@ Director::Director()
 
 Director::~Director() = default;
 
-void Director::reset() {
-    Director& d = instance();
-    if (Scene* pending = std::exchange(d.next_, nullptr)) pending->release();
-    if (Scene* scene = std::exchange(d.running_, nullptr)) {
+void Director::endRun() {
+    if (Scene* pending = std::exchange(next_, nullptr)) pending->release();
+    if (Scene* scene = std::exchange(running_, nullptr)) {
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
         scene->release();
     }
-    for (auto& finger : d.fingers_) finger.touch->release();
-    d.fingers_.clear();
-    d.touches_->removeAll();
-    d.keypad_->removeAll();
-    d.frameHooks_.clear();
+    for (auto& finger : fingers_) finger.touch->release();
+    fingers_.clear();
+    touches_->removeAll();
+    keypad_->removeAll();
+    frameHooks_.clear();
     // Objects freed here may autorelease others while they go: drain until nothing is left.
+    // Nodes released while the old schedules and actions go reach the new, empty ones.
     AutoreleasePool& pool = AutoreleasePool::instance();
     while (pool.size() > 0) pool.drain();
-    d.actions_ = std::make_unique<ActionManager>();
-    d.scheduler_ = std::make_unique<Scheduler>();
+    actions_ = std::make_unique<ActionManager>();
+    scheduler_ = std::make_unique<Scheduler>();
     while (pool.size() > 0) pool.drain();
-    d.frameSize_ = kDefaultSize;
-    d.designSize_ = kDefaultSize;
-    d.outputSize_ = kDefaultSize;
-    d.outputScale_ = 1;
-    if (d.artScale_ != 1) ++d.artScaleChanges_;
-    d.artScale_ = 1;
-    d.interval_ = kDefaultInterval;
-    d.frames_ = 0;
-    d.hasView_ = false;
-    d.animating_ = true;
-    d.paused_ = false;
-    d.depthTest_ = false;
 }
 
 void Director::setFrameSize(Size pixels) { frameSize_ = pixels; }
@@ -162,8 +149,9 @@ void Director::tick() {
 
 std::uint64_t Director::addFrameHook(FrameHook hook) {
     if (!hook) return 0;
-    frameHooks_.push_back({++lastHookKey_, std::move(hook)});
-    return lastHookKey_;
+    const std::uint64_t key = newHookKey();
+    frameHooks_.push_back({key, std::move(hook)});
+    return key;
 }
 
 void Director::removeFrameHook(std::uint64_t key) {

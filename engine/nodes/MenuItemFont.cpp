@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "gv/Director.h"
+#include "gv/EngineContext.h"
 #include "gv/Menu.h"
 #include "gv/Renderer.h"
 #include "gv/TextureCache.h"
@@ -19,20 +20,14 @@ constexpr Color3B kPressedPlate{200, 200, 200};
 // next pixel's edge, more than the rounding of the renderer's sums.
 constexpr float kCellReach = 0.01f;
 
-float& defaultSize() {
-    static float size = kInitialDefaultFontSize;
-    return size;
-}
+// The run's text item settings, as the game set them at launch.
+struct TextItems : EngineContext::RunState {
+    float fontSize = kInitialDefaultFontSize;
+    std::string fontName = "Arial";
+    std::string plate;
+};
 
-std::string& defaultName() {
-    static std::string name = "Arial";
-    return name;
-}
-
-std::string& plateName() {
-    static std::string name;
-    return name;
-}
+TextItems& settings() { return EngineContext::current().runState<TextItems>(); }
 
 // One third of a plate picture's side, the corner's share; the cut falls on whole design units.
 float third(int pixels) { return static_cast<float>(pixels / 3); }
@@ -51,23 +46,23 @@ MenuItemFont* MenuItemFont::create(const std::string& text, MenuCallback cb) {
 
 bool MenuItemFont::init(const std::string& text, MenuCallback cb) {
     if (!Node::init()) return false;
-    label_ = Label::create(text, defaultName(), defaultSize());
+    label_ = Label::create(text, settings().fontName, settings().fontSize);
     if (!label_) return false;
     setCallback(std::move(cb));
     label_->setAnchorPoint({0, 0});
     label_->setPosition(0, 0);
     addChild(label_);
     setContentSize(label_->getContentSize());
-    if (!plateName().empty()) plate_ = TextureCache::instance().addImage(plateName());
+    if (!settings().plate.empty()) plate_ = TextureCache::instance().addImage(settings().plate);
     return true;
 }
 
-void MenuItemFont::setDefaultFontSize(float s) { defaultSize() = s; }
-float MenuItemFont::defaultFontSize() { return defaultSize(); }
-void MenuItemFont::setDefaultFontName(const std::string& n) { defaultName() = n; }
-const std::string& MenuItemFont::defaultFontName() { return defaultName(); }
-void MenuItemFont::setPlatePicture(const std::string& fileName) { plateName() = fileName; }
-const std::string& MenuItemFont::platePicture() { return plateName(); }
+void MenuItemFont::setDefaultFontSize(float s) { settings().fontSize = s; }
+float MenuItemFont::defaultFontSize() { return settings().fontSize; }
+void MenuItemFont::setDefaultFontName(const std::string& n) { settings().fontName = n; }
+const std::string& MenuItemFont::defaultFontName() { return settings().fontName; }
+void MenuItemFont::setPlatePicture(const std::string& fileName) { settings().plate = fileName; }
+const std::string& MenuItemFont::platePicture() { return settings().plate; }
 
 void MenuItemFont::setFontSize(float s) {
     label_->setFontSize(s);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gv/EngineContext.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
 
@@ -36,16 +37,20 @@ Sizes readSizes(const std::string& path) {
     return sizes;
 }
 
-// Read again only when the resource folder (or an override of the file) changes.
+struct ListedSizes : EngineContext::RunState {
+    std::string readFrom;
+    Sizes sizes;
+};
+
+// Read once a run, and again only when the resource folder (or an override of the file) changes.
 const Sizes& currentSizes() {
-    static std::string readFrom;
-    static Sizes sizes;
+    ListedSizes& listed = EngineContext::current().runState<ListedSizes>();
     const std::string path = Files::instance().fullPathForResource(PictureStandIn::kSizesFile);
-    if (path != readFrom) {
-        readFrom = path;
-        sizes = path.empty() ? Sizes{} : readSizes(path);
+    if (path != listed.readFrom) {
+        listed.readFrom = path;
+        listed.sizes = path.empty() ? Sizes{} : readSizes(path);
     }
-    return sizes;
+    return listed.sizes;
 }
 
 }  // namespace

@@ -4,24 +4,19 @@
 
 #include "gv/Backends.h"
 #include "gv/Director.h"
+#include "gv/EngineContext.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
+#include "gv/TextureCache.h"
 
 namespace gv {
-namespace {
 
-// Never destroyed: textures held by statics may outlive any ordinary static.
-std::vector<Texture*>& liveTextures() {
-    static auto* live = new std::vector<Texture*>();
-    return *live;
-}
-
-}  // namespace
-
-Texture::Texture() { liveTextures().push_back(this); }
+Texture::Texture() { TextureCache::instance().live_.push_back(this); }
 
 Texture::~Texture() {
-    auto& live = liveTextures();
+    // A picture held past the end of its run has no list to leave.
+    if (!EngineContext::exists()) return;
+    auto& live = TextureCache::instance().live_;
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
@@ -64,7 +59,7 @@ void Texture::forgetPixels() {
 }
 
 void Texture::lookAgainForArt() {
-    for (Texture* t : liveTextures())
+    for (Texture* t : TextureCache::instance().live_)
         if (t->fromArt_ && t->readable_ && t->pixelScale_ != static_cast<float>(t->artScale_)) t->forgetPixels();
 }
 
@@ -133,17 +128,20 @@ void Texture::setUpload(std::uint64_t owner, std::unique_ptr<Upload> upload) {
 }
 
 std::uint64_t Texture::newOwnerId() {
+    // Never repeats in the process, so a renderer that outlives a run cannot take another's
+    // uploads for its own.
     static std::uint64_t counter = 0;
     return ++counter;
 }
 
 void Texture::dropUploads(std::uint64_t owner) {
-    for (Texture* t : liveTextures())
+    if (!EngineContext::exists()) return;  // the run's pictures are gone, and their uploads with them
+    for (Texture* t : TextureCache::instance().live_)
         std::erase_if(t->uploads_, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 void Texture::dropAllUploads() {
-    for (Texture* t : liveTextures()) t->uploads_.clear();
+    for (Texture* t : TextureCache::instance().live_) t->uploads_.clear();
 }
 
 }  // namespace gv

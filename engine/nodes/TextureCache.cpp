@@ -89,11 +89,6 @@ Texture* keep(std::unordered_map<std::string, Texture*>& textures, const std::st
 
 }  // namespace
 
-TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
-}
-
 Texture* TextureCache::addImage(const std::string& fileName) {
     if (Texture* known = textureForKey(fileName)) return known;
     const std::string path = Files::instance().fullPathForResource(fileName);

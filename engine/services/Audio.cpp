@@ -4,11 +4,6 @@
 
 namespace gv {
 
-Audio& Audio::instance() {
-    static Audio audio;
-    return audio;
-}
-
 Audio::Audio() : backend_(std::make_unique<RecordingAudio>()) {}
 
 void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {

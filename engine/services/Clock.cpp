@@ -6,11 +6,6 @@ namespace {
 constexpr unsigned long long kFramesPerSecond = 60;
 }
 
-Clock& Clock::instance() {
-    static Clock clock;
-    return clock;
-}
-
 std::time_t Clock::now() const {
     if (!set_) return std::time(nullptr);
     return base_ + static_cast<std::time_t>(frames_ / kFramesPerSecond);

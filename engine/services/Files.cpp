@@ -26,11 +26,6 @@ std::string scaleFolder(int scale) { return scale <= 1 ? std::string() : std::to
 
 }  // namespace
 
-Files& Files::instance() {
-    static Files files;
-    return files;
-}
-
 void Files::setResourceDir(const std::string& dir) { resourceDir_ = dir; }
 
 void Files::setOverrideDir(const std::string& dir) { overrideDir_ = dir; }

@@ -2,11 +2,6 @@
 
 namespace gv {
 
-HostBridge& HostBridge::instance() {
-    static HostBridge bridge;
-    return bridge;
-}
-
 bool HostBridge::callStaticVoidIntMethod(const std::string& cls, const std::string& method,
                                          const std::string& signature, int arg) {
     // Every code the game sends is kept, answered or not, so the dump shows what the host heard.

@@ -38,17 +38,15 @@ void log(const char* fmt, ...) {
 }
 
 void logOnce(const char* fmt, ...) {
-    static std::unordered_set<std::string> said;
     va_list args;
     va_start(args, fmt);
     const std::string line = formatLine(fmt, args);
     va_end(args);
-    if (said.insert(line).second) Log::instance().write(line);
+    Log::instance().writeOnce(line);
 }
 
-Log& Log::instance() {
-    static Log log;
-    return log;
+void Log::writeOnce(const std::string& line) {
+    if (saidOnce_.insert(line).second) write(line);
 }
 
 void Log::write(const std::string& line) {

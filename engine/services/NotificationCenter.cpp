@@ -4,11 +4,6 @@
 
 namespace gv {
 
-NotificationCenter& NotificationCenter::instance() {
-    static NotificationCenter* center = new NotificationCenter;
-    return *center;
-}
-
 void NotificationCenter::addObserver(const void* observer, const std::string& name, std::function<void(Ref*)> fn) {
     if (!fn) return;
     // One registration per observer and name, as a second would double every call.

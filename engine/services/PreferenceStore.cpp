@@ -104,11 +104,6 @@ bool syncDir(const std::string& dir) {
 
 }  // namespace
 
-PreferenceStore& PreferenceStore::instance() {
-    static PreferenceStore store;
-    return store;
-}
-
 void PreferenceStore::load() {
     values_ = nlohmann::json::object();
     onDisk_ = {};

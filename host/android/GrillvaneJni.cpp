@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppEntry.h"
-#include "data/DBHandler.h"
+#include "app/GameSession.h"
 #include "backends/android/JavaSound.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/headless/OffscreenRenderer.h"
@@ -26,6 +25,9 @@
 namespace {
 
 JavaVM* gVm = nullptr;
+// The run: made at the first nativeInit, it lasts as long as the library (the phone's process
+// ends without a word).
+GameSession* gGame = nullptr;
 // One of the two draws: GL ES 2 into the host's context, or the software renderer offscreen.
 std::unique_ptr<gv::Gles2Renderer> gGl;
 EGLContext gGlContext = EGL_NO_CONTEXT;  // the context gGl's textures live in
@@ -101,24 +103,24 @@ std::string resourcesBesideLibrary() {
     return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/res";
 }
 
-// What the desktop runner's launch sets up before the game starts: where files are, the
-// stored preferences, the silent audio and the Java side of the status bridge.
-void prepareHost(JNIEnv* env) {
+// The run on the folders the host names, with the desktop's pictures and text.
+GameSession* startGame(JNIEnv* env) {
     const std::string dataDir = setting(env, kDataDirProperty, kDataDirEnv);
     std::string resDir = setting(env, kResDirProperty, kResDirEnv);
     if (resDir.empty()) resDir = resourcesBesideLibrary();
-    gv::Files::instance().setWritableDir(dataDir.empty() ? "." : dataDir);
-    if (!resDir.empty()) gv::Files::instance().setResourceDir(resDir);
-    gv::PreferenceStore::instance().load();
-    gv::DesktopMedia::install();
-    DBHandler::setLogSyncedBehind(true);  // a booking's sync runs beside the frame loop
-    gv::Audio::instance().setBackend(gv::JavaSound::open(env, gVm));
-    gv::HostBridge::instance().setStaticIntCall(callStaticIntMethod);
+    GameSession::Setup setup;
+    setup.resourceDir = resDir;
+    setup.writableDir = dataDir.empty() ? "." : dataDir;
+    setup.imageDecoder = gv::DesktopMedia::imageDecoder();
+    setup.fontRasterizer = gv::DesktopMedia::fontRasterizer();
+    setup.logSyncedBehind = true;  // a booking's sync runs beside the frame loop
+    return new GameSession(std::move(setup));
 }
 
 // One phase of a touch at surface pixels (origin top-left, y down), through the letterbox.
 enum class Phase { Began, Moved, Ended };
 void touch(Phase phase, int id, jfloat x, jfloat y) {
+    if (!gGame) return;  // no surface yet, no game
     gv::Director& director = gv::Director::instance();
     const auto on = std::find(gOnGame.begin(), gOnGame.end(), id);
     if (phase == Phase::Began) {
@@ -180,18 +182,33 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeInit(JNIEnv* env, jobject, jint width,
                                                                                  jint height) {
-    const bool first = !gv::Director::instance().hasView();
-    if (first) prepareHost(env);
+    const bool first = !gGame;
+    std::unique_ptr<gv::JavaSound> sound;
+    if (first) {
+        gGame = startGame(env);
+        gGame->readPreferences();
+        sound = gv::JavaSound::open(env, gVm);
+    }
     prepareRenderer(width, height);
     gv::Director& director = gv::Director::instance();
     // The surface's own pixels: pictures from the art that fits them, text rasterised for them.
     director.setOutputSize({static_cast<float>(width), static_cast<float>(height)});
     const gv::SdlWindowLetterbox::PixelRect& game = gBox.game();
-    if (!first) director.setFrameSize({static_cast<float>(game.w), static_cast<float>(game.h)});
-    app::rendererStartup(game.w, game.h);
+    if (!first) {
+        director.setFrameSize({static_cast<float>(game.w), static_cast<float>(game.h)});
+        gGame->surfaceRecreated();
+        return;
+    }
+    GameSession::Launch launch;
+    launch.width = game.w;
+    launch.height = game.h;
+    launch.audio = std::move(sound);
+    launch.hostCall = callStaticIntMethod;
+    gGame->launch(std::move(launch));
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRender(JNIEnv*, jobject) {
+    if (!gGame) return;  // no surface yet, no game
     gv::Director::instance().tick();
     if (gGl) {
         gv::Director::instance().drawScene(*gGl);
@@ -217,15 +234,15 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouc
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeKeyBack(JNIEnv*, jobject) {
-    gv::Director::instance().backKey();
+    if (gGame) gv::Director::instance().backKey();
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeOnPause(JNIEnv*, jobject) {
-    app::enterBackground();
+    if (gGame) gGame->enterBackground();
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeOnResume(JNIEnv*, jobject) {
-    app::enterForeground();
+    if (gGame) gGame->enterForeground();
 }
 
 }  // extern "C"

@@ -64,24 +64,3 @@ void DemoLayer::keyBackClicked() {
     ++backs_;
     gv::log("demo: back");
 }
-
-void DemoLayer::launch(int width, int height) {
-    gv::Director& director = gv::Director::instance();
-    director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-    director.setHasView(true);
-    director.setDesignResolution({800, 480});
-    srand48(static_cast<long>(gv::Clock::instance().now()));
-    director.runWithScene(scene());
-}
-
-void DemoLayer::enterBackground() {
-    gv::Director::instance().stopAnimation();
-    gv::Audio::instance().pauseBackgroundMusic();
-    gv::Audio::instance().pauseAllEffects();
-}
-
-void DemoLayer::enterForeground() {
-    gv::Director::instance().startAnimation();
-    gv::Audio::instance().resumeBackgroundMusic();
-    gv::Audio::instance().resumeAllEffects();
-}

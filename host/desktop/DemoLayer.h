@@ -30,11 +30,6 @@ public:
     void onTouchesEnded(const gv::TouchSet& touches) override;
     void keyBackClicked() override;
 
-    // The host entry points of the demo: the same shape as the game's.
-    static void launch(int width, int height);
-    static void enterBackground();
-    static void enterForeground();
-
 private:
     void touchLine(const char* phase, const gv::TouchSet& touches);
     int seconds_ = 0;

@@ -8,11 +8,12 @@
 
 #include "OffscreenModule.h"
 #include "ScriptError.h"
+#include "app/GameSession.h"
 #include "backends/headless/OffscreenTarget.h"
 #include "gv/Engine.h"
 
-HeadlessRunner::HeadlessRunner(GameEntry entry, std::FILE* dumps, std::optional<gv::RendererChoice::Mode> renderer)
-    : entry_(std::move(entry)), dumps_(dumps), rendererMode_(renderer) {}
+HeadlessRunner::HeadlessRunner(GameSession& game, std::FILE* dumps, std::optional<gv::RendererChoice::Mode> renderer)
+    : game_(game), dumps_(dumps), rendererMode_(renderer) {}
 
 HeadlessRunner::~HeadlessRunner() { finish(); }
 
@@ -20,9 +21,7 @@ void HeadlessRunner::finish() {
     if (finished_) return;
     finished_ = true;
     if (!session_.launched()) return;
-    entry_.shutdown();
-    gv::Director::reset();
-    gv::TextureCache::instance().removeAllTextures();
+    game_.end();
     renderer_.reset();
 }
 
@@ -55,11 +54,15 @@ int HeadlessRunner::run(std::istream& in, const std::string& name, bool checkFir
 }
 
 void HeadlessRunner::launch() {
-    gv::PreferenceStore::instance().load();
-    gv::Audio::instance().setBackend(nullptr);
-    gv::HostBridge::instance().setStaticIntCall(nullptr);
-    entry_.rendererStartup(kWidth, kHeight);
+    GameSession::Launch launch;
+    launch.width = kWidth;
+    launch.height = kHeight;
+    game_.launch(std::move(launch));
 }
+
+void HeadlessRunner::enterBackground() { game_.enterBackground(); }
+
+void HeadlessRunner::enterForeground() { game_.enterForeground(); }
 
 void HeadlessRunner::screenshot(const Command& command) {
     if (!renderer_) {

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "Command.h"
-#include "GameEntry.h"
 #include "ScriptSession.h"
 
 #include "gv/RendererChoice.h"
+
+class GameSession;
 
 namespace gv {
 class OffscreenTarget;
@@ -19,8 +20,9 @@ class OffscreenTarget;
 // Dump lines go to `dumps` (flushed at once, so a program on a pipe can read each answer
 // before it sends the next command); everything else goes to stderr.
 //
-// Its part of `launch`: preferences loaded, silent audio and the host recorder installed, then
-// the game's renderer start-up (800 x 480); ScriptSession says what comes around it.
+// Its part of `launch`: the run's GameSession launched on 800 x 480, with silent audio and
+// nothing but the recorder hearing the game's host calls; ScriptSession says what comes
+// around it.
 class HeadlessRunner : private ScriptSession::Host {
 public:
     static constexpr int kWidth = 800;
@@ -28,7 +30,7 @@ public:
 
     // `renderer`: what draws the screenshots (--renderer); the log says which and why at the
     // first screenshot. Not given: the software renderer, said nowhere.
-    HeadlessRunner(GameEntry entry, std::FILE* dumps, std::optional<gv::RendererChoice::Mode> renderer = std::nullopt);
+    HeadlessRunner(GameSession& game, std::FILE* dumps, std::optional<gv::RendererChoice::Mode> renderer = std::nullopt);
     ~HeadlessRunner();
 
     // Runs a script. A whole file (checkFirst) is checked before its first line runs, so a
@@ -39,18 +41,18 @@ public:
     // Throws ScriptError when the command cannot be carried out; nothing is changed then.
     void execute(const Command& command) { session_.execute(command); }
     bool launched() const { return session_.launched(); }
-    // Ends the run as a clean quit would: preferences written, the scene torn down.
+    // Ends the run as a clean quit would: the books and the preferences written.
     void finish();
 
 private:
     void launch() override;
-    void enterBackground() override { entry_.enterBackground(); }
-    void enterForeground() override { entry_.enterForeground(); }
+    void enterBackground() override;
+    void enterForeground() override;
     void dump(const std::string& line) override;
     void screenshot(const Command& command) override;
     void quit() override {}  // the script stops here; finish() ends the run
 
-    GameEntry entry_;
+    GameSession& game_;
     std::FILE* dumps_;
     std::optional<gv::RendererChoice::Mode> rendererMode_;
     std::unique_ptr<gv::OffscreenTarget> renderer_;  // made at the first screenshot

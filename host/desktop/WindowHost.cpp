@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "app/AppEntry.h"
+#include "app/GameSession.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "gv/RendererChoice.h"
 #include "backends/headless/EglOffscreen.h"
@@ -36,7 +36,7 @@ constexpr int kLeavingStatus = 0;
 }  // namespace
 
 int runWindow(const WindowOptions& options) {
-    gv::Audio::instance().setBackend(gv::SdlAudio::open());
+    std::unique_ptr<gv::AudioBackend> sound = gv::SdlAudio::open();
     const gv::Size design{static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)};
     gv::RendererChoice::Mode mode = gv::RendererChoice::Mode::Auto;
     if (!options.renderer.empty()) gv::RendererChoice::parse(options.renderer, mode);
@@ -67,7 +67,7 @@ int runWindow(const WindowOptions& options) {
     }
     if (!window) window = gv::SdlWindow::open(kTitle, options.width, options.height, design);
     if (!window) {
-        gv::Audio::instance().setBackend(nullptr);
+        sound.reset();
         SDL_Quit();
         return 1;
     }
@@ -78,7 +78,12 @@ int runWindow(const WindowOptions& options) {
     share.answerHostCalls();
     gv::Director& director = gv::Director::instance();
     const gv::SdlWindowLetterbox::PixelRect start = window->letterbox().game();
-    app::rendererStartup(start.w, start.h);
+    GameSession& game = *options.game;
+    GameSession::Launch launch;
+    launch.width = start.w;
+    launch.height = start.h;
+    launch.audio = std::move(sound);
+    game.launch(std::move(launch));
     if (options.onLaunched) options.onLaunched();
 
     bool running = true;
@@ -90,8 +95,8 @@ int runWindow(const WindowOptions& options) {
         if (options.onBack) options.onBack();
     };
     handlers.lifecycle = [&](bool background) {
-        if (background) app::enterBackground();
-        else app::enterForeground();
+        if (background) game.enterBackground();
+        else game.enterForeground();
         if (options.onLifecycle) options.onLifecycle(background);
     };
     handlers.quit = [&] { running = false; };
@@ -209,10 +214,8 @@ int runWindow(const WindowOptions& options) {
     gv::log("Window: %lu frames run, %lu drawn, %lu shown again", framesRun, framesDrawn, framesRepainted);
     if (options.onQuit) options.onQuit();
     share.close();
-    shown = gv::DrawList(design);  // lets go of the pictures before the texture cache goes
+    shown = gv::DrawList(design);  // lets go of the pictures before the renderer that drew them goes
     next = gv::DrawList(design);
-    gv::Director::reset();
-    gv::TextureCache::instance().removeAllTextures();
     gl.reset();
     window.reset();
     gv::Audio::instance().setBackend(nullptr);

@@ -4,9 +4,13 @@
 
 #include "gv/Touch.h"
 
-// Hooks the desktop program passes to the window (the script recorder listens here). Each is
+class GameSession;
+
+// What the desktop program passes to the window: the run's session, which the window launches
+// on its surface with its sound, and hooks (the script recorder listens here). Each hook is
 // optional and called after the input or lifecycle change has reached the Director.
 struct WindowOptions {
+    GameSession* game = nullptr;
     // A touch that reached the game (began, moved or ended); x, y in design points.
     std::function<void(gv::TouchPhase phase, float x, float y)> onTouch;
     std::function<void()> onBack;
@@ -25,7 +29,7 @@ struct WindowOptions {
     unsigned long maxFrames = 0;
 };
 
-// Opens the "Grillvane" window with sound, starts the game (app::rendererStartup) and runs the
-// frame loop until the window is closed or the player leaves the game (the back key on the
+// Opens the "Grillvane" window with sound, launches the session's game on it and runs the frame
+// loop until the window is closed or the player leaves the game (the back key on the
 // opening view). Returns the process exit code.
 int runWindow(const WindowOptions& options);

@@ -11,14 +11,13 @@
 #include <unistd.h>
 
 #include "CommandLine.h"
+#include "DemoApp.h"
 #include "Dump.h"
-#include "GameEntry.h"
 #include "HeadlessRunner.h"
 #include "Playtest.h"
 #include "ScriptRecorder.h"
 #include "WindowModule.h"
-#include "app/AppEntry.h"
-#include "data/DBHandler.h"
+#include "app/GameSession.h"
 #include "backends/media/DesktopMedia.h"
 #include "gv/Engine.h"
 
@@ -39,7 +38,7 @@ void whenLaunched(Options& options, std::function<void()> hook) {
     if constexpr (HasLaunchHook<Options>) options.onLaunched = std::move(hook);
 }
 
-int runHeadless(const CommandLine& options, const Playtest& playtest) {
+int runHeadless(GameSession& game, const CommandLine& options, const Playtest& playtest) {
     // Dumps own the real stdout; anything else written to stdout (the game's own prints)
     // goes to stderr, so a program reading the dumps sees nothing but dump lines.
     const int dumpFd = ::dup(STDOUT_FILENO);
@@ -50,7 +49,7 @@ int runHeadless(const CommandLine& options, const Playtest& playtest) {
     std::optional<gv::RendererChoice::Mode> renderer;
     gv::RendererChoice::Mode asked = gv::RendererChoice::Mode::Software;
     if (!options.renderer.empty() && gv::RendererChoice::parse(options.renderer, asked)) renderer = asked;
-    HeadlessRunner runner(options.demo ? GameEntry::demo() : GameEntry::game(), dumps, renderer);
+    HeadlessRunner runner(game, dumps, renderer);
     int code = 0;
     if (playtest.any() && !options.scriptGiven) {
         // The bot and the monkey need no script.
@@ -69,16 +68,17 @@ int runHeadless(const CommandLine& options, const Playtest& playtest) {
         Command launch;
         launch.kind = Command::Kind::Launch;
         if (!runner.launched()) runner.execute(launch);
-        code = playtest.run(dumps);
+        code = playtest.run(game, dumps);
     }
     runner.finish();
     std::fclose(dumps);
     return code;
 }
 
-int runInWindow(const CommandLine& options) {
-    gv::PreferenceStore::instance().load();
+int runInWindow(GameSession& game, const CommandLine& options) {
+    game.readPreferences();
     WindowOptions window;
+    window.game = &game;
     window.width = options.width;
     window.height = options.height;
     window.maxFrames = options.maxFrames;
@@ -104,14 +104,14 @@ int runInWindow(const CommandLine& options) {
         window.onBack = [&recorder, frame] { recorder.back(frame()); };
         window.onLifecycle = [&recorder, frame](bool background) { recorder.lifecycle(background, frame()); };
     }
-    window.onQuit = [&recorder] {
+    window.onQuit = [&recorder, &game] {
         if (recorder.isOpen()) {
             recorder.finish(gv::Director::instance().getTotalFrames());
             // The state the replay's final dump must match.
             std::printf("%s\n", Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
             std::fflush(stdout);
         }
-        app::shutdown();
+        game.end();
     };
     return WindowModule::run(window);
 }
@@ -149,12 +149,15 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data, ec);
     if (!std::filesystem::is_directory(data, ec)) return fail(2, "cannot use the data folder " + data);
 
-    gv::Files& files = gv::Files::instance();
-    files.setResourceDir(resources);
-    files.setOverrideDir(options.overrideDir);
-    files.setWritableDir(data);
-    gv::DesktopMedia::install();
+    GameSession::Setup setup;
+    setup.resourceDir = resources;
+    setup.overrideDir = options.overrideDir;
+    setup.writableDir = data;
+    setup.imageDecoder = gv::DesktopMedia::imageDecoder();
+    setup.fontRasterizer = gv::DesktopMedia::fontRasterizer();
     // A booking's sync runs beside the frame loop; the booking is said stored once it returns.
-    DBHandler::setLogSyncedBehind(true);
-    return options.headless ? runHeadless(options, playtest) : runInWindow(options);
+    setup.logSyncedBehind = true;
+    if (options.demo) setup.application = [] { return std::make_unique<DemoApp>(); };
+    GameSession game(std::move(setup));  // the run: it ends when main returns
+    return options.headless ? runHeadless(game, options, playtest) : runInWindow(game, options);
 }

@@ -15,12 +15,10 @@
 #include <emscripten/html5.h>
 
 #include "ScriptError.h"
-#include "app/AppEntry.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/media/StbFontRasterizer.h"
 #include "backends/web/StbImageDecoder.h"
 #include "backends/web/WebAudio.h"
-#include "gv/Backends.h"
 #include "gv/Engine.h"
 
 namespace web {
@@ -33,12 +31,13 @@ WebHost& WebHost::instance() {
 bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     automation_ = automation;
     storageKept_ = storageKept;
-    gv::Files& files = gv::Files::instance();
-    files.setResourceDir(kResourceDir);
-    files.setSomeScalesOnly(true);  // the pictures of the scale the canvas draws at are fetched, not every scale's
-    files.setWritableDir(kBooksDir);
-    gv::Backends::setImageDecoder(std::make_unique<gv::StbImageDecoder>());
-    gv::Backends::setFontRasterizer(std::make_unique<gv::StbFontRasterizer>(kFontDir));
+    GameSession::Setup setup;
+    setup.resourceDir = kResourceDir;
+    setup.someScalesOnly = true;  // the pictures of the scale the canvas draws at are fetched, not every scale's
+    setup.writableDir = kBooksDir;
+    setup.imageDecoder = std::make_unique<gv::StbImageDecoder>();
+    setup.fontRasterizer = std::make_unique<gv::StbFontRasterizer>(kFontDir);
+    game_ = std::make_unique<GameSession>(std::move(setup));
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.alpha = false;
@@ -63,10 +62,12 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
 }
 
 void WebHost::launch() {
-    gv::PreferenceStore::instance().load();
-    gv::Audio::instance().setBackend(std::make_unique<gv::WebAudio>());
-    answerHostCalls();
-    app::rendererStartup(kDesignWidth, kDesignHeight);
+    GameSession::Launch launch;
+    launch.width = kDesignWidth;
+    launch.height = kDesignHeight;
+    launch.audio = std::make_unique<gv::WebAudio>();
+    launch.hostCall = hostCall();
+    game_->launch(std::move(launch));
 }
 
 double WebHost::frame(double nowMs) {
@@ -145,8 +146,8 @@ void WebHost::back() {
 
 void WebHost::lifecycle(bool background) {
     if (!session_.launched() || automation_) return;
-    if (background) app::enterBackground();
-    else app::enterForeground();
+    if (background) game_->enterBackground();
+    else game_->enterForeground();
     lastMs_ = -1;
     needsWalk_ = true;
 }
@@ -166,8 +167,8 @@ std::string WebHost::command(const std::string& text) {
     return {};
 }
 
-void WebHost::enterBackground() { app::enterBackground(); }
-void WebHost::enterForeground() { app::enterForeground(); }
+void WebHost::enterBackground() { game_->enterBackground(); }
+void WebHost::enterForeground() { game_->enterForeground(); }
 
 // Drawn from that scale's art, as the runner draws it: the page fetches only the art of the
 // scale it draws at unless asked for another's.
@@ -180,7 +181,7 @@ void WebHost::checkScreenshot(const Command& command) {
 
 // As the runner: a game never launched has nothing to write.
 void WebHost::quit() {
-    if (session_.launched()) app::shutdown();
+    if (session_.launched()) game_->end();
 }
 
 namespace {
@@ -199,13 +200,12 @@ void appendBytes(void* context, void* data, int size) {
 }  // namespace
 
 // Only "Share" is answered; every other status code stays unanswered, as before.
-void WebHost::answerHostCalls() {
-    gv::HostBridge::instance().setStaticIntCall(
-        [this](const std::string&, const std::string& method, const std::string&, int code) {
-            if (method != "callBackPlayerStatus" || code != kShareStatus) return false;
-            share();
-            return true;
-        });
+gv::HostBridge::StaticIntCall WebHost::hostCall() {
+    return [this](const std::string&, const std::string& method, const std::string&, int code) {
+        if (method != "callBackPlayerStatus" || code != kShareStatus) return false;
+        share();
+        return true;
+    };
 }
 
 void WebHost::share() {

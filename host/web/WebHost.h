@@ -5,8 +5,10 @@
 
 #include "Command.h"
 #include "ScriptSession.h"
+#include "app/GameSession.h"
 #include "gv/Director.h"
 #include "gv/DrawList.h"
+#include "gv/HostBridge.h"
 #include "gv/Touch.h"
 
 namespace gv {
@@ -75,7 +77,8 @@ private:
     void quit() override;
     // Walks the scene and puts it on the canvas unless it is the frame on show.
     void draw();
-    void answerHostCalls();
+    // What answers the game's static calls: "Share" only.
+    gv::HostBridge::StaticIntCall hostCall();
     // "Share": the screen goes to page.js, which offers the browser's share sheet or downloads it.
     void share();
     // The screen drawn at `scale` times the design size into a framebuffer of its own, as PNG
@@ -86,6 +89,7 @@ private:
     // The canvas's size as the renderer, the draw lists and the Director's output see it.
     void setCanvasSize(int width, int height);
 
+    std::unique_ptr<GameSession> game_;  // the page's run, from start() on
     std::unique_ptr<gv::Gles2Renderer> renderer_;
     bool automation_ = false, storageKept_ = true;
     bool needsWalk_ = true;   // a frame ran (or the canvas changed) since the last walk

@@ -55,3 +55,5 @@ void GameApp::applicationWillEnterForeground() {
     gv::Audio::instance().resumeBackgroundMusic();
     gv::Audio::instance().resumeAllEffects();
 }
+
+void GameApp::applicationWillTerminate() { ledger_.close(); }

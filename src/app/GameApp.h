@@ -2,8 +2,8 @@
 #include "data/Ledger.h"
 #include "gv/Application.h"
 
-// The game's application object: launch, background and foreground, and the store's books
-// (its ledger). The renderer start-up creates exactly one.
+// The game's application object: launch, background and foreground, the end of the run, and
+// the store's books (its ledger). The run's GameSession creates exactly one at launch.
 class GameApp : public gv::Application {
 public:
     static constexpr const char* kDesignPicture = "RQOpeningViewBk.png";  // fixes the design space
@@ -18,6 +18,9 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;   // stops the frame loop and the audio
     void applicationWillEnterForeground() override;  // starts both again
+    // Bookings still waiting are written, or kept beside the books, and the books closed
+    // (which also folds the write-ahead log back into User.db).
+    void applicationWillTerminate() override;
 
     // The game's books; the game reaches them as Ledger::current().
     Ledger& ledger() { return ledger_; }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "data/Ledger.h"
+#include "gv/EngineContext.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
 
@@ -52,6 +53,12 @@ std::string identifierSql(const char* prefix, const char* table, const char* suf
     return std::string(prefix) + "\"" + table + "\"" + suffix;  // a plain identifier, checked by the caller
 }
 
+struct BooksRun : gv::EngineContext::RunState {
+    bool logSyncedBehind = false;
+};
+
+bool& logSyncedBehindWanted() { return gv::EngineContext::current().runState<BooksRun>().logSyncedBehind; }
+
 }  // namespace
 
 int isExisted(void* flag, int columns, char** values, char**) {
@@ -60,6 +67,8 @@ int isExisted(void* flag, int columns, char** values, char**) {
 }
 
 DBHandler* DBHandler::sharedDBHandler() { return &Ledger::current().store(); }
+
+void DBHandler::setLogSyncedBehind(bool on) { logSyncedBehindWanted() = on; }
 
 std::string DBHandler::currentPath() { return gv::Files::instance().getWritablePath() + kFileName; }
 
@@ -198,7 +207,7 @@ void DBHandler::setJournal() {
     // commit before it durable (and a checkpoint still syncs the log first).
     bool wal = false;
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", firstValueIsWal, &wal, nullptr);
-    logSyncedBehind_ = wal && logSyncedBehindWanted_;
+    logSyncedBehind_ = wal && logSyncedBehindWanted();
     sqlite3_exec(db_, logSyncedBehind_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr,
                  nullptr);
     smallLog_ = false;

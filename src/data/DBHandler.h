@@ -91,8 +91,8 @@ public:
     // With the log synced behind (the desktop and the phone ask for it before the game starts;
     // the page does not), a commit writes the write-ahead log without waiting for the disk, and
     // the caller makes it durable (BooksSyncer) before it says a booking is stored. Otherwise
-    // every commit syncs. The host's choice for every file opened from then on.
-    static void setLogSyncedBehind(bool on) { logSyncedBehindWanted_ = on; }
+    // every commit syncs. The host's choice for every file opened from then on in its run.
+    static void setLogSyncedBehind(bool on);
     // True when this file's commits wait for no sync: the write-ahead log is on and the log
     // is synced behind.
     bool logSyncedBehind() const { return logSyncedBehind_; }
@@ -156,7 +156,6 @@ private:
     std::uint64_t generation_ = 0;
     SaidOnce said_;  // a lock is said once, not at every attempt to open again
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
-    static inline bool logSyncedBehindWanted_ = false;
 };
 
 // Row call-back: *(bool*)flag = the first value does not start with '0'.

@@ -11,6 +11,7 @@
 #include "data/DBHandler.h"
 #include "gv/Clock.h"
 #include "gv/Director.h"
+#include "gv/EngineContext.h"
 #include "gv/Log.h"
 #include "gv/Scheduler.h"
 
@@ -168,24 +169,33 @@ bool usable(const DBHandler& h) {
 
 }  // namespace
 
-Ledger* Ledger::current_ = nullptr;
+namespace {
 
-Ledger::Ledger() { current_ = this; }
+struct LedgerRun : gv::EngineContext::RunState {
+    Ledger* current = nullptr;
+};
+
+Ledger*& currentLedger() { return gv::EngineContext::current().runState<LedgerRun>().current; }
+
+}  // namespace
+
+Ledger::Ledger() { currentLedger() = this; }
 
 Ledger::~Ledger() {
     if (hook_ != 0) gv::Director::instance().removeFrameHook(hook_);
-    if (current_ == this) current_ = nullptr;
+    if (currentLedger() == this) currentLedger() = nullptr;
 }
 
 Ledger& Ledger::current() {
-    if (!current_) {
+    Ledger* ledger = currentLedger();
+    if (!ledger) {
         gv::log("the game's books were used before its ledger was made");
         std::abort();
     }
-    return *current_;
+    return *ledger;
 }
 
-bool Ledger::hasCurrent() { return current_ != nullptr; }
+bool Ledger::hasCurrent() { return gv::EngineContext::exists() && currentLedger() != nullptr; }
 
 Date Ledger::dateOf(const std::tm& local) { return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}; }
 

@@ -71,10 +71,10 @@ public:
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
 
-    // The ledger made last that still lives: the application's in the game, a test's own in a
-    // test. There must be one.
+    // The ledger made last in this run that still lives: the application's in the game, a
+    // test's own in a test. There must be one.
     static Ledger& current();
-    static bool hasCurrent();
+    static bool hasCurrent();  // false also outside any run (a reader of the file alone)
 
     static Date today();
     static Date dateOf(const std::tm& local);
@@ -174,8 +174,6 @@ private:
     std::optional<std::int64_t> carriedCash_;  // the cash of books kept aside, for their successor
     int newestWritten_ = 0;      // what the last booking written booked
     SaidOnce said_;
-
-    static Ledger* current_;
 
     std::uint64_t hook_ = 0;     // the director's frame hook, 0: none
     std::uint64_t frames_ = 0;   // frames the hook has run

@@ -24,9 +24,18 @@ static_assert(RQGameViewLayer::kDrinkButton == RQGameViewLayer::kFriesButton + i
 
 namespace {
 
-int gMode = 0;
-int gType = 0;
-RQGameViewLayer* gSharedFloor = nullptr;
+// What the floor keeps for the run: the mode and difficulty chosen for the next shift and the
+// floor that shared access hands out.
+struct FloorRun : gv::EngineContext::RunState {
+    int mode = 0;
+    int type = 0;
+    RQGameViewLayer* shared = nullptr;
+};
+
+FloorRun& floorRun() { return gv::EngineContext::current().runState<FloorRun>(); }
+
+// A floor's serial never comes back in the process, so a reader of snapshots taken in two runs
+// never takes one floor for another.
 unsigned gFloorsBuilt = 0;
 
 // Layout and timing of the floor, in design units and seconds.
@@ -89,28 +98,28 @@ bool validTable(int t) { return t >= 0 && t < RQGameViewLayer::kTableCount; }
 RQGameViewLayer* RQGameViewLayer::create() { return gv::makeAuto<RQGameViewLayer>(); }
 
 RQGameViewLayer* RQGameViewLayer::sharedRQGameViewLayer() {
-    if (!gSharedFloor) create();
-    return gSharedFloor;
+    if (!floorRun().shared) create();
+    return floorRun().shared;
 }
 
-int RQGameViewLayer::getMode() { return gMode; }
-void RQGameViewLayer::setMode(int mode) { gMode = mode; }
-int RQGameViewLayer::getType() { return gType; }
-void RQGameViewLayer::setType(int type) { gType = type; }
+int RQGameViewLayer::getMode() { return floorRun().mode; }
+void RQGameViewLayer::setMode(int mode) { floorRun().mode = mode; }
+int RQGameViewLayer::getType() { return floorRun().type; }
+void RQGameViewLayer::setType(int type) { floorRun().type = type; }
 
 RQGameViewLayer::~RQGameViewLayer() {
     gv::NotificationCenter::instance().removeObserver(this, "UpdateCustomer");
-    if (gSharedFloor == this) gSharedFloor = nullptr;
+    if (floorRun().shared == this) floorRun().shared = nullptr;
 }
 
 // --- set-up ------------------------------------------------------------------------------------
 
 bool RQGameViewLayer::init() {
     if (!gv::Layer::init()) return false;
-    gSharedFloor = this;
+    floorRun().shared = this;
     serial = ++gFloorsBuilt;
 
-    const int type = std::clamp(gType, 0, 2);
+    const int type = std::clamp(getType(), 0, 2);
     maxOrderedDishes = kDishCapByType[type];
 
     const gv::Size win = gv::Director::instance().getWinSize();
@@ -135,7 +144,7 @@ bool RQGameViewLayer::init() {
         addChild(moneyLabel, 1);
     }
 
-    if (gMode == 0) {
+    if (getMode() == 0) {
         for (int i = 0; i < kLives; ++i)
             if (gv::Sprite* life = placeSprite(this, "RQLifePic.png")) {
                 life->setPosition(kLifeXs[i], H - kLifeDropFromTop);
@@ -584,18 +593,18 @@ void RQGameViewLayer::servedCustomerIncreased() {
 }
 
 void RQGameViewLayer::unservedCustomerIncreased() {
-    if (gMode == 0 && !lifeSprites.empty()) {
+    if (getMode() == 0 && !lifeSprites.empty()) {
         lifeSprites.back()->removeFromParent();
         lifeSprites.popBack();
     }
     ++unservedCount;
-    if (gMode == 0 && unservedCount == kLives) gameOver();
+    if (getMode() == 0 && unservedCount == kLives) gameOver();
 }
 
 void RQGameViewLayer::gameUpdate(float) {
-    if (gMode == 1 && timerBar) timerBar->setPercentage(timerBar->getPercentage() - 100.0f / kShiftLength);
+    if (getMode() == 1 && timerBar) timerBar->setPercentage(timerBar->getPercentage() - 100.0f / kShiftLength);
     elapsedTime += 1;
-    if (gMode == 1 && elapsedTime >= kShiftLength) {
+    if (getMode() == 1 && elapsedTime >= kShiftLength) {
         gameOver();
         unschedule("gameUpdate");
     }
@@ -675,8 +684,8 @@ RQGameViewLayer::Snapshot RQGameViewLayer::snapshot() const {
     s.currentStation = kitchen.getStationInView();
     s.pressedItemTag = pressedItemTag;
     s.canBlinkLevelBadge = canBlinkLevelBadge;
-    s.mode = gMode;
-    s.type = gType;
+    s.mode = getMode();
+    s.type = getType();
     s.lives = lifeSprites.size();
     if (timerBar) s.timerPercent = timerBar->getPercentage();
     s.shiftEarnings = shiftEarnings;

@@ -13,12 +13,16 @@ namespace {
 
 using namespace StationKit;
 
-// Stations in the order they were initialised; a destroyed station leaves the list, so shared
-// access never hands out a dead one and falls back to the one before it.
-std::vector<RQGameViewHamburgLayer*>& registry() {
-    static std::vector<RQGameViewHamburgLayer*> stations;
-    return stations;
-}
+// The run's stations in the order they were initialised; a destroyed station leaves the list,
+// so shared access never hands out a dead one and falls back to the one before it. The one
+// shared access had to make itself is kept until the run ends.
+struct GrillRun : gv::EngineContext::RunState {
+    std::vector<RQGameViewHamburgLayer*> stations;
+    gv::RefPtr<RQGameViewHamburgLayer> unowned;
+};
+
+GrillRun& grillRun() { return gv::EngineContext::current().runState<GrillRun>(); }
+std::vector<RQGameViewHamburgLayer*>& registry() { return grillRun().stations; }
 
 using H = RQGameViewHamburgLayer;
 
@@ -91,12 +95,14 @@ RQGameViewHamburgLayer* RQGameViewHamburgLayer::sharedHamburgLayer() {
     for (auto it = stations.rbegin(); it != stations.rend(); ++it)
         if ((*it)->getBackTag() == kLiveBackTag) return *it;
     if (!stations.empty()) return stations.back();
-    // Nobody owns this one: it stays for the rest of the process, as shared access promises.
+    // Nobody owns this one: it stays for the rest of the run, as shared access promises.
     auto* station = new RQGameViewHamburgLayer();
     if (!station->init()) {
         delete station;
         return nullptr;
     }
+    grillRun().unowned = station;
+    station->release();  // the run's reference is the only one
     return station;
 }
 

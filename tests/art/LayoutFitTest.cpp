@@ -131,12 +131,6 @@ protected:
         floor = dynamic_cast<RQGameViewLayer*>(env.scene()->getChildren().front());
         ASSERT_NE(floor, nullptr);
     }
-    void TearDown() override {
-        gv::Director::reset();
-        ledger.closeStore();
-        RQGameViewLayer::setType(0);
-    }
-
     gvtest::TestEnv env;
     Ledger ledger;
     RQGameViewLayer* floor = nullptr;

@@ -55,14 +55,15 @@ private:
     static constexpr int kLevelsUp = 7;
 
     void newShift(long seed) {
-        gv::Director::reset();
-        gv::NotificationCenter::instance().clear();
+        // Whatever ran before leaves first, so the seed decides every draw of the new shift.
+        gv::Director::instance().replaceScene(gv::Scene::create());
+        frames(1);
         gv::Director::instance().setFrameSize({kWidth, kHeight});
         gv::Director::instance().setDesignResolution({kWidth, kHeight});
         RQGameViewLayer::setMode(kTimeLimitedMode);
         RQGameViewLayer::setType(kHard);
         srand48(seed);
-        gv::Director::instance().runWithScene(RQGameView::scene());
+        gv::Director::instance().replaceScene(RQGameView::scene());
         frames(1);
         gv::Scene* scene = gv::Director::instance().getRunningScene();
         floor_ = scene && !scene->getChildren().empty()

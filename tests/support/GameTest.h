@@ -1,8 +1,7 @@
 #pragma once
 // A test of the game's own classes on the headless engine: the test's own ledger opens the
-// store's books as launch opens them, on the test's own data folder, and everything
-// process-wide the game keeps (the director's scenes, the floor's mode and difficulty) is put
-// back afterwards.
+// store's books as launch opens them, on the test's own data folder. Everything the game keeps
+// for a run (the director's scenes, the floor's mode and difficulty) ends with the test's run.
 #include <gtest/gtest.h>
 
 #include "TestEnv.h"
@@ -19,12 +18,6 @@ protected:
     void SetUp() override {
         ledger.open();
         gv::PreferenceStore::instance().flush();
-    }
-    void TearDown() override {
-        gv::Director::reset();
-        ledger.closeStore();
-        RQGameViewLayer::setMode(0);
-        RQGameViewLayer::setType(0);
     }
 
     TestEnv env;

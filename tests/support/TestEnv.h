@@ -1,9 +1,11 @@
 #pragma once
-// A fresh, headless engine for one test: a temporary writable folder, the resources the build
-// rendered, silent recorded audio, a set clock and a fixed seed. Time moves only when told.
+// A fresh, headless engine for one test (a run of its own): a temporary writable folder, the
+// resources the build rendered, silent recorded audio, a set clock and a fixed seed. Time moves
+// only when told. The run ends with the test.
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <stdlib.h>
@@ -28,31 +30,12 @@ inline std::time_t localTimeOf(int year, int month, int day, int hour = 12, int 
 
 class TestEnv {
 public:
-    explicit TestEnv(std::time_t now = localTimeOf(2026, 3, 10)) {
-        gv::Director::reset();
-        gv::NotificationCenter::instance().clear();
-        dataDir = makeTempFolder("gvtest").string();
-        gv::DesktopMedia::install();
-        gv::Files::instance().setResourceDir(GV_RES_DIR);
-        gv::Files::instance().setOverrideDir("");
-        gv::Files::instance().setSomeScalesOnly(false);
-        gv::Files::instance().setWritableDir(dataDir);
-        gv::PreferenceStore::instance().load();
-        gv::Audio::instance().setBackend(nullptr);
-        gv::Audio::instance().takeJournal();
-        gv::HostBridge::instance().setStaticIntCall(nullptr);
-        gv::HostBridge::instance().takeRecorded();
-        gv::Log::instance().setEcho(false);
-        gv::Log::instance().take();
-        gv::Clock::instance().setNow(now);
+    explicit TestEnv(std::time_t now = localTimeOf(2026, 3, 10)) : dataDir(makeTempFolder("gvtest").string()) {
+        prepareRun(now);
         srand48(1);
-        gv::Director::instance().setFrameSize({800, 480});
-        gv::Director::instance().setDesignResolution({800, 480});
     }
     ~TestEnv() {
-        gv::Director::reset();
-        gv::NotificationCenter::instance().clear();
-        gv::TextureCache::instance().removeAllTextures();
+        engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -74,8 +57,26 @@ public:
         frames(1);
     }
     gv::Scene* scene() const { return gv::Director::instance().getRunningScene(); }
+    // Ends the run, as the end of the process would, and starts a fresh one on the same data
+    // folder at `now`: a new director, the preferences read back from disk.
+    void newRun(std::time_t now) {
+        engine.reset();
+        engine.emplace();
+        prepareRun(now);
+    }
 
+    std::optional<gv::EngineContext> engine{std::in_place};  // first: every other member lives in it
     std::string dataDir;
+
+private:
+    void prepareRun(std::time_t now) {
+        gv::DesktopMedia::install();
+        gv::Files::instance().setResourceDir(GV_RES_DIR);
+        gv::Files::instance().setWritableDir(dataDir);
+        gv::PreferenceStore::instance().load();
+        gv::Log::instance().setEcho(false);
+        gv::Clock::instance().setNow(now);
+    }
 };
 
 }  // namespace gvtest

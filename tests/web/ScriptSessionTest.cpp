@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,19 +40,19 @@ public:
 
 class ScriptSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gv::Files::instance().setWritableDir(dataDir.string());
-        gv::Log::instance().setEcho(false);
-    }
     void TearDown() override {
-        gv::Director::reset();
+        engine.reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
 
-    // Gives every line, as the page does; a refused line is noted among the host's calls.
-    static std::vector<std::string> play(const std::vector<std::string>& lines, int* counted = nullptr) {
-        gv::Director::reset();
+    // Gives every line, as the page does, in a run of its own; a refused line is noted among
+    // the host's calls.
+    std::vector<std::string> play(const std::vector<std::string>& lines, int* counted = nullptr) {
+        engine.reset();
+        engine.emplace();
+        gv::Files::instance().setWritableDir(dataDir.string());
+        gv::Log::instance().setEcho(false);
         RecordingHost host;
         ScriptSession session{host};
         for (const std::string& line : lines) {
@@ -66,6 +67,7 @@ protected:
     }
 
     std::filesystem::path dataDir = gvtest::makeTempFolder("gvsession");
+    std::optional<gv::EngineContext> engine;
 };
 
 TEST_F(ScriptSessionTest, CarriesOutTheLanguageAndAsksTheHostOnlyForItsOwnPart) {

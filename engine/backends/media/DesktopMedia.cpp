@@ -10,11 +10,16 @@
 
 namespace gv {
 
+std::unique_ptr<ImageDecoder> DesktopMedia::imageDecoder() { return std::make_unique<PngImageDecoder>(); }
+
+std::unique_ptr<FontRasterizer> DesktopMedia::fontRasterizer() {
+    return std::make_unique<StbFontRasterizer>(kFontDir,
+                                               std::vector<std::string>(std::begin(kStandInFaces), std::end(kStandInFaces)));
+}
+
 void DesktopMedia::install() {
-    if (!Backends::imageDecoder()) Backends::setImageDecoder(std::make_unique<PngImageDecoder>());
-    if (!Backends::fontRasterizer())
-        Backends::setFontRasterizer(std::make_unique<StbFontRasterizer>(
-            kFontDir, std::vector<std::string>(std::begin(kStandInFaces), std::end(kStandInFaces))));
+    if (!Backends::imageDecoder()) Backends::setImageDecoder(imageDecoder());
+    if (!Backends::fontRasterizer()) Backends::setFontRasterizer(fontRasterizer());
 }
 
 }  // namespace gv

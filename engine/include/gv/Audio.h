@@ -30,6 +30,7 @@ public:
     bool musicLooping() const { return looping_; }
 
 private:
+    friend class EngineContext;
     Audio();
     void note(std::string line);
     std::unique_ptr<AudioBackend> backend_;

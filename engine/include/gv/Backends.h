@@ -6,9 +6,9 @@
 
 namespace gv {
 
-// The platform's picture decoder and font rasterizer, installed by the host before the game
-// starts (audio has its own, see Audio::setBackend). Without a decoder no picture is drawn;
-// without a rasterizer labels are empty and measure nothing.
+// The platform's picture decoder and font rasterizer, installed by the host into its run's
+// EngineContext before the game starts (audio has its own, see Audio::setBackend). Without a
+// decoder no picture is drawn; without a rasterizer labels are empty and measure nothing.
 class Backends {
 public:
     static void setImageDecoder(std::unique_ptr<ImageDecoder> decoder);

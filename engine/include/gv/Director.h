@@ -20,14 +20,12 @@ class TouchDispatcher;
 class KeypadDispatcher;
 class Renderer;
 
-// The one director: owns the running scene, time and input dispatch. Frames are fixed steps
-// of the animation interval (1/60 s); the host calls tick() once per frame (the window with
-// real time and an accumulator, the headless runner on command).
+// The run's director (one in each EngineContext): owns the running scene, time and input
+// dispatch. Frames are fixed steps of the animation interval (1/60 s); the host calls tick()
+// once per frame (the window with real time and an accumulator, the headless runner on command).
 class Director {
 public:
     static Director& instance();
-    // Destroys the scene and every service state; used between tests and at process end.
-    static void reset();
 
     // Design space: the window size the game sees. Exact fit: the whole frame shows the
     // whole design space, stretched if the aspect differs.
@@ -83,10 +81,9 @@ public:
     // Work of an object that is no node, run once a frame just before the schedules and under
     // their conditions: not while the animation is stopped or the director paused. Hooks run
     // in the order they were added; one added during the hooks' turn starts on the next frame.
-    // A reset drops every hook (as it drops every schedule); an owner that lives on adds its
-    // hook again.
+    // The end of the run drops every hook, as it drops every schedule.
     using FrameHook = std::function<void()>;
-    std::uint64_t addFrameHook(FrameHook hook);  // the hook's key, never 0
+    std::uint64_t addFrameHook(FrameHook hook);  // the hook's key, never 0 and never again in the process
     void removeFrameHook(std::uint64_t key);
     bool hasFrameHook(std::uint64_t key) const;
     std::uint64_t getTotalFrames() const { return frames_; }
@@ -113,7 +110,11 @@ public:
 
 private:
     friend class TransitionShrinkGrow;
+    friend class EngineContext;
     Director();
+    // The end of the run: the scenes torn down (onExit, cleanup, released), touches and
+    // handlers let go, hooks, schedules and actions dropped, the pool drained.
+    void endRun();
     void setNextScene();
     void transitionFinished(Scene* transition, Scene* incoming);
     void runFrameHooks();
@@ -153,7 +154,6 @@ private:
         FrameHook run;  // empty once removed during the hooks' turn
     };
     std::vector<Hook> frameHooks_;
-    std::uint64_t lastHookKey_ = 0;  // not reset: a key of a dropped hook never comes back
     bool runningHooks_ = false;
 };
 

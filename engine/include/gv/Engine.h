@@ -5,6 +5,7 @@
 #include "gv/Audio.h"
 #include "gv/Clock.h"
 #include "gv/Director.h"
+#include "gv/EngineContext.h"
 #include "gv/Files.h"
 #include "gv/Geometry.h"
 #include "gv/HostBridge.h"

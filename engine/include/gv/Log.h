@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace gv {
@@ -9,7 +10,7 @@ namespace gv {
 // The engine log: one line per call, written to stderr and kept for the automation dump.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same, for faults that would otherwise repeat at every use (a missing picture or sound):
-// a line already written through logOnce is not written again in this process.
+// a line already written through logOnce is not written again in this run.
 void logOnce(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 class Log {
@@ -20,6 +21,8 @@ public:
 
     static Log& instance();
     void write(const std::string& line);
+    // Writes the line unless it was written through here before (logOnce).
+    void writeOnce(const std::string& line);
     // Lines since the last take, oldest first; when some were dropped the first line says
     // "log: N earlier lines dropped".
     std::vector<std::string> take();
@@ -29,6 +32,7 @@ private:
     std::deque<std::string> lines_;
     std::size_t dropped_ = 0;
     bool echo_ = true;
+    std::unordered_set<std::string> saidOnce_;
 };
 
 }  // namespace gv

@@ -21,6 +21,7 @@ public:
     static MenuItemFont* create(const std::string& text, MenuCallback cb);
     bool init(const std::string& text, MenuCallback cb);
     const char* className() const override { return "MenuItemFont"; }
+    // The settings below hold for the rest of the run.
     static void setDefaultFontSize(float s);
     static float defaultFontSize();
     static void setDefaultFontName(const std::string& n);

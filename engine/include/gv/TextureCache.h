@@ -1,13 +1,15 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "gv/Texture.h"
 
 namespace gv {
 
 // Loads pictures by file name once and keeps them. Names are resolved by the Files service
-// (override folder first, then the resource folder).
+// (override folder first, then the resource folder). It also knows every picture of the run
+// alive, cached or not, for the renderers that drop what they uploaded.
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -31,7 +33,9 @@ public:
     std::size_t size() const { return textures_.size(); }
 
 private:
+    friend class Texture;
     std::unordered_map<std::string, Texture*> textures_;  // retained
+    std::vector<Texture*> live_;                          // not retained
 };
 
 }  // namespace gv

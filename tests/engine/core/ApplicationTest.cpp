@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "gv/Application.h"
+#include "gv/EngineContext.h"
 
 namespace {
 
@@ -14,13 +18,14 @@ public:
 
 }  // namespace
 
-TEST(Application, TheOneInstanceLaunchesThroughRun) {
+TEST(Application, TheRunsOneInstanceLaunchesThroughRun) {
+    std::optional<gv::EngineContext> engine{std::in_place};
     EXPECT_EQ(gv::Application::sharedApplication(), nullptr);
-    {
-        ProbeApp app;
-        EXPECT_EQ(gv::Application::sharedApplication(), &app);
-        EXPECT_TRUE(app.run());
-        EXPECT_TRUE(app.launched);
-    }
+    auto& app = static_cast<ProbeApp&>(engine->setApplication(std::make_unique<ProbeApp>()));
+    EXPECT_EQ(gv::Application::sharedApplication(), &app);
+    EXPECT_TRUE(app.run());
+    EXPECT_TRUE(app.launched);
+    engine.reset();
+    engine.emplace();
     EXPECT_EQ(gv::Application::sharedApplication(), nullptr);
 }

@@ -54,7 +54,7 @@ public:
 };
 
 struct Scenes : ::testing::Test {
-    Calls log;  // first in, last out: scenes still write to it while the engine resets
+    Calls log;  // first in, last out: scenes still write to it while the run ends
     gvtest::TestEnv env;
     Director& d = Director::instance();
     Calls take() { return std::exchange(log, {}); }
@@ -158,15 +158,15 @@ TEST_F(Scenes, ReplacingADuringTransitionEndsBothItsScenes) {
     EXPECT_EQ(take(), Calls{});
 }
 
-TEST_F(Scenes, ResetExitsTheRunningScene) {
+TEST_F(Scenes, TheEndOfTheRunExitsTheRunningScene) {
     env.run(TracedScene::create("a", &log));
     take();
-    Director::reset();
+    env.engine.reset();
     EXPECT_EQ(take(), (Calls{"exit a", "cleanup a", "destroy a"}));
 }
 
 // Frame hooks: once a frame just before the schedules, under their conditions; what is added
-// or removed while they run counts from the next frame; a reset drops them.
+// or removed while they run counts from the next frame; the end of the run drops them.
 TEST(FrameHooks, RunOnceAFrameBeforeTheSchedulesWhileTheDirectorRuns) {
     gvtest::TestEnv env;
     Director& d = Director::instance();
@@ -207,8 +207,8 @@ TEST(FrameHooks, RunOnceAFrameBeforeTheSchedulesWhileTheDirectorRuns) {
     env.frames(1);
     EXPECT_EQ(std::exchange(log, {}), (Calls{"first", "schedule"}));
 
-    Director::reset();
-    EXPECT_FALSE(d.hasFrameHook(first));
+    env.newRun(gvtest::localTimeOf(2026, 3, 10));
+    EXPECT_FALSE(Director::instance().hasFrameHook(first));
     env.run(Scene::create());
     env.frames(2);
     EXPECT_EQ(log, Calls{});

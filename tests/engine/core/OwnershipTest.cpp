@@ -68,6 +68,7 @@ TEST(Ref, ArraysAndPointersRetain) {
 }
 
 TEST(Ref, FailedInitGivesNothing) {
+    EngineContext engine;
     struct Refuses : Node {
         bool init() override { return false; }
     };
@@ -165,22 +166,24 @@ TEST_F(Ownership, ScenesReplacedDestroyTheirTrees) {
     EXPECT_EQ(Tracked::alive, 0);
 }
 
-TEST(DirectorReset, DestroysTheSceneAndRestoresDefaults) {
+TEST(EndOfRun, DestroysTheSceneAndTheNextRunStartsFromDefaults) {
     gvtest::TestEnv env;
     Tracked::alive = 0;
-    Director& d = Director::instance();
+    Director& old = Director::instance();
     Scene* scene = Scene::create();
     scene->addChild(Tracked::create());
     env.run(scene);
     Tracked::create();  // waiting in the pool
-    d.setFrameSize({1600, 960});
-    d.setDesignResolution({1024, 768});
-    d.setHasView(true);
-    d.pause();
-    d.stopAnimation();
-    d.setAnimationInterval(1.0 / 30);
-    Director::reset();
+    old.setFrameSize({1600, 960});
+    old.setDesignResolution({1024, 768});
+    old.setHasView(true);
+    old.pause();
+    old.stopAnimation();
+    old.setAnimationInterval(1.0 / 30);
+    env.engine.reset();
     EXPECT_EQ(Tracked::alive, 0);
+    env.newRun(gvtest::localTimeOf(2026, 3, 10));
+    Director& d = Director::instance();
     EXPECT_EQ(AutoreleasePool::instance().size(), 0u);
     EXPECT_EQ(d.getRunningScene(), nullptr);
     EXPECT_EQ(d.getTotalFrames(), 0u);

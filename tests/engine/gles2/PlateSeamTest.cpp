@@ -37,7 +37,6 @@ protected:
         gv::Director::instance().setOutputSize({kWidth, kHeight});
         useTarget(kWidth, kHeight);
     }
-    void TearDown() override { gv::MenuItemFont::setPlatePicture(""); }
 
     // The item's plate alone (its words hidden) over white.
     gv::MenuItemFont* showPlate(const Placement& p) {

@@ -21,7 +21,6 @@ protected:
         writePicture("plate.png", 18, 18, [](int x, int y) { return kCell[y / 6][x / 6]; });
         gv::MenuItemFont::setPlatePicture("plate.png");
     }
-    void TearDown() override { gv::MenuItemFont::setPlatePicture(""); }
 
     // A "Play" item at (400, 240) at the default size, drawn in a menu.
     gv::MenuItemFont* showItem() {

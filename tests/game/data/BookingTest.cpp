@@ -41,15 +41,15 @@ TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
 // Whatever the time since the last booking, the file holds the books' cash the moment the
 // game goes to the background or its run ends.
 TEST_F(BookingTest, TheFileCopyOfTheCashIsWholeInTheBackgroundAndAtTheEnd) {
-    const std::pair<const char*, void (*)()> moments[] = {{"background", app::enterBackground},
-                                                          {"end of the run", app::shutdown}};
+    const std::pair<const char*, void (GameSession::*)()> moments[] = {{"background", &GameSession::enterBackground},
+                                                                       {"end of the run", &GameSession::end}};
     int booked = 0;
     for (const auto& [what, moment] : moments) {
         SCOPED_TRACE(what);
         launchAt(2026, 3, 10);
         ASSERT_EQ(books().book(25), Ledger::Booking::Stored);
         booked += 25;
-        moment();
+        ((*session).*moment)();
         EXPECT_EQ(totalMoneyInTheFile(), 5000 + booked);
         EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), std::to_string(5000 + booked) + "\n");
     }

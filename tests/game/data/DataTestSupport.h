@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEnv.h"
-#include "app/AppEntry.h"
+#include "app/GameSession.h"
 #include "data/DBHandler.h"
 #include "data/Ledger.h"
 
@@ -29,18 +30,29 @@ protected:
 
     std::string dbPath() const { return env.dataDir + "/User.db"; }
 
-    // Launches the game as a new process would on that local date and time: a new director,
-    // the preferences read back from disk, then the host's renderer start-up.
+    // Launches the game as a new process would on that local date and time: a new session
+    // reads the preferences back from disk and launches the game as the runner does.
     void launchAt(int year, int month, int day, int hour = 12) {
-        gv::Director::reset();
-        gv::Files::instance().setResourceDir(GV_RES_DIR);
-        gv::Files::instance().setWritableDir(env.dataDir);
-        gv::PreferenceStore::instance().load();
-        gv::Audio::instance().setBackend(nullptr);
-        gv::Audio::instance().takeJournal();
+        newSession();
         gv::Clock::instance().setNow(gvtest::localTimeOf(year, month, day, hour));
-        app::rendererStartup(800, 480);
+        session->launch({});
         env.frames(1);
+    }
+    // The run before ends (the test's own ledger with it) and a new one begins on the test's
+    // folder, as a new process's, not launched yet.
+    GameSession& newSession() {
+        own.reset();
+        session.reset();
+        env.engine.reset();
+        GameSession::Setup setup;
+        setup.resourceDir = GV_RES_DIR;
+        setup.writableDir = env.dataDir;
+        setup.imageDecoder = gv::DesktopMedia::imageDecoder();
+        setup.fontRasterizer = gv::DesktopMedia::fontRasterizer();
+        setup.logSyncedBehind = logSyncedBehind;
+        session.emplace(std::move(setup));
+        gv::Log::instance().setEcho(false);
+        return *session;
     }
     void setDate(int year, int month, int day, int hour = 12) {
         gv::Clock::instance().setNow(gvtest::localTimeOf(year, month, day, hour));
@@ -65,8 +77,10 @@ protected:
     Rows ledger() const { return query("select year, month, day, money from gameInfo"); }
     int storedCount() const { return DBHandler::sharedDBHandler()->getInt("storeInfo", 0, 3); }
 
+    bool logSyncedBehind = false;  // what the host asks of the books at every launch
     gvtest::TestEnv env;
-    Ledger own;
+    std::optional<Ledger> own{std::in_place};
+    std::optional<GameSession> session;  // once launched
 };
 
 inline std::string readWhole(const std::string& path) {

@@ -165,9 +165,9 @@ TEST_F(DatabaseLockTest, WaitingBookingsAreTriedAgainEveryRetryInterval) {
     EXPECT_EQ(books().book(16), Ledger::Booking::Waiting);
     env.frames(Ledger::kRetryTicks);  // tried once, still locked
     lock.release();
-    app::enterBackground();
+    session->enterBackground();
     env.frames(3 * Ledger::kRetryTicks);
-    app::enterForeground();
+    session->enterForeground();
     env.frames(Ledger::kRetryTicks - 1);
     EXPECT_EQ(books().pendingCount(), 1);
     env.frames(1);

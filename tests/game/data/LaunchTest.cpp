@@ -24,12 +24,12 @@ const char* firstLayerClass(gv::Scene* scene) {
 class LaunchTest : public datatest::StoreTest {};
 
 TEST_F(LaunchTest, FirstLaunchOpensTheStore) {
-    gv::PreferenceStore& store = gv::PreferenceStore::instance();
     EXPECT_TRUE(prefs::hasMusic());
     EXPECT_TRUE(prefs::hasEffect());
-    EXPECT_EQ(store.getInt(prefs::kTotalMoney, 0), 0);
+    EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 0);
 
     launchAt(2026, 3, 10);
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();  // the launched run's
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}}));
     EXPECT_EQ(query("select openMonth, openDay, count, openYear from storeInfo"), (Rows{{3, 10, 1, 2026}}));
@@ -64,17 +64,25 @@ TEST_F(LaunchTest, ALaunchThatChangesNothingWritesNoPreferences) {
     };
     launchAt(2026, 3, 10, 9);
     ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
-    app::shutdown();
+    session->end();
     const auto before = identity();
     const std::string text = datatest::readWhole(file);
     ASSERT_NE(before.first, ino_t{0});
 
     launchAt(2026, 3, 10, 18);
     env.wait(Ledger::kCopySeconds + 1);
-    app::shutdown();
+    session->end();
     EXPECT_EQ(identity(), before);
     EXPECT_EQ(datatest::readWhole(file), text);
     EXPECT_NE(text.find("\"totalMoney\": 5120"), std::string::npos) << text;
+}
+
+// A host that closes before it launched the game (a script that stops at its first line, a
+// page left at once) writes nothing into the folder.
+TEST_F(LaunchTest, AnEndBeforeTheLaunchWritesNothing) {
+    newSession().end();
+    session.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(env.dataDir));
 }
 
 TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {
@@ -244,13 +252,13 @@ TEST_F(LaunchTest, BackgroundStopsFramesAndAudioForegroundResumes) {
     gv::Audio::instance().takeJournal();
     const auto framesBefore = gv::Director::instance().getTotalFrames();
 
-    app::enterBackground();
+    session->enterBackground();
     EXPECT_FALSE(gv::Director::instance().isAnimating());
     env.frames(10);
     EXPECT_EQ(gv::Director::instance().getTotalFrames(), framesBefore);
     EXPECT_EQ(gv::Audio::instance().takeJournal(), (std::vector<std::string>{"music pause", "effects pause all"}));
 
-    app::enterForeground();
+    session->enterForeground();
     EXPECT_TRUE(gv::Director::instance().isAnimating());
     EXPECT_EQ(gv::Audio::instance().takeJournal(), (std::vector<std::string>{"music resume", "effects resume all"}));
     env.frames(10);
@@ -267,7 +275,7 @@ TEST_F(LaunchTest, RecreatedSurfaceOnlyRestoresAndAnnounces) {
     });
     setDate(2026, 3, 11);  // a launch would add a row for this day
 
-    app::rendererStartup(1024, 600);
+    session->surfaceRecreated();
     env.frames(1);
 
     EXPECT_EQ(announced, 1);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "DataTestSupport.h"
-#include "app/AppEntry.h"
 #include "data/BooksSyncer.h"
 #include "gv/Engine.h"
 
@@ -18,11 +17,11 @@ namespace {
 // Every booking of the test's run is synced behind; the suite's other tests sync at commit.
 class SyncedBehindTest : public datatest::StoreTest {
 protected:
-    SyncedBehindTest() { DBHandler::setLogSyncedBehind(true); }
-    ~SyncedBehindTest() override {
-        books().setDurableListener(nullptr);
-        DBHandler::setLogSyncedBehind(false);
+    SyncedBehindTest() {
+        logSyncedBehind = true;
+        DBHandler::setLogSyncedBehind(true);
     }
+    ~SyncedBehindTest() override { books().setDurableListener(nullptr); }
 };
 
 TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsSync) {
@@ -48,9 +47,9 @@ TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsS
     // Going to the background (the frame loop stops there) and the end of the run wait for
     // the last syncs and tell of them.
     EXPECT_EQ(books().book(12), Ledger::Booking::Stored);
-    app::enterBackground();
+    session->enterBackground();
     EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12}));
-    app::enterForeground();
+    session->enterForeground();
     EXPECT_EQ(books().book(5), Ledger::Booking::Stored);
     books().close();
     EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12, 5}));

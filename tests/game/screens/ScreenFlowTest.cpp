@@ -19,11 +19,6 @@ using screenstest::ScreenTest;
 class ScreenFlowTest : public ScreenTest {
 protected:
     void SetUp() override { openStore(2026, 3, 10); }
-    void TearDown() override {
-        ScreenTest::TearDown();
-        RQGameViewLayer::setMode(0);
-        RQGameViewLayer::setType(0);
-    }
     // The menu item with this tag anywhere below `root`, or nullptr.
     static gv::MenuItem* item(gv::Node* root, int tag) {
         for (gv::Node* n : root->getChildren()) {

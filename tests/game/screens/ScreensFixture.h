@@ -17,11 +17,6 @@ namespace screenstest {
 
 class ScreenTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        gv::Director::reset();
-        ledger.closeStore();
-    }
-
     // The store's first launch on this day: its ledger row, its opening row, 5000 cash.
     void openStore(int year, int month, int day) {
         setDay(year, month, day);

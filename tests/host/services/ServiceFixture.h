@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "gv/EngineContext.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
 
-// A fresh writable folder per test and a quiet log, for the services that need no director.
+// A run of the engine's own, a fresh writable folder per test and a quiet log, for the
+// services that need no director.
 class ServiceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,5 +43,6 @@ protected:
         return names;
     }
 
+    gv::EngineContext engine;
     std::string dir;
 };

@@ -4,6 +4,7 @@
 #include "gv/RecordingAudio.h"
 #include "gv/Audio.h"
 #include "gv/Clock.h"
+#include "gv/EngineContext.h"
 #include "gv/HostBridge.h"
 #include "gv/Log.h"
 
@@ -12,6 +13,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(Audio, JournalsEveryCallAndHandsOutIncreasingIds) {
+    gv::EngineContext engine;
     gv::Audio& audio = gv::Audio::instance();
     audio.setBackend(nullptr);
     audio.takeJournal();
@@ -43,6 +45,7 @@ TEST(Audio, JournalsEveryCallAndHandsOutIncreasingIds) {
 }
 
 TEST(Audio, RecorderKnowsWhatWouldBeHeard) {
+    gv::EngineContext engine;
     gv::RecordingAudio recorder;
     recorder.playBackgroundMusic("bkMusic.mp3", true);
     recorder.pauseBackgroundMusic();
@@ -60,6 +63,7 @@ TEST(Audio, RecorderKnowsWhatWouldBeHeard) {
 }
 
 TEST(HostBridge, RecordsEveryCodeAndAnswersOnlyWhenAHostListens) {
+    gv::EngineContext engine;
     gv::HostBridge& bridge = gv::HostBridge::instance();
     bridge.setStaticIntCall(nullptr);
     bridge.takeRecorded();
@@ -80,6 +84,7 @@ TEST(HostBridge, RecordsEveryCodeAndAnswersOnlyWhenAHostListens) {
 }
 
 TEST(Log, KeepsOneLinePerCallUntilTaken) {
+    gv::EngineContext engine;
     gv::Log& log = gv::Log::instance();
     log.setEcho(false);
     log.take();
@@ -93,6 +98,7 @@ TEST(Log, KeepsOneLinePerCallUntilTaken) {
 }
 
 TEST(Log, KeepsTheNewestLinesBetweenTakesAndSaysHowManyWent) {
+    gv::EngineContext engine;
     gv::Log& log = gv::Log::instance();
     log.setEcho(false);
     log.take();
@@ -110,6 +116,7 @@ TEST(Log, KeepsTheNewestLinesBetweenTakesAndSaysHowManyWent) {
 }
 
 TEST(Clock, SetTimeMovesWithWholeSecondsOfFrames) {
+    gv::EngineContext engine;
     gv::Clock& clock = gv::Clock::instance();
     std::tm evening{};
     evening.tm_year = 2026 - 1900;

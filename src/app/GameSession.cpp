@@ -1,0 +1,58 @@
+#include "app/GameSession.h"
+
+#include "app/GameApp.h"
+#include "data/DBHandler.h"
+#include "gv/Backends.h"
+#include "gv/Engine.h"
+#include "gv/TextureCache.h"
+
+GameSession::GameSession(Setup setup) : makeApplication_(std::move(setup.application)) {
+    gv::Files& files = gv::Files::instance();
+    files.setResourceDir(setup.resourceDir);
+    files.setOverrideDir(setup.overrideDir);
+    files.setSomeScalesOnly(setup.someScalesOnly);
+    files.setWritableDir(setup.writableDir);
+    gv::Backends::setImageDecoder(std::move(setup.imageDecoder));
+    gv::Backends::setFontRasterizer(std::move(setup.fontRasterizer));
+    DBHandler::setLogSyncedBehind(setup.logSyncedBehind);
+    if (!makeApplication_) makeApplication_ = [] { return std::make_unique<GameApp>(); };
+}
+
+void GameSession::readPreferences() {
+    gv::PreferenceStore::instance().load();
+    preferencesRead_ = true;
+}
+
+void GameSession::launch(Launch launch) {
+    if (!preferencesRead_) readPreferences();
+    gv::Audio::instance().setBackend(std::move(launch.audio));
+    if (launch.hostCall) gv::HostBridge::instance().setStaticIntCall(std::move(launch.hostCall));
+    gv::Director& director = gv::Director::instance();
+    director.setFrameSize({static_cast<float>(launch.width), static_cast<float>(launch.height)});
+    director.setHasView(true);
+    engine_.setApplication(makeApplication_()).run();
+    launched_ = true;
+}
+
+void GameSession::surfaceRecreated() {
+    // Our renderers keep no state of their own besides the pictures' uploads, so uploading
+    // those again is the whole restore.
+    gv::TextureCache::instance().reloadAllTextures();
+    gv::NotificationCenter::instance().postNotification("event_come_to_foreground");
+}
+
+void GameSession::enterBackground() {
+    if (gv::Application* application = engine_.application()) application->applicationDidEnterBackground();
+}
+
+void GameSession::enterForeground() {
+    if (gv::Application* application = engine_.application()) application->applicationWillEnterForeground();
+}
+
+void GameSession::end() {
+    if (!launched_) return;
+    // Bookings still waiting for the books are written, or kept beside them, before the copy
+    // of the cash goes out with the other preferences.
+    if (gv::Application* application = engine_.application()) application->applicationWillTerminate();
+    gv::PreferenceStore::instance().flush();
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gv/Application.h"
+#include "gv/AudioBackend.h"
+#include "gv/EngineContext.h"
+#include "gv/FontRasterizer.h"
+#include "gv/HostBridge.h"
+#include "gv/ImageDecoder.h"
+
+// One run of the game, started alike by every host (the runner, the window, the page, the
+// phone's library): the host says what differs and keeps its entry points and its platform
+// work; the session does the rest, in this order.
+//   Made: the run's engine (the run begins), its folders, its picture decoder and font
+//   rasterizer, how the books sync.
+//   launch(): the stored preferences (unless read already), the audio backend, the host's
+//   answer to the game's static calls, the game started on the surface (its application made
+//   and run, which seeds lrand48 from the clock). A seed of the host's own and the first
+//   frames come after it (ScriptSession's launch, the window's).
+//   end(): the run is closing: the application keeps what must be kept (the game writes its
+//   books) and the preferences are written.
+// The run ends when the session is destroyed.
+class GameSession {
+public:
+    struct Setup {
+        std::string resourceDir;
+        std::string overrideDir;  // empty for none
+        std::string writableDir;  // created when missing
+        bool someScalesOnly = false;  // the resource folder holds the art of some scales only (Files)
+        std::unique_ptr<gv::ImageDecoder> imageDecoder;
+        std::unique_ptr<gv::FontRasterizer> fontRasterizer;
+        // A booking's sync runs beside the frame loop (DBHandler::setLogSyncedBehind).
+        bool logSyncedBehind = false;
+        // What launch starts: the game's application (GameApp) unless another is given.
+        std::function<std::unique_ptr<gv::Application>()> application;
+    };
+    struct Launch {
+        int width = 800;  // the host surface, in pixels
+        int height = 480;
+        std::unique_ptr<gv::AudioBackend> audio;  // nullptr: silent, every call recorded
+        // Without one the run's bridge answers as it already does (in a fresh run: nothing
+        // answers, every code is recorded).
+        gv::HostBridge::StaticIntCall hostCall;
+    };
+
+    explicit GameSession(Setup setup);
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // The preferences stored in the writable folder. A host that reads them before it opens
+    // its surface calls this first, so what they say comes before what the surface says.
+    void readPreferences();
+    void launch(Launch launch);
+    bool launched() const { return launched_; }
+    // The surface was made again (the phone's): every picture is uploaded again and the game
+    // is told it is back ("event_come_to_foreground").
+    void surfaceRecreated();
+    void enterBackground();
+    void enterForeground();
+    // Nothing before launch.
+    void end();
+
+private:
+    gv::EngineContext engine_;
+    std::function<std::unique_ptr<gv::Application>()> makeApplication_;
+    bool preferencesRead_ = false;
+    bool launched_ = false;
+};
