@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -38,11 +39,16 @@ public:
         auto [end, ec] = std::to_chars(first, last, v);
         return ec == std::errc() ? end : nullptr;
 #else
+        // Written into a buffer of its own first: nine digits always fit there, and what does
+        // not fit the caller's buffer is refused whole.
+        char text[32];
         for (int digits = 1; digits <= 9; ++digits) {
-            const int n = std::snprintf(first, static_cast<std::size_t>(last - first), "%.*g", digits,
-                                        static_cast<double>(v));
-            if (n < 0 || n >= last - first) return nullptr;
-            if (std::strtof(first, nullptr) == v || std::isnan(v)) return first + n;
+            const int n = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+            if (n < 0 || n >= static_cast<int>(sizeof text)) return nullptr;
+            if (std::strtof(text, nullptr) != v && !std::isnan(v)) continue;
+            if (n >= last - first) return nullptr;
+            std::memcpy(first, text, static_cast<std::size_t>(n) + 1);
+            return first + n;
         }
         return nullptr;
 #endif

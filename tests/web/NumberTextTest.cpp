@@ -35,10 +35,14 @@ TEST(NumberText, ReadsTheWordsFromCharsReads) {
         SCOPED_TRACE(word);
         const Read expectedF = readWith<float>(false, word), gotF = readWith<float>(true, word);
         EXPECT_EQ(gotF.ok, expectedF.ok) << "float";
-        if (expectedF.ok && gotF.ok && !std::isnan(expectedF.value)) EXPECT_EQ(gotF.value, expectedF.value);
+        if (expectedF.ok && gotF.ok && !std::isnan(expectedF.value)) {
+            EXPECT_EQ(gotF.value, expectedF.value);
+        }
         const Read expectedD = readWith<double>(false, word), gotD = readWith<double>(true, word);
         EXPECT_EQ(gotD.ok, expectedD.ok) << "double";
-        if (expectedD.ok && gotD.ok && !std::isnan(expectedD.value)) EXPECT_EQ(gotD.value, expectedD.value);
+        if (expectedD.ok && gotD.ok && !std::isnan(expectedD.value)) {
+            EXPECT_EQ(gotD.value, expectedD.value);
+        }
     }
 }
 

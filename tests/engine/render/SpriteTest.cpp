@@ -122,7 +122,9 @@ TEST_F(SpriteTest, LargePngIsCheckedToItsEndMarker) {
         writeFile(c.name, c.content);
         gv::Sprite* s = gv::Sprite::create(c.name);
         EXPECT_EQ(s != nullptr, c.loads);
-        if (s) EXPECT_EQ(s->getContentSize(), gv::Size(40, 20));
+        if (s) {
+            EXPECT_EQ(s->getContentSize(), gv::Size(40, 20));
+        }
     }
 }
 
@@ -310,7 +312,9 @@ TEST_F(SpriteTest, ListedPictureThatCannotBeLoadedGetsAFramedStandInOfItsSize) {
         gv::Log::instance().take();
         gv::Sprite* s = gv::Sprite::create(c.name);
         ASSERT_EQ(s != nullptr, c.size.width > 0);
-        if (s) EXPECT_EQ(s->getContentSize(), c.size);
+        if (s) {
+            EXPECT_EQ(s->getContentSize(), c.size);
+        }
         const auto lines = gv::Log::instance().take();
         if (!c.said) {
             EXPECT_TRUE(lines.empty());
