@@ -76,11 +76,6 @@ DBHandler::DBHandler() { gv::Node::init(); }
 
 DBHandler::~DBHandler() { close(); }
 
-void DBHandler::dumpGame(nlohmann::json& out) const {
-    out["lastResult"] = lastResult_;
-    out["open"] = db_ != nullptr;
-}
-
 bool DBHandler::moveAside(std::string& aside) {
     const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
     aside = path_ + ".bad-" + stamp;

@@ -51,7 +51,6 @@ public:
     DBHandler();  // not open yet: open() does that
     ~DBHandler() override;
     const char* className() const override { return "DBHandler"; }
-    void dumpGame(nlohmann::json& out) const override;
 
     // "<writable path>User.db", created when missing; write-ahead log with a full sync, so
     // a statement that returned SQLITE_OK survives a crash, at one sync per transaction.
