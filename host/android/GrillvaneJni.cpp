@@ -118,12 +118,11 @@ GameSession* startGame(JNIEnv* env) {
 }
 
 // One phase of a touch at surface pixels (origin top-left, y down), through the letterbox.
-enum class Phase { Began, Moved, Ended };
-void touch(Phase phase, int id, jfloat x, jfloat y) {
+void touch(gv::TouchPhase phase, int id, jfloat x, jfloat y) {
     if (!gGame) return;  // no surface yet, no game
     gv::Director& director = gv::Director::instance();
     const auto on = std::find(gOnGame.begin(), gOnGame.end(), id);
-    if (phase == Phase::Began) {
+    if (phase == gv::TouchPhase::Began) {
         const std::optional<gv::Vec2> p = gBox.toDesign({x, y});
         if (!p) return;  // a band: not the game's
         if (on == gOnGame.end()) gOnGame.push_back(id);
@@ -133,12 +132,8 @@ void touch(Phase phase, int id, jfloat x, jfloat y) {
     if (on == gOnGame.end()) return;
     // Dragged onto a band, a touch that began on the game stays at its edge.
     const gv::Vec2 p = gBox.toDesignClamped({x, y});
-    if (phase == Phase::Moved) {
-        director.touchMoved(id, p);
-    } else {
-        gOnGame.erase(on);
-        director.touchEnded(id, p);
-    }
+    if (phase != gv::TouchPhase::Moved) gOnGame.erase(on);
+    director.touch(phase, id, p);
 }
 
 // A new surface: draw with GL ES 2 where the host made a context current, else offscreen; the
@@ -220,17 +215,17 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeRend
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesBegin(JNIEnv*, jobject, jint id,
                                                                                          jfloat x, jfloat y) {
-    touch(Phase::Began, id, x, y);
+    touch(gv::TouchPhase::Began, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesMove(JNIEnv*, jobject, jint id,
                                                                                         jfloat x, jfloat y) {
-    touch(Phase::Moved, id, x, y);
+    touch(gv::TouchPhase::Moved, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint id,
                                                                                        jfloat x, jfloat y) {
-    touch(Phase::Ended, id, x, y);
+    touch(gv::TouchPhase::Ended, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeKeyBack(JNIEnv*, jobject) {
