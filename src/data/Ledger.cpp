@@ -228,7 +228,8 @@ void Ledger::closeStore() {
 void Ledger::arm(std::uint64_t& due, unsigned frames) {
     gv::Director& director = gv::Director::instance();
     if (!director.hasFrameHook(hook_)) {
-        // A director reset dropped the hook, and with it everything that was due.
+        // The hook is not there yet, or the end of a run (Director::endRun) dropped it and with
+        // it everything that was due.
         retryDue_ = copyDue_ = acknowledgeDue_ = 0;
         hook_ = director.addFrameHook([this] { frame(); });
     }
