@@ -1073,6 +1073,10 @@ class InPlay(PageTest):
             "    return real.apply(this, args); }; }")
         self.browser.open(self.server.url)
         self.browser.evaluate("grillvane.ready")
+        # The rest of the art, arriving after the first frame, is drawn once when it comes (a
+        # picture may now have a file of its own scale): a still screen is still only after it.
+        self.assertTrue(self.browser.wait_until("performance.getEntriesByName('grillvane-rest').length > 0"),
+                        "the rest of the art came")
         for screen, step, settle in (("HelloWorld", None, 5), ("RQOpeningView", (400, 240), 75)):
             with self.subTest(screen):
                 if step:
