@@ -175,6 +175,35 @@ protected:
         }
         return true;
     }
+    // "X,Y" of the window on the screen as the X server has it now.
+    std::string position(const std::string& window) {
+        const Finished g = xdotool({"getwindowgeometry", window});
+        const std::size_t at = g.out.find("Position: ");
+        if (g.code != 0 || at == std::string::npos) return {};
+        return g.out.substr(at + 10, g.out.find(' ', at + 10) - at - 10);
+    }
+    bool waitForPosition(const std::string& window, const std::string& where) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (position(window) != where) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            game_->readLine(100ms);
+        }
+        return true;
+    }
+    // Waits (bounded) until the game has said `text` `times` times.
+    static bool waitForCount(ChildProcess& p, const std::string& text, std::size_t times) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        auto count = [&] {
+            std::size_t n = 0;
+            for (std::size_t at = p.err().find(text); at != std::string::npos; at = p.err().find(text, at + 1)) ++n;
+            return n;
+        };
+        while (count() < times) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            p.readLine(100ms);
+        }
+        return true;
+    }
     // Waits (bounded) until the recording holds `text`.
     std::string waitForRecorded(const std::string& record, const std::string& text) {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -398,6 +427,10 @@ TEST_P(WindowFullScreen, TheKeySwitchesBothWaysAndTheGameStaysLetterboxed) {
     ASSERT_EQ(xdotool({"key", c.key}).code, 0);
     ASSERT_TRUE(waitForGeometry(window, "2600x1600")) << c.name << ": not full screen but " << geometry(window)
                                                       << "\n" << game_->err();
+    // The server has the new size before the window manager has put the window in its place
+    // and before the game has laid out for it: a click sent earlier lands somewhere else.
+    ASSERT_TRUE(waitForPosition(window, "0,0")) << c.name << ": full screen at " << position(window);
+    ASSERT_TRUE(waitForCount(*game_, "of the window's 2600 x 1600 pixels", 1)) << game_->err();
     click(window, 1300, 10);  // the band above
     click(window, 650, 800);
     waitForRecorded(record, "\nup ");
@@ -413,6 +446,7 @@ TEST_P(WindowFullScreen, TheKeySwitchesBothWaysAndTheGameStaysLetterboxed) {
 
     ASSERT_EQ(xdotool({"key", c.key}).code, 0);
     ASSERT_TRUE(waitForGeometry(window, "800x480")) << c.name << ": not back in the window but " << geometry(window);
+    ASSERT_TRUE(waitForCount(*game_, "of the window's 800 x 480 pixels", 2)) << game_->err();  // at start, and now
     click(window, 600, 120);  // design point (600, 360)
     const std::string played = waitForRecorded(record, "\nup 600 360\n");
     closeWindow(window);
