@@ -1,6 +1,6 @@
 // The game's snapshot of its screens, read as the bot reads it: the screen's kind, and menu
 // points that lead where the bot expects when tapped.
-#include "ScreensFixture.h"
+#include "game/screens/ScreensFixture.h"
 #include "app/GameSnapshot.h"
 #include "app/HelloWorld.h"
 #include "floor/RQGameViewLayer.h"
