@@ -2,7 +2,7 @@
 #include <array>
 #include <optional>
 
-#include "floor/DishFamily.h"
+#include "stations/DishFamily.h"
 #include "gv/Layer.h"
 #include "gv/Ref.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "data/HighScoreList.h"
 #include "data/Ledger.h"
 #include "data/PreferenceKeys.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "floor/DishFamily.h"
+#include "stations/DishFamily.h"
 #include "gv/Layer.h"
 #include "gv/Ref.h"
 #include "stations/RQKitchen.h"

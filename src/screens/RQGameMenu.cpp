@@ -1,6 +1,6 @@
 #include "screens/RQGameMenu.h"
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"

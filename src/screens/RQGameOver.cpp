@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"

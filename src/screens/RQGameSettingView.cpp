@@ -1,6 +1,6 @@
 #include "screens/RQGameSettingView.h"
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Audio.h"
 #include "gv/Director.h"

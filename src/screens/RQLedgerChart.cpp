@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "data/LedgerMonth.h"
 #include "gv/Director.h"
 #include "gv/Label.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/MonthWindow.h"
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "data/Ledger.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Director.h"

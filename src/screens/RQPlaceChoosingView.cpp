@@ -1,6 +1,6 @@
 #include "screens/RQPlaceChoosingView.h"
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Director.h"
 #include "gv/Log.h"

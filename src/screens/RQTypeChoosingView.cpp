@@ -1,6 +1,6 @@
 #include "screens/RQTypeChoosingView.h"
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Director.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "gv/Engine.h"
 #include "screens/RQGameMenu.h"
 #include "screens/RQOpeningView.h"
