@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/PreferenceKeys.h"
-#include "floor/RQGameViewLayer.h"
+#include "floor/FloorSeat.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -73,8 +73,6 @@ unsigned nextSerial() {
     return ++serial;
 }
 
-RQGameViewLayer* floorLayer() { return RQGameViewLayer::sharedRQGameViewLayer(); }
-
 }  // namespace
 
 const std::array<std::array<int, RQCustomer::kSteps + 1>, RQCustomer::kKinds> RQCustomer::frameList =
@@ -101,9 +99,10 @@ void RQCustomer::setOrderSpriteArray(const gv::RefVector<gv::Sprite>& pictures) 
 
 // --- arrival ---------------------------------------------------------------------------------
 
+FloorSeat* RQCustomer::seat() const { return dynamic_cast<FloorSeat*>(getParent()); }
+
 void RQCustomer::initPortrait(int tableTag_) {
-    RQGameViewLayer* floor = floorLayer();
-    kind = floor->getCustomerNo(tableTag_);
+    if (FloorSeat* floor = seat()) kind = floor->getCustomerNo(tableTag_);
 
     float counterHeight = 0;
     if (gv::Sprite* below = gv::Sprite::create("RQGameViewBkBelow.png"))
@@ -160,11 +159,11 @@ void RQCustomer::takeOrder() {
         }
     }
     foodCount = orderCount;
-    floorLayer()->setCustomerOrder(tableTag - 6, order[0], order[1], order[2]);
+    if (FloorSeat* floor = seat()) floor->setCustomerOrder(tableTag - 6, order[0], order[1], order[2]);
 }
 
 void RQCustomer::showOrder() {
-    gv::NotificationCenter::instance().postNotification("UpdateCustomer");
+    if (FloorSeat* floor = seat()) floor->updateCustomer(nullptr);
     initOrderDialog();
     schedule("waitService", [this](float dt) { waitService(dt); }, kWaitTick);
 }
@@ -211,7 +210,7 @@ void RQCustomer::initOrderDialog() {
 void RQCustomer::waitService(float) {
     waitedTime += kWaitTick;  // counted in fixed steps whatever the frame timing
     if (waitedTime >= patience) {
-        floorLayer()->unservedCustomerIncreased();
+        if (FloorSeat* floor = seat()) floor->unservedCustomerIncreased();
         leave();
         return;
     }
@@ -341,7 +340,7 @@ void RQCustomer::removeDessertOrder() { removeOrderAt(firstSlotOfFamily(kDessert
 void RQCustomer::removeHotDogOrder() { removeOrderAt(firstSlotOfFamily(kHotDogFirst, kHotDogLast)); }
 
 void RQCustomer::eatenUp() {
-    floorLayer()->servedCustomerIncreased();
+    if (FloorSeat* floor = seat()) floor->servedCustomerIncreased();
     leave();
 }
 
@@ -354,9 +353,10 @@ void RQCustomer::leave() {
         unschedule("effectUpdate");
         gv::Audio::instance().stopEffect(angryEffectId);
     }
-    RQGameViewLayer* floor = floorLayer();
-    floor->reduceCurrentFoodCount(foodCount);
-    floor->customerLeave(getTag());
+    if (FloorSeat* floor = seat()) {
+        floor->reduceCurrentFoodCount(foodCount);
+        floor->customerLeave(getTag());
+    }
     unschedule("waitService");
     if (orderDialog) {
         orderDialog->removeFromParent();
@@ -374,11 +374,13 @@ void RQCustomer::leave() {
 }
 
 void RQCustomer::checkOut() {
-    RQGameViewLayer* floor = floorLayer();
+    FloorSeat* floor = seat();
     retain();  // the floor may still look at us while we leave the tree
     removeFromParent();
-    floor->showMoneyAtTableNo(tableTag);
-    if (!floor->getIsGameOver()) gv::NotificationCenter::instance().postNotification("UpdateCustomer");
+    if (floor) {
+        floor->showMoneyAtTableNo(tableTag);
+        if (!floor->getIsGameOver()) floor->updateCustomer(nullptr);
+    }
     release();
 }
 

@@ -9,10 +9,12 @@
 namespace gv {
 class Sprite;
 }
+class FloorSeat;
 
 // One guest: walks in from the right to a table, shows an order of one to three dishes in a
 // bubble, plays its mood while waiting, turns angry at 60 s and walks out unserved at 90 s, or
-// leaves its money once the whole order has arrived.
+// leaves its money once the whole order has arrived. It tells the floor it is seated on (its
+// parent, a FloorSeat) as it goes.
 //
 // Dishes are OrderNo codes 1..14: 1-4 burgers, 5 soda, 6 juice, 7 coffee, 8 fries,
 // 9-11 desserts, 12-14 hot dogs.
@@ -120,6 +122,7 @@ public:
     Snapshot snapshot() const;
 
 private:
+    FloorSeat* seat() const;
     void removeOrderAt(int slot);
     int lastOrderOfFamily(int first, int last) const;
     int firstSlotOfFamily(int first, int last) const;

@@ -5,9 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "stations/DishFamily.h"
+#include "floor/FloorSeat.h"
 #include "gv/Layer.h"
 #include "gv/Ref.h"
+#include "stations/Counter.h"
+#include "stations/DishFamily.h"
 #include "stations/RQKitchen.h"
 
 namespace gv {
@@ -18,24 +20,23 @@ class Sprite;
 class RQGameViewHamburgLayer;
 class RQGameViewChipsLayer;
 class RQGameViewDrinkLayer;
+class ShiftHost;
 
 // The restaurant floor: the hub of one shift. It draws the tables, level, money and lives or
 // time bar, owns the three kitchen stations and the customers, runs the game loop, books the
 // money and turns the player's taps into serving, collecting, throwing away and switching.
+// It is the seat of its customers and the counter of its kitchen's stations; the pause menu
+// and the earnings sheet come from the run's ShiftHost.
 //
 // Node tags on the floor: 0 fries button, 1 drink button, 2 grill button, 3 trash can, 4 its
 // lid, 5 settings button, 6 + table the table cloth, 10 + table the customer (later its money).
 // Table 0 is the rightmost.
-class RQGameViewLayer : public gv::Layer {
+class RQGameViewLayer : public gv::Layer, public FloorSeat, public Counter {
 public:
-    // Prices the floor charges per delivered dish: burger n at n - 1, drink n at n + 3, fries
-    // at 6, any dessert at 7, hot dog n at n + 7.
-    static constexpr int soldFoodPrice1[12] = {14, 16, 18, 20, 8, 12, 16, 10, 12, 12, 14, 14};
-    // The same prices by OrderNo - 1 (1-4 burgers, 5-7 drinks, 8 fries, 9-11 desserts,
-    // 12-14 hot dogs), so the earnings sheet values each dish at what was charged for it.
+    // What the floor charges for a delivered dish, by OrderNo - 1 (1-4 burgers, 5-7 drinks,
+    // 8 fries, 9-11 desserts, 12-14 hot dogs); the earnings sheet values each dish by it too.
     static constexpr int soldFoodPrice[14] = {14, 16, 18, 20, 8, 12, 16, 16, 10, 10, 10, 12, 12, 14};
     // Charge per thrown-away material, by waste index (0-4 burger, 5-9 hot-dog materials).
-    static constexpr int wastedMaterialPrice1[10] = {2, 2, 1, 2, 3, 2, 2, 1, 1, 1};
     static constexpr int wastedMaterialPrice[10] = {2, 2, 1, 2, 3, 2, 2, 1, 1, 1};
 
     static constexpr int kTableCount = 4;
@@ -48,8 +49,11 @@ public:
     using enum RQKitchen::Station;
 
     static RQGameViewLayer* create();
-    // The floor most recently initialised; builds one first when there is none.
+    // The floor most recently initialised and not destroyed yet; nullptr when there is none.
     static RQGameViewLayer* sharedRQGameViewLayer();
+    // Who opens the pause menu and shows the earnings sheet for the run's floors; nullptr for
+    // nobody. The host outlives every floor of the run.
+    static void setShiftHost(ShiftHost* host);
     // 0 continuous (three lives), 1 time-limited (180 s).
     static int getMode();
     static void setMode(int mode);
@@ -76,21 +80,21 @@ public:
 
     // --- customers and dishes -------------------------------------------------------------
     // A portrait kind 1..8 not used by another customer on the floor; counts the customer.
-    int getCustomerNo(int tableTag);
-    void setCustomerOrder(int table, int o1, int o2, int o3);
+    int getCustomerNo(int tableTag) override;
+    void setCustomerOrder(int table, int o1, int o2, int o3) override;
     // Brings at most one new customer to a free table, if the dish cap allows.
-    void updateCustomer(gv::Ref* object = nullptr);
+    void updateCustomer(gv::Ref* object = nullptr) override;
     // A station's dish of this family has landed: it is struck from the order of the customer
     // it was sent to.
-    void offerFoodHasDown(DishFamily family);
-    void wastedMaterialIncreased(int index);
-    void trashCanCollectTrash();
-    void unservedCustomerIncreased();
-    void servedCustomerIncreased();
-    void reduceCurrentFoodCount(int n);
-    void customerLeave(int customerTag);
-    void showMoneyAtTableNo(int tableTag);
-    bool getIsGameOver() const { return isGameOver; }
+    void offerFoodHasDown(DishFamily family) override;
+    void wastedMaterialIncreased(int index) override;
+    void trashCanCollectTrash() override;
+    void unservedCustomerIncreased() override;
+    void servedCustomerIncreased() override;
+    void reduceCurrentFoodCount(int n) override;
+    void customerLeave(int customerTag) override;
+    void showMoneyAtTableNo(int tableTag) override;
+    bool getIsGameOver() const override { return isGameOver; }
     // Tells this floor from every other one, even from one built later at the same address.
     unsigned getSerial() const { return serial; }
 
@@ -113,10 +117,7 @@ public:
     void gameContinue();
 
     // --- stations ------------------------------------------------------------------------
-    void layerComeToShow(gv::Node* node);
-    void layerGoToBackground(gv::Node* node);
     void menuCallback(int tag);
-    void trashMenuCallback(int tag);
     void settingMenuCallback(int tag);
 
     // --- read access -----------------------------------------------------------------------
@@ -187,7 +188,7 @@ private:
     void createGameViewTrashMenu();
     void createGameViewSettingMenu();
     void moneyDisappeared(gv::Node* moneyPicture, int table);
-    void payForDish(int table, int priceIndex, int orderNo, DishFamily family, unsigned customerSerial);
+    void payForDish(int table, int orderNo, DishFamily family, unsigned customerSerial);
     void playEffect(const char* file) const;
     void showMoneyLabel();
     void pauseTree(gv::Node* node);
@@ -217,7 +218,7 @@ private:
     int orderedDishes = 0;
     int maxOrderedDishes = 1;
     // The grill, fries and drink stations, and currentStation: the one in view.
-    RQKitchen kitchen{this, kFriesButton, RQKitchen::Use::kShift};
+    RQKitchen kitchen{this, kFriesButton, RQKitchen::Use::kShift, this};
     int pressedItemTag = -1;
     int level = 1;
 

@@ -12,7 +12,7 @@ class RQLedgerChart;
 // 7 and 30 days and the accumulated cash, each past day charged kDailyCharge. Building the
 // view on a new day rolls the daily ledger as launch does. A tap on the sheet, anywhere but
 // its close square, opens the month's takings as a chart over the view (RQLedgerChart);
-// closing the chart leaves the view as it was.
+// closing the chart leaves the view as it was. Its menu leads on by the run's ScreenHost.
 class RQOpeningView : public gv::Layer {
 public:
     static constexpr int kDailyCharge = 500;
@@ -24,9 +24,6 @@ public:
     static constexpr int kShareTag = 4;
     // Touching this square (edges included) closes the balance sheet.
     static constexpr float kCloseLeft = 435, kCloseBottom = 340, kCloseSide = 80;
-    // The host code of Share, and the share button's distance from the lower-right corner.
-    static constexpr int kShareStatus = 10;
-    static constexpr float kShareMargin = 20;
     // The chart over the view: tag and z-order among the view's children.
     static constexpr int kChartTag = 10;
     static constexpr int kChartZ = 10;

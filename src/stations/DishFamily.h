@@ -1,8 +1,8 @@
 #pragma once
 
-// The kind of dish a station tells the floor has landed at a table (RQGameViewLayer::
-// offerFoodHasDown); the floor strikes one dish of that kind from the customer's order. The
-// numbers are the ones the floor's per-family lists are kept by (family - 1).
+// The kind of dish a station tells its counter has landed at a table (Counter::offerFoodHasDown);
+// the floor strikes one dish of that kind from the customer's order. The numbers are the ones
+// the floor's per-family lists are kept by (family - 1).
 enum class DishFamily {
     kBurger = 1,
     kDrink = 2,

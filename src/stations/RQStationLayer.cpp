@@ -3,6 +3,7 @@
 #include "data/PreferenceKeys.h"
 #include "gv/Audio.h"
 #include "gv/Sprite.h"
+#include "stations/Counter.h"
 
 void RQStationLayer::onEnter() {
     gv::Layer::onEnter();
@@ -44,4 +45,14 @@ void RQStationLayer::tooltipRemoveFromParent(gv::Node* node) {
 
 void RQStationLayer::playEffect(const char* file) const {
     if (prefs::hasEffect()) gv::Audio::instance().playEffect(file);
+}
+
+void RQStationLayer::dishHasDown(DishFamily family) const {
+    if (counter) counter->offerFoodHasDown(family);
+}
+
+void RQStationLayer::chargeWaste(const std::vector<int>& wasteIndexes) const {
+    if (!counter) return;
+    counter->trashCanCollectTrash();
+    for (int index : wasteIndexes) counter->wastedMaterialIncreased(index);
 }

@@ -71,8 +71,10 @@ public:
     bool onTouchBegan(gv::Touch* touch) override;
     void keyBackClicked() override;
 
-    // 0 opened as a scene (leaving opens a new opening view), 1 opened by the pause menu
-    // (leaving hands the menu back).
+    // kAsScene (0): leaving opens a new opening view; kOverPauseMenu (1): leaving hands the
+    // pause menu it lies on back.
+    static constexpr int kAsScene = 0;
+    static constexpr int kOverPauseMenu = 1;
     void setFormerViewTag(int tag) { formerViewTag = tag; }
     int getFormerViewTag() const { return formerViewTag; }
 
@@ -83,8 +85,6 @@ public:
     void createGameViewMenu();
     void createGameViewTrashMenu();
     void createGameViewSettingMenu();
-    void layerComeToShow(gv::Node* layer);      // up by the window height
-    void layerGoToBackground(gv::Node* layer);  // down by the window height
 
     // --- the script, in order of play ----------------------------------------------------
     void start();

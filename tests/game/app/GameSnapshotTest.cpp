@@ -17,7 +17,10 @@ using Screen = GameSnapshot::Screen;
 
 class GameSnapshotTest : public ScreenTest {
 protected:
-    void SetUp() override { openStore(2026, 3, 10); }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        openStore(2026, 3, 10);
+    }
     void TearDown() override {
         ScreenTest::TearDown();
         RQGameViewLayer::setMode(0);

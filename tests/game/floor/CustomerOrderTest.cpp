@@ -29,13 +29,16 @@ class CustomerOrderTest : public FloorTest {
 protected:
     void SetUp() override {
         FloorTest::SetUp();
-        startShift();  // the shared floor receives the orders
+        startShift();
     }
+    // A customer seated on the floor for its order only: the floor receives the order.
     RQCustomer* orderWith(int cap, long seed) {
         RQCustomer* c = RQCustomer::create();
         c->setMaxFoodCount(cap);
+        floor()->addChild(c);
         floortest::seedDraws(seed);
         c->takeOrder();
+        c->removeFromParent();  // the pool keeps it for the test
         return c;
     }
 };
