@@ -1,4 +1,6 @@
 #pragma once
+#include <tuple>
+#include <utility>
 #include <array>
 #include <optional>
 
@@ -118,6 +120,24 @@ public:
         bool isAngry = false;
         bool isWrongFoodShown = false;
         bool isWaiting = false;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"kind", &Snapshot::kind},
+                std::pair{"tableTag", &Snapshot::tableTag},
+                std::pair{"order", &Snapshot::order},
+                std::pair{"orderCount", &Snapshot::orderCount},
+                std::pair{"foodCount", &Snapshot::foodCount},
+                std::pair{"maxFoodCount", &Snapshot::maxFoodCount},
+                std::pair{"waitedTime", &Snapshot::waitedTime},
+                std::pair{"patience", &Snapshot::patience},
+                std::pair{"frameIndex", &Snapshot::frameIndex},
+                std::pair{"currentFrame", &Snapshot::currentFrame},
+                std::pair{"lastFrameTime", &Snapshot::lastFrameTime},
+                std::pair{"isAngry", &Snapshot::isAngry},
+                std::pair{"isWrongFoodShown", &Snapshot::isWrongFoodShown},
+                std::pair{"isWaiting", &Snapshot::isWaiting});
+        }
     };
     Snapshot snapshot() const;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <tuple>
+#include <utility>
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -180,6 +182,36 @@ public:
         // Per family (index family - 1): the customer tags its dishes on their way go to,
         // oldest first.
         std::array<std::vector<int>, kDishFamilyCount> dishTargets;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"money", &Snapshot::money},
+                std::pair{"tableMoney", &Snapshot::tableMoney},
+                std::pair{"tableOrders", &Snapshot::tableOrders},
+                std::pair{"level", &Snapshot::level},
+                std::pair{"customerCount", &Snapshot::customerCount},
+                std::pair{"customerKind", &Snapshot::customerKind},
+                std::pair{"servingCustomerTag", &Snapshot::servingCustomerTag},
+                std::pair{"isGameOver", &Snapshot::isGameOver},
+                std::pair{"soldCount", &Snapshot::soldCount},
+                std::pair{"wastedCount", &Snapshot::wastedCount},
+                std::pair{"elapsedTime", &Snapshot::elapsedTime},
+                std::pair{"unservedCount", &Snapshot::unservedCount},
+                std::pair{"servedSinceLevelUp", &Snapshot::servedSinceLevelUp},
+                std::pair{"customerGone", &Snapshot::customerGone},
+                std::pair{"tableFree", &Snapshot::tableFree},
+                std::pair{"orderedDishes", &Snapshot::orderedDishes},
+                std::pair{"maxOrderedDishes", &Snapshot::maxOrderedDishes},
+                std::pair{"currentStation", &Snapshot::currentStation},
+                std::pair{"pressedItemTag", &Snapshot::pressedItemTag},
+                std::pair{"canBlinkLevelBadge", &Snapshot::canBlinkLevelBadge},
+                std::pair{"mode", &Snapshot::mode},
+                std::pair{"type", &Snapshot::type},
+                std::pair{"lives", &Snapshot::lives},
+                std::pair{"timerPercent", &Snapshot::timerPercent},
+                std::pair{"shiftEarnings", &Snapshot::shiftEarnings},
+                std::pair{"dishTargets", &Snapshot::dishTargets});
+        }
     };
     Snapshot snapshot() const;
 

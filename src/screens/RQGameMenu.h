@@ -1,4 +1,6 @@
 #pragma once
+#include <tuple>
+#include <utility>
 #include "gv/Layer.h"
 
 class RQGameViewLayer;
@@ -42,6 +44,12 @@ public:
     struct Snapshot {
         bool goToHelp = false;
         int pressedTag = -1;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"goToHelp", &Snapshot::goToHelp},
+                std::pair{"pressedTag", &Snapshot::pressedTag});
+        }
     };
     Snapshot snapshot() const { return {goToHelp, pressedTag}; }
 

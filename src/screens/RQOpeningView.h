@@ -1,4 +1,6 @@
 #pragma once
+#include <tuple>
+#include <utility>
 #include <cstdint>
 
 #include "gv/Layer.h"
@@ -69,6 +71,16 @@ public:
         int last30Days = 0;
         std::int64_t accumulatedCash = 0;
         bool sheetShown = false;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"today", &Snapshot::today},
+                std::pair{"yesterday", &Snapshot::yesterday},
+                std::pair{"last7Days", &Snapshot::last7Days},
+                std::pair{"last30Days", &Snapshot::last30Days},
+                std::pair{"accumulatedCash", &Snapshot::accumulatedCash},
+                std::pair{"sheetShown", &Snapshot::sheetShown});
+        }
     };
     Snapshot snapshot() const {
         return {todayMoney, yesterdayMoney, weekMoney, monthMoney, accumulatedCash, sheetLayer != nullptr};

@@ -1,4 +1,6 @@
 #pragma once
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "gv/Layer.h"
@@ -45,6 +47,13 @@ public:
         int backTag = 0;
         bool isRunInBackground = false;
         int highLightType = kNothing;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"backTag", &Snapshot::backTag},
+                std::pair{"isRunInBackground", &Snapshot::isRunInBackground},
+                std::pair{"highLightType", &Snapshot::highLightType});
+        }
     };
     Snapshot snapshot() const { return {backTag, isRunInBackground, highLightType}; }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <tuple>
+#include <utility>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -173,6 +175,22 @@ public:
         std::array<int, kFirstOrderCount> orderOneItems{};
         int formerViewTag = 0;
         std::string step;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"steakCount", &Snapshot::steakCount},
+                std::pair{"burgerStackX", &Snapshot::burgerStackX},
+                std::pair{"burgerStackY", &Snapshot::burgerStackY},
+                std::pair{"burgerLayers", &Snapshot::burgerLayers},
+                std::pair{"hotDogItems", &Snapshot::hotDogItems},
+                std::pair{"demoSausages", &Snapshot::demoSausages},
+                std::pair{"orderOneIcons", &Snapshot::orderOneIcons},
+                std::pair{"orderTwoIcons", &Snapshot::orderTwoIcons},
+                std::pair{"orderOneCount", &Snapshot::orderOneCount},
+                std::pair{"orderOneItems", &Snapshot::orderOneItems},
+                std::pair{"formerViewTag", &Snapshot::formerViewTag},
+                std::pair{"step", &Snapshot::step});
+        }
     };
     Snapshot snapshot() const;
 
