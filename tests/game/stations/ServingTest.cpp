@@ -2,6 +2,8 @@
 // thrown away (the station on its own; the floor's side is in GrillFloorTest).
 #include "GameMembers.h"
 #include "GrillFixture.h"
+#include "floor/RQGameViewLayer.h"
+#include "stations/Counter.h"
 
 namespace grilltest {
 namespace {
@@ -28,6 +30,16 @@ protected:
     }
     int hints(const char* picture) const { return childrenShowing(station, picture); }
     std::vector<std::string> effects() { return effectsIn(gv::Audio::instance().takeJournal()); }
+};
+
+// A counter that writes down what it hears, in order.
+struct HeardCounter : Counter {
+    std::vector<std::string> heard;
+    void offerFoodHasDown(DishFamily family) override {
+        heard.push_back("dish " + std::to_string(static_cast<int>(family)));
+    }
+    void trashCanCollectTrash() override { heard.push_back("can"); }
+    void wastedMaterialIncreased(int index) override { heard.push_back("waste " + std::to_string(index)); }
 };
 
 struct BurgerCase {
@@ -218,6 +230,36 @@ TEST_F(ServingTest, DumpShowsTheStationsState) {
     EXPECT_EQ(out["backTag"], 1);
     EXPECT_EQ(out["sausages"], 0);
     EXPECT_EQ(out["hasFirstSteak"], false);
+}
+
+TEST_F(ServingTest, ItsCounterHearsEachDishAsItLandsAndEachThrownMaterialAfterTheCan) {
+    HeardCounter counter;
+    station->setCounter(&counter);
+    buildBurger({H::kBreadBottom, H::kRawSteak, H::kBreadTop});
+    station->hamburgGoToCustomer({235, 230});
+    env.frames(29);
+    EXPECT_TRUE(counter.heard.empty()) << "nothing has landed yet";
+    env.frames(1);
+    EXPECT_EQ(counter.heard, std::vector<std::string>{"dish 1"});
+
+    buildBurger({H::kBreadBottom, H::kLettuce, H::kBreadTop});
+    station->collectBadMaterial();
+    env.wait(0.55);
+    EXPECT_EQ(counter.heard, (std::vector<std::string>{"dish 1", "can", "waste 0", "waste 2", "waste 3"}))
+        << "top first, as the stack empties into the can";
+}
+
+// A station on its own (a test's, the tutorial's) has nobody to tell: nothing is charged to
+// the books, and no floor is made to hear it.
+TEST_F(ServingTest, WithoutACounterThrownMaterialIsChargedToNobody) {
+    ledger.open();
+    const std::int64_t cash = ledger.cash();
+    buildBurger({H::kBreadBottom, H::kLettuce, H::kBreadTop});
+    station->collectBadMaterial();
+    env.wait(1);
+    EXPECT_TRUE(station->getBurgerList(H::kHamburgContainer).empty());
+    EXPECT_EQ(RQGameViewLayer::sharedRQGameViewLayer(), nullptr);
+    EXPECT_EQ(ledger.cash(), cash);
 }
 
 }  // namespace
