@@ -13,34 +13,39 @@ namespace {
 
 constexpr int kOverFloorZ = 1;  // the menu and the sheet lie over everything on the floor
 
-}  // namespace
-
-void GameScreens::install() {
-    RQGameViewLayer::setShiftHost(this);
-    ScreenKit::setHost(this);
-}
-
-void GameScreens::openPauseMenu(RQGameViewLayer& floor) {
+void layPauseMenuOver(RQGameViewLayer& floor) {
     if (RQGameMenu* menu = RQGameMenu::create(floor)) {
         menu->setPosition(0, 0);
         floor.addChild(menu, kOverFloorZ);
     }
 }
 
-void GameScreens::showEarnings(RQGameViewLayer& floor) {
+void layEarningsOver(RQGameViewLayer& floor) {
     if (RQGameOver* sheet = RQGameOver::create()) {
         floor.addChild(sheet, kOverFloorZ);
         sheet->showEarning(floor.getSoldCount(), floor.getWastedCount());
     }
 }
 
-gv::Scene* GameScreens::modeChoiceScene() { return RQChoosingView::modeScene(); }
-gv::Scene* GameScreens::settingsScene() { return RQGameSettingView::scene(); }
-gv::Scene* GameScreens::tutorialScene() { return RQGameHelpView::scene(); }
-gv::Scene* GameScreens::highScoresScene() { return RQRankView::scene(); }
-
-gv::Layer* GameScreens::tutorialOverPauseMenu() {
+gv::Layer* tutorialOverPauseMenu() {
     RQGameHelpView* help = RQGameHelpView::create();
     if (help) help->setFormerViewTag(RQGameHelpView::kOverPauseMenu);
     return help;
+}
+
+}  // namespace
+
+GameScreens::GameScreens() {
+    shift.pauseMenuOver = layPauseMenuOver;
+    shift.earningsOver = layEarningsOver;
+    screens.modeChoiceScreen = &RQChoosingView::modeScene;
+    screens.settingsScreen = &RQGameSettingView::scene;
+    screens.tutorialScreen = &RQGameHelpView::scene;
+    screens.highScoresScreen = &RQRankView::scene;
+    screens.tutorialOverMenu = tutorialOverPauseMenu;
+}
+
+void GameScreens::install() const {
+    RQGameViewLayer::setShiftHost(&shift);
+    ScreenKit::setHost(&screens);
 }

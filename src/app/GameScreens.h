@@ -4,18 +4,17 @@
 
 // How the floor and the screens reach what stands above them: the pause menu and the earnings
 // sheet over a shift, the screens the opening view's menu opens, and the tutorial. The
-// application installs one for its run (install); a test of the game's layers may do the same.
-class GameScreens : public ShiftHost, public ScreenHost {
+// application installs one for its run; a test of the game's layers may do the same.
+class GameScreens {
 public:
-    // Hands this to the floor and the screens for the current run.
-    void install();
+    GameScreens();
+    GameScreens(const GameScreens&) = delete;
+    GameScreens& operator=(const GameScreens&) = delete;
 
-    void openPauseMenu(RQGameViewLayer& floor) override;
-    void showEarnings(RQGameViewLayer& floor) override;
+    // Hands this to the floor and the screens for the current run, which it outlives.
+    void install() const;
 
-    gv::Scene* modeChoiceScene() override;
-    gv::Scene* settingsScene() override;
-    gv::Scene* tutorialScene() override;
-    gv::Scene* highScoresScene() override;
-    gv::Layer* tutorialOverPauseMenu() override;
+private:
+    ShiftHost shift;
+    ScreenHost screens;
 };

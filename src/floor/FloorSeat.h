@@ -1,26 +1,24 @@
 #pragma once
-
-namespace gv {
-class Ref;
-}
+#include <functional>
 
 // The floor as a customer seated on it sees it: what the customer asks of the floor and tells
-// it from walking in to checking out. The floor that a customer is a child of is its seat; a
-// customer on no floor tells nobody.
-class FloorSeat {
-public:
+// it from walking in to checking out. The floor fills one in for each customer it seats; what
+// is left empty hears nothing (a customer on no floor keeps the first portrait kind).
+struct FloorSeat {
     // A portrait kind 1..8 not used by another customer on the floor; counts the customer.
-    virtual int getCustomerNo(int tableTag) = 0;
-    virtual void setCustomerOrder(int table, int o1, int o2, int o3) = 0;
-    // The customer has sat down or walked out: the floor may bring the next one.
-    virtual void updateCustomer(gv::Ref* object) = 0;
-    virtual void unservedCustomerIncreased() = 0;
-    virtual void servedCustomerIncreased() = 0;
-    virtual void reduceCurrentFoodCount(int n) = 0;
-    virtual void customerLeave(int customerTag) = 0;
-    virtual void showMoneyAtTableNo(int tableTag) = 0;
-    virtual bool getIsGameOver() const = 0;
-
-protected:
-    ~FloorSeat() = default;
+    std::function<int(int tableTag)> kindFor;
+    // The order drawn for the table (0..3), dish by dish.
+    std::function<void(int table, int o1, int o2, int o3)> orderTaken;
+    // The customer has sat down, or walked out while the shift goes on: the floor may bring the
+    // next one.
+    std::function<void()> nextCustomerMayCome;
+    std::function<void()> leftUnserved;
+    std::function<void()> wasServed;
+    // The customer leaves: its dishes no longer count against the floor's cap, its table is
+    // left.
+    std::function<void(int dishes)> dishesReleased;
+    std::function<void(int customerTag)> tableLeft;
+    // The customer has walked out of the picture: its money, if any, lies on the table.
+    std::function<void(int tableTag)> checkedOut;
+    std::function<bool()> shiftHasEnded;
 };

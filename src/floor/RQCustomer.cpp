@@ -5,7 +5,6 @@
 #include <string>
 
 #include "data/PreferenceKeys.h"
-#include "floor/FloorSeat.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -99,10 +98,8 @@ void RQCustomer::setOrderSpriteArray(const gv::RefVector<gv::Sprite>& pictures) 
 
 // --- arrival ---------------------------------------------------------------------------------
 
-FloorSeat* RQCustomer::seat() const { return dynamic_cast<FloorSeat*>(getParent()); }
-
 void RQCustomer::initPortrait(int tableTag_) {
-    if (FloorSeat* floor = seat()) kind = floor->getCustomerNo(tableTag_);
+    if (seat.kindFor) kind = seat.kindFor(tableTag_);
 
     float counterHeight = 0;
     if (gv::Sprite* below = gv::Sprite::create("RQGameViewBkBelow.png"))
@@ -159,11 +156,11 @@ void RQCustomer::takeOrder() {
         }
     }
     foodCount = orderCount;
-    if (FloorSeat* floor = seat()) floor->setCustomerOrder(tableTag - 6, order[0], order[1], order[2]);
+    if (seat.orderTaken) seat.orderTaken(tableTag - 6, order[0], order[1], order[2]);
 }
 
 void RQCustomer::showOrder() {
-    if (FloorSeat* floor = seat()) floor->updateCustomer(nullptr);
+    if (seat.nextCustomerMayCome) seat.nextCustomerMayCome();
     initOrderDialog();
     schedule("waitService", [this](float dt) { waitService(dt); }, kWaitTick);
 }
@@ -210,7 +207,7 @@ void RQCustomer::initOrderDialog() {
 void RQCustomer::waitService(float) {
     waitedTime += kWaitTick;  // counted in fixed steps whatever the frame timing
     if (waitedTime >= patience) {
-        if (FloorSeat* floor = seat()) floor->unservedCustomerIncreased();
+        if (seat.leftUnserved) seat.leftUnserved();
         leave();
         return;
     }
@@ -340,7 +337,7 @@ void RQCustomer::removeDessertOrder() { removeOrderAt(firstSlotOfFamily(kDessert
 void RQCustomer::removeHotDogOrder() { removeOrderAt(firstSlotOfFamily(kHotDogFirst, kHotDogLast)); }
 
 void RQCustomer::eatenUp() {
-    if (FloorSeat* floor = seat()) floor->servedCustomerIncreased();
+    if (seat.wasServed) seat.wasServed();
     leave();
 }
 
@@ -353,10 +350,8 @@ void RQCustomer::leave() {
         unschedule("effectUpdate");
         gv::Audio::instance().stopEffect(angryEffectId);
     }
-    if (FloorSeat* floor = seat()) {
-        floor->reduceCurrentFoodCount(foodCount);
-        floor->customerLeave(getTag());
-    }
+    if (seat.dishesReleased) seat.dishesReleased(foodCount);
+    if (seat.tableLeft) seat.tableLeft(getTag());
     unschedule("waitService");
     if (orderDialog) {
         orderDialog->removeFromParent();
@@ -374,13 +369,10 @@ void RQCustomer::leave() {
 }
 
 void RQCustomer::checkOut() {
-    FloorSeat* floor = seat();
     retain();  // the floor may still look at us while we leave the tree
     removeFromParent();
-    if (floor) {
-        floor->showMoneyAtTableNo(tableTag);
-        if (!floor->getIsGameOver()) floor->updateCustomer(nullptr);
-    }
+    if (seat.checkedOut) seat.checkedOut(tableTag);
+    if (seat.nextCustomerMayCome && !(seat.shiftHasEnded && seat.shiftHasEnded())) seat.nextCustomerMayCome();
     release();
 }
 

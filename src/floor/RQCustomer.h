@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "floor/FloorSeat.h"
 #include "stations/DishFamily.h"
 #include "gv/Layer.h"
 #include "gv/Ref.h"
@@ -11,12 +12,11 @@
 namespace gv {
 class Sprite;
 }
-class FloorSeat;
 
 // One guest: walks in from the right to a table, shows an order of one to three dishes in a
 // bubble, plays its mood while waiting, turns angry at 60 s and walks out unserved at 90 s, or
-// leaves its money once the whole order has arrived. It tells the floor it is seated on (its
-// parent, a FloorSeat) as it goes.
+// leaves its money once the whole order has arrived. It tells the floor it sits on through the
+// seat the floor handed it.
 //
 // Dishes are OrderNo codes 1..14: 1-4 burgers, 5 soda, 6 juice, 7 coffee, 8 fries,
 // 9-11 desserts, 12-14 hot dogs.
@@ -51,6 +51,8 @@ public:
     bool init() override;
     const char* className() const override { return "RQCustomer"; }
 
+    // Before initPortrait; what the seat's calls reach outlives the customer (its floor).
+    void setFloorSeat(FloorSeat to) { seat = std::move(to); }
     void setMaxFoodCount(int n) { maxFoodCount = n; }
     int getMaxFoodCount() const { return maxFoodCount; }
     void setFoodCount(int n) { foodCount = n; }
@@ -142,7 +144,6 @@ public:
     Snapshot snapshot() const;
 
 private:
-    FloorSeat* seat() const;
     void removeOrderAt(int slot);
     int lastOrderOfFamily(int first, int last) const;
     int firstSlotOfFamily(int first, int last) const;
@@ -167,5 +168,6 @@ private:
     gv::Size winSize;
     gv::Sprite* portrait = nullptr;
     bool isWaitingAtTable = true;
+    FloorSeat seat;
     unsigned serial = 0;
 };

@@ -30,7 +30,7 @@ struct FloorRun : gv::EngineContext::RunState {
     int mode = 0;
     int type = 0;
     RQGameViewLayer* shared = nullptr;
-    ShiftHost* host = nullptr;
+    const ShiftHost* host = nullptr;
 };
 
 FloorRun& floorRun() { return gv::EngineContext::current().runState<FloorRun>(); }
@@ -95,7 +95,29 @@ RQGameViewLayer* RQGameViewLayer::create() { return gv::makeAuto<RQGameViewLayer
 
 RQGameViewLayer* RQGameViewLayer::sharedRQGameViewLayer() { return floorRun().shared; }
 
-void RQGameViewLayer::setShiftHost(ShiftHost* host) { floorRun().host = host; }
+void RQGameViewLayer::setShiftHost(const ShiftHost* host) { floorRun().host = host; }
+
+FloorSeat RQGameViewLayer::customerSeat() {
+    FloorSeat seat;
+    seat.kindFor = [this](int tableTag) { return getCustomerNo(tableTag); };
+    seat.orderTaken = [this](int table, int o1, int o2, int o3) { setCustomerOrder(table, o1, o2, o3); };
+    seat.nextCustomerMayCome = [this] { updateCustomer(); };
+    seat.leftUnserved = [this] { unservedCustomerIncreased(); };
+    seat.wasServed = [this] { servedCustomerIncreased(); };
+    seat.dishesReleased = [this](int dishes) { reduceCurrentFoodCount(dishes); };
+    seat.tableLeft = [this](int customerTag) { customerLeave(customerTag); };
+    seat.checkedOut = [this](int tableTag) { showMoneyAtTableNo(tableTag); };
+    seat.shiftHasEnded = [this] { return getIsGameOver(); };
+    return seat;
+}
+
+Counter RQGameViewLayer::kitchenCounter() {
+    Counter counter;
+    counter.dishLanded = [this](DishFamily family) { offerFoodHasDown(family); };
+    counter.trashReachedCan = [this] { trashCanCollectTrash(); };
+    counter.materialWasted = [this](int index) { wastedMaterialIncreased(index); };
+    return counter;
+}
 
 int RQGameViewLayer::getMode() { return floorRun().mode; }
 void RQGameViewLayer::setMode(int mode) { floorRun().mode = mode; }
@@ -234,7 +256,7 @@ void RQGameViewLayer::menuCallback(int tag) {
 }
 
 void RQGameViewLayer::settingMenuCallback(int) {
-    if (ShiftHost* host = floorRun().host) host->openPauseMenu(*this);
+    if (const ShiftHost* host = floorRun().host; host && host->pauseMenuOver) host->pauseMenuOver(*this);
     gamePause();
     gv::Audio::instance().stopAllEffects();
     Ledger::current().writeCashCopy();  // the player may leave the game from here
@@ -327,6 +349,7 @@ void RQGameViewLayer::updateCustomer(gv::Ref*) {
         if (!tableFree[t]) continue;
         RQCustomer* customer = RQCustomer::create();
         if (!customer) return;
+        customer->setFloorSeat(customerSeat());
         customer->setPosition(0, 0);
         addChild(customer, -1, kFirstCustomer + t);
         customer->setMaxFoodCount(std::min(maxOrderedDishes - orderedDishes, kMaxDishesPerCustomer));
@@ -603,7 +626,7 @@ void RQGameViewLayer::gameOver() {
     gamePause();
     saveUserData();
     Ledger::current().writeCashCopy();  // the earnings sheet's figures are in the file too
-    if (ShiftHost* host = floorRun().host) host->showEarnings(*this);
+    if (const ShiftHost* host = floorRun().host; host && host->earningsOver) host->earningsOver(*this);
 }
 
 void RQGameViewLayer::saveUserData() {

@@ -10,7 +10,6 @@
 #include "floor/FloorSeat.h"
 #include "gv/Layer.h"
 #include "gv/Ref.h"
-#include "stations/Counter.h"
 #include "stations/DishFamily.h"
 #include "stations/RQKitchen.h"
 
@@ -22,18 +21,18 @@ class Sprite;
 class RQGameViewHamburgLayer;
 class RQGameViewChipsLayer;
 class RQGameViewDrinkLayer;
-class ShiftHost;
+struct ShiftHost;
 
 // The restaurant floor: the hub of one shift. It draws the tables, level, money and lives or
 // time bar, owns the three kitchen stations and the customers, runs the game loop, books the
 // money and turns the player's taps into serving, collecting, throwing away and switching.
-// It is the seat of its customers and the counter of its kitchen's stations; the pause menu
-// and the earnings sheet come from the run's ShiftHost.
+// It fills in the seat of each customer and the counter of its kitchen's stations; the pause
+// menu and the earnings sheet come from the run's ShiftHost.
 //
 // Node tags on the floor: 0 fries button, 1 drink button, 2 grill button, 3 trash can, 4 its
 // lid, 5 settings button, 6 + table the table cloth, 10 + table the customer (later its money).
 // Table 0 is the rightmost.
-class RQGameViewLayer : public gv::Layer, public FloorSeat, public Counter {
+class RQGameViewLayer : public gv::Layer {
 public:
     // What the floor charges for a delivered dish, by OrderNo - 1 (1-4 burgers, 5-7 drinks,
     // 8 fries, 9-11 desserts, 12-14 hot dogs); the earnings sheet values each dish by it too.
@@ -55,7 +54,7 @@ public:
     static RQGameViewLayer* sharedRQGameViewLayer();
     // Who opens the pause menu and shows the earnings sheet for the run's floors; nullptr for
     // nobody. The host outlives every floor of the run.
-    static void setShiftHost(ShiftHost* host);
+    static void setShiftHost(const ShiftHost* host);
     // 0 continuous (three lives), 1 time-limited (180 s).
     static int getMode();
     static void setMode(int mode);
@@ -82,21 +81,24 @@ public:
 
     // --- customers and dishes -------------------------------------------------------------
     // A portrait kind 1..8 not used by another customer on the floor; counts the customer.
-    int getCustomerNo(int tableTag) override;
-    void setCustomerOrder(int table, int o1, int o2, int o3) override;
+    int getCustomerNo(int tableTag);
+    void setCustomerOrder(int table, int o1, int o2, int o3);
     // Brings at most one new customer to a free table, if the dish cap allows.
-    void updateCustomer(gv::Ref* object = nullptr) override;
+    void updateCustomer(gv::Ref* object = nullptr);
     // A station's dish of this family has landed: it is struck from the order of the customer
     // it was sent to.
-    void offerFoodHasDown(DishFamily family) override;
-    void wastedMaterialIncreased(int index) override;
-    void trashCanCollectTrash() override;
-    void unservedCustomerIncreased() override;
-    void servedCustomerIncreased() override;
-    void reduceCurrentFoodCount(int n) override;
-    void customerLeave(int customerTag) override;
-    void showMoneyAtTableNo(int tableTag) override;
-    bool getIsGameOver() const override { return isGameOver; }
+    void offerFoodHasDown(DishFamily family);
+    void wastedMaterialIncreased(int index);
+    void trashCanCollectTrash();
+    void unservedCustomerIncreased();
+    void servedCustomerIncreased();
+    void reduceCurrentFoodCount(int n);
+    void customerLeave(int customerTag);
+    void showMoneyAtTableNo(int tableTag);
+    bool getIsGameOver() const { return isGameOver; }
+    // What a customer seated here tells the floor through; the floor hands one to each
+    // customer it brings in.
+    FloorSeat customerSeat();
     // Tells this floor from every other one, even from one built later at the same address.
     unsigned getSerial() const { return serial; }
 
@@ -216,6 +218,7 @@ public:
     Snapshot snapshot() const;
 
 private:
+    Counter kitchenCounter();  // what the kitchen's stations tell the floor through
     void createGameViewMenu();
     void createGameViewTrashMenu();
     void createGameViewSettingMenu();
@@ -250,7 +253,7 @@ private:
     int orderedDishes = 0;
     int maxOrderedDishes = 1;
     // The grill, fries and drink stations, and currentStation: the one in view.
-    RQKitchen kitchen{this, kFriesButton, RQKitchen::Use::kShift, this};
+    RQKitchen kitchen{this, kFriesButton, RQKitchen::Use::kShift, kitchenCounter()};
     int pressedItemTag = -1;
     int level = 1;
 

@@ -1,17 +1,15 @@
 #pragma once
+#include <functional>
 
 class RQGameViewLayer;
 
 // What the floor asks of the game around it: the pause menu over a paused shift and the
-// earnings sheet over a finished one. The app provides one for the run
-// (RQGameViewLayer::setShiftHost); without one the floor pauses and ends with nothing over it.
-class ShiftHost {
-public:
+// earnings sheet over a finished one. The app fills one in for the run
+// (RQGameViewLayer::setShiftHost); without one, or with a part left empty, the floor pauses
+// and ends with nothing over it.
+struct ShiftHost {
     // Lays the pause menu over the floor, which pauses itself next.
-    virtual void openPauseMenu(RQGameViewLayer& floor) = 0;
+    std::function<void(RQGameViewLayer& floor)> pauseMenuOver;
     // Lays the shift's earnings sheet over the floor, which has paused and booked everything.
-    virtual void showEarnings(RQGameViewLayer& floor) = 0;
-
-protected:
-    ~ShiftHost() = default;
+    std::function<void(RQGameViewLayer& floor)> earningsOver;
 };

@@ -112,8 +112,8 @@ void RQGameMenu::onTouchEnded(gv::Touch* touch) {
         case kReplayTag: director.replaceScene(RQGameView::scene()); break;
         case kHomeTag: director.replaceScene(RQOpeningView::scene()); break;
         case kHelpTag:
-            if (ScreenHost* host = ScreenKit::host())
-                if (gv::Layer* help = host->tutorialOverPauseMenu()) {
+            if (const ScreenHost* host = ScreenKit::host(); host && host->tutorialOverMenu)
+                if (gv::Layer* help = host->tutorialOverMenu()) {
                     goToHelp = true;
                     addChild(help, 0);
                 }

@@ -161,17 +161,18 @@ void RQOpeningView::menuCallback(gv::MenuItem* sender) {
         RQAdHandler::callAndroidFunction(ScreenKit::kShareStatus);
         return;
     }
-    ScreenHost* host = ScreenKit::host();
+    const ScreenHost* host = ScreenKit::host();
     if (!host) return;
-    gv::Scene* next = nullptr;
+    const std::function<gv::Scene*()>* way = nullptr;
     switch (tag) {
-        case kStartTag: next = host->modeChoiceScene(); break;
-        case kSettingsTag: next = host->settingsScene(); break;
-        case kTutorialTag: next = host->tutorialScene(); break;
-        case kRankTag: next = host->highScoresScene(); break;
+        case kStartTag: way = &host->modeChoiceScreen; break;
+        case kSettingsTag: way = &host->settingsScreen; break;
+        case kTutorialTag: way = &host->tutorialScreen; break;
+        case kRankTag: way = &host->highScoresScreen; break;
         default: return;
     }
-    gv::Director::instance().replaceScene(next);
+    if (!*way) return;
+    if (gv::Scene* next = (*way)()) gv::Director::instance().replaceScene(next);
 }
 
 void RQOpeningView::showBalanceSheet() {

@@ -10,7 +10,7 @@
 namespace {
 
 struct ScreensRun : gv::EngineContext::RunState {
-    ScreenHost* host = nullptr;
+    const ScreenHost* host = nullptr;
 };
 
 ScreensRun& screensRun() { return gv::EngineContext::current().runState<ScreensRun>(); }
@@ -63,5 +63,5 @@ void ScreenKit::setEffects(bool on) {
     if (!on) gv::Audio::instance().stopAllEffects();
 }
 
-void ScreenKit::setHost(ScreenHost* host) { screensRun().host = host; }
-ScreenHost* ScreenKit::host() { return screensRun().host; }
+void ScreenKit::setHost(const ScreenHost* host) { screensRun().host = host; }
+const ScreenHost* ScreenKit::host() { return screensRun().host; }

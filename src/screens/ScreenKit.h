@@ -2,7 +2,7 @@
 #include "gv/Layer.h"
 #include "gv/Menu.h"
 
-class ScreenHost;
+struct ScreenHost;
 
 // The pieces the menu screens share: their centred background, the return button in the
 // bottom-left corner, the music and effects switches of the settings view and the pause menu,
@@ -27,8 +27,8 @@ public:
 
     // The run's host of the ways out through the game around the screens; nullptr for none.
     // It outlives every screen of the run.
-    static void setHost(ScreenHost* host);
-    static ScreenHost* host();
+    static void setHost(const ScreenHost* host);
+    static const ScreenHost* host();
 
     static constexpr const char* kChoosingBackground = "RQPlaceChoosingViewBk.png";
     static constexpr const char* kBackgroundMusic = "bkMusic.mp3";

@@ -1,6 +1,6 @@
 #pragma once
 
-// The kind of dish a station tells its counter has landed at a table (Counter::offerFoodHasDown);
+// The kind of dish a station tells its counter has landed at a table (Counter::dishLanded);
 // the floor strikes one dish of that kind from the customer's order. The numbers are the ones
 // the floor's per-family lists are kept by (family - 1).
 enum class DishFamily {

@@ -22,8 +22,8 @@ float windowHeight() { return gv::Director::instance().getWinSize().height; }
 
 }  // namespace
 
-RQKitchen::RQKitchen(gv::Node* floor, int firstButtonTag, Use use, Counter* counter)
-    : floor(floor), firstButtonTag(firstButtonTag), use(use), counter(counter) {}
+RQKitchen::RQKitchen(gv::Node* floor, int firstButtonTag, Use use, Counter counter)
+    : floor(floor), firstButtonTag(firstButtonTag), use(use), counter(std::move(counter)) {}
 
 void RQKitchen::placeButtons() {
     const float H = windowHeight();

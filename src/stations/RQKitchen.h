@@ -1,9 +1,9 @@
 #pragma once
+#include "stations/Counter.h"
 
 namespace gv {
 class Node;
 }
-class Counter;
 class RQGameViewChipsLayer;
 class RQGameViewDrinkLayer;
 class RQGameViewHamburgLayer;
@@ -13,7 +13,7 @@ class RQStationLayer;
 // which one is in view while the others wait one window height down, and the three buttons
 // that switch between them. A shift's floor and the tutorial's still floor each hold one; the
 // stations and the buttons are children of that floor, which owns them, and the stations send
-// their work to the counter the floor hands over (none for the tutorial's).
+// their work to the counter the floor fills in (an empty one for the tutorial's).
 class RQKitchen {
 public:
     // The stations; a button's tag is the kitchen's first button tag plus its station.
@@ -23,7 +23,7 @@ public:
     // no taps until it is back. kDisplay: the tutorial's, which only show (back tag 2).
     enum class Use { kShift, kDisplay };
 
-    RQKitchen(gv::Node* floor, int firstButtonTag, Use use, Counter* counter = nullptr);
+    RQKitchen(gv::Node* floor, int firstButtonTag, Use use, Counter counter = {});
 
     // The three buttons at the left edge, the grill's at the top and shown selected.
     void placeButtons();
@@ -52,7 +52,7 @@ private:
     gv::Node* floor;
     int firstButtonTag;
     Use use;
-    Counter* counter;
+    Counter counter;
     Station inView = kGrill;
     RQGameViewHamburgLayer* grill = nullptr;
     RQGameViewChipsLayer* fries = nullptr;

@@ -3,7 +3,6 @@
 #include "data/PreferenceKeys.h"
 #include "gv/Audio.h"
 #include "gv/Sprite.h"
-#include "stations/Counter.h"
 
 void RQStationLayer::onEnter() {
     gv::Layer::onEnter();
@@ -48,11 +47,11 @@ void RQStationLayer::playEffect(const char* file) const {
 }
 
 void RQStationLayer::dishHasDown(DishFamily family) const {
-    if (counter) counter->offerFoodHasDown(family);
+    if (counter.dishLanded) counter.dishLanded(family);
 }
 
 void RQStationLayer::chargeWaste(const std::vector<int>& wasteIndexes) const {
-    if (!counter) return;
-    counter->trashCanCollectTrash();
-    for (int index : wasteIndexes) counter->wastedMaterialIncreased(index);
+    if (counter.trashReachedCan) counter.trashReachedCan();
+    if (!counter.materialWasted) return;
+    for (int index : wasteIndexes) counter.materialWasted(index);
 }

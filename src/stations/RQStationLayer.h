@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "gv/Layer.h"
+#include "stations/Counter.h"
 #include "stations/DishFamily.h"
 
 namespace gv {
 class Sprite;
 }
-class Counter;
 
 // What the three kitchen stations (grill, fries, drink and dessert) have in common: one
 // selection at a time, shown by one marker; a back tag that tells a shift's station from the
@@ -27,8 +27,8 @@ public:
     void onTouchMoved(gv::Touch* touch) override;
     void onTouchEnded(gv::Touch* touch) override;
 
-    // The counter outlives the station (the floor that owns both); nullptr for none.
-    void setCounter(Counter* to) { counter = to; }
+    // What the counter's calls reach outlives the station (the floor that owns both).
+    void setCounter(Counter to) { counter = std::move(to); }
     void setBackTag(int tag) { backTag = tag; }
     int getBackTag() const { return backTag; }
     bool getIsRunInBackground() const { return isRunInBackground; }
@@ -66,7 +66,7 @@ protected:
     void select(int code);  // replaces the selection and its marker
     void toggle(int code);  // selects the code, or nothing when it is already selected
     void playEffect(const char* file) const;
-    // Tells the counter, when there is one.
+    // Tells the station's counter.
     void dishHasDown(DishFamily family) const;
     void chargeWaste(const std::vector<int>& wasteIndexes) const;
 
@@ -77,5 +77,5 @@ protected:
 
 private:
     const int focusCode;
-    Counter* counter = nullptr;
+    Counter counter;
 };

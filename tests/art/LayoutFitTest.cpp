@@ -355,6 +355,7 @@ TEST_F(LayoutFit, StationPicturesLeaveTheOrderBubblesClear) {
         RQCustomer* customer = RQCustomer::create();
         ASSERT_NE(customer, nullptr);
         floor->addChild(customer, -1, 10 + t);
+        customer->setFloorSeat(floor->customerSeat());
         customer->initPortrait(6 + t);
     }
     env.wait(1);
@@ -431,6 +432,7 @@ TEST_F(LayoutFit, EveryOrderLiesInsideItsBubble) {
         RQCustomer* customer = RQCustomer::create();
         ASSERT_NE(customer, nullptr);
         floor->addChild(customer, -1, 10 + t);
+        customer->setFloorSeat(floor->customerSeat());
         customer->setMaxFoodCount(3);
         customer->initPortrait(6 + t);
     }

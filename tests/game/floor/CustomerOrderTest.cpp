@@ -31,14 +31,13 @@ protected:
         FloorTest::SetUp();
         startShift();
     }
-    // A customer seated on the floor for its order only: the floor receives the order.
+    // A customer with the floor's seat, so the floor receives the order.
     RQCustomer* orderWith(int cap, long seed) {
         RQCustomer* c = RQCustomer::create();
         c->setMaxFoodCount(cap);
-        floor()->addChild(c);
+        c->setFloorSeat(floor()->customerSeat());
         floortest::seedDraws(seed);
         c->takeOrder();
-        c->removeFromParent();  // the pool keeps it for the test
         return c;
     }
 };

@@ -33,14 +33,15 @@ protected:
 };
 
 // A counter that writes down what it hears, in order.
-struct HeardCounter : Counter {
-    std::vector<std::string> heard;
-    void offerFoodHasDown(DishFamily family) override {
+Counter writingDown(std::vector<std::string>& heard) {
+    Counter counter;
+    counter.dishLanded = [&heard](DishFamily family) {
         heard.push_back("dish " + std::to_string(static_cast<int>(family)));
-    }
-    void trashCanCollectTrash() override { heard.push_back("can"); }
-    void wastedMaterialIncreased(int index) override { heard.push_back("waste " + std::to_string(index)); }
-};
+    };
+    counter.trashReachedCan = [&heard] { heard.push_back("can"); };
+    counter.materialWasted = [&heard](int index) { heard.push_back("waste " + std::to_string(index)); };
+    return counter;
+}
 
 struct BurgerCase {
     std::vector<int> layers;  // bottom to top
@@ -233,19 +234,19 @@ TEST_F(ServingTest, DumpShowsTheStationsState) {
 }
 
 TEST_F(ServingTest, ItsCounterHearsEachDishAsItLandsAndEachThrownMaterialAfterTheCan) {
-    HeardCounter counter;
-    station->setCounter(&counter);
+    std::vector<std::string> heard;
+    station->setCounter(writingDown(heard));
     buildBurger({H::kBreadBottom, H::kRawSteak, H::kBreadTop});
     station->hamburgGoToCustomer({235, 230});
     env.frames(29);
-    EXPECT_TRUE(counter.heard.empty()) << "nothing has landed yet";
+    EXPECT_TRUE(heard.empty()) << "nothing has landed yet";
     env.frames(1);
-    EXPECT_EQ(counter.heard, std::vector<std::string>{"dish 1"});
+    EXPECT_EQ(heard, std::vector<std::string>{"dish 1"});
 
     buildBurger({H::kBreadBottom, H::kLettuce, H::kBreadTop});
     station->collectBadMaterial();
     env.wait(0.55);
-    EXPECT_EQ(counter.heard, (std::vector<std::string>{"dish 1", "can", "waste 0", "waste 2", "waste 3"}))
+    EXPECT_EQ(heard, (std::vector<std::string>{"dish 1", "can", "waste 0", "waste 2", "waste 3"}))
         << "top first, as the stack empties into the can";
 }
 
