@@ -95,7 +95,7 @@ bool RQGameHelpView::init() {
     // grill station from standing in for a shift's own when the tutorial runs over one.
     kitchen.buildStations();
 
-    formerViewTag = 0;
+    formerViewTag = kAsScene;
     createGameHelpViewReturnMenu();
     start();
 
@@ -313,7 +313,7 @@ void RQGameHelpView::keyBackClicked() {
 }
 
 void RQGameHelpView::leave() {
-    if (formerViewTag == 0) {
+    if (formerViewTag == kAsScene) {
         gv::Director::instance().replaceScene(RQOpeningView::scene());
         return;
     }

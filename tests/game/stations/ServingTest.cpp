@@ -2,7 +2,6 @@
 // thrown away (the station on its own; the floor's side is in GrillFloorTest).
 #include "GameMembers.h"
 #include "GrillFixture.h"
-#include "floor/RQGameViewLayer.h"
 #include "stations/Counter.h"
 
 namespace grilltest {
@@ -251,7 +250,7 @@ TEST_F(ServingTest, ItsCounterHearsEachDishAsItLandsAndEachThrownMaterialAfterTh
 }
 
 // A station on its own (a test's, the tutorial's) has nobody to tell: nothing is charged to
-// the books, and no floor is made to hear it.
+// the books (no floor is made to hear it and book the charge).
 TEST_F(ServingTest, WithoutACounterThrownMaterialIsChargedToNobody) {
     ledger.open();
     const std::int64_t cash = ledger.cash();
@@ -259,8 +258,8 @@ TEST_F(ServingTest, WithoutACounterThrownMaterialIsChargedToNobody) {
     station->collectBadMaterial();
     env.wait(1);
     EXPECT_TRUE(station->getBurgerList(H::kHamburgContainer).empty());
-    EXPECT_EQ(RQGameViewLayer::sharedRQGameViewLayer(), nullptr);
     EXPECT_EQ(ledger.cash(), cash);
+    EXPECT_EQ(ledger.todaysMoney(), 0);
 }
 
 }  // namespace
