@@ -1,8 +1,8 @@
 #pragma once
-#include <tuple>
-#include <utility>
 #include <array>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "floor/FloorSeat.h"
 #include "stations/DishFamily.h"

@@ -1,10 +1,10 @@
 #pragma once
-#include <tuple>
-#include <utility>
 #include <array>
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "floor/FloorSeat.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include <tuple>
 #include <utility>
+
 #include "gv/Layer.h"
 
 class RQGameViewLayer;

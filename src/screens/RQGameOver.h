@@ -1,7 +1,7 @@
 #pragma once
+#include <array>
 #include <tuple>
 #include <utility>
-#include <array>
 
 #include "gv/Geometry.h"
 #include "gv/Layer.h"

@@ -1,8 +1,8 @@
 #pragma once
-#include <tuple>
-#include <utility>
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "data/Ledger.h"

@@ -1,7 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <tuple>
 #include <utility>
-#include <cstdint>
 
 #include "gv/Layer.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <tuple>
 #include <utility>
+
 #include "stations/RQStationLayer.h"
 
 namespace gv {

@@ -1,7 +1,7 @@
 #pragma once
+#include <optional>
 #include <tuple>
 #include <utility>
-#include <optional>
 
 #include "stations/RQStationLayer.h"
 

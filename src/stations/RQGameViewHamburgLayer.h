@@ -1,8 +1,8 @@
 #pragma once
-#include <tuple>
-#include <utility>
 #include <cstddef>
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "gv/Ref.h"

@@ -1,7 +1,7 @@
 #pragma once
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 
 #include "gv/Layer.h"
 

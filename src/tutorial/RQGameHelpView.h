@@ -1,9 +1,9 @@
 #pragma once
-#include <tuple>
-#include <utility>
 #include <array>
 #include <cstddef>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "gv/Layer.h"
