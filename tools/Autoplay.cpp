@@ -108,13 +108,9 @@ void Autoplay::perform(const Step& step) {
         touch(gv::TouchPhase::Ended, step.at);
         break;
     case Step::Swipe:
-        touch(gv::TouchPhase::Began, step.at);
-        for (unsigned i = 1; i <= TouchInput::kSwipeSteps; ++i) {
-            frames(1);
-            const float f = static_cast<float>(i) / TouchInput::kSwipeSteps;
-            touch(gv::TouchPhase::Moved, {step.at.x + (step.to.x - step.at.x) * f, step.at.y + (step.to.y - step.at.y) * f});
-        }
-        touch(gv::TouchPhase::Ended, step.to);
+        TouchInput::swipe(
+            step.at, step.to, [this](gv::TouchPhase phase, gv::Vec2 at) { touch(phase, at); },
+            [this](unsigned n) { frames(n); });
         break;
     case Step::Back:
         runStep([] { gv::Director::instance().backKey(); }, &Timing::touches);

@@ -81,13 +81,9 @@ void Monkey::step() {
     if ((r -= kTapAnywhere) < kSwipe) {
         if (below(2)) anyPoint(x, y);
         const float toX = across(random_), toY = up(random_);
-        touch(gv::TouchPhase::Began, x, y);
-        for (unsigned i = 1; i <= TouchInput::kSwipeSteps; ++i) {
-            frames(1);
-            const float f = static_cast<float>(i) / TouchInput::kSwipeSteps;
-            touch(gv::TouchPhase::Moved, x + (toX - x) * f, y + (toY - y) * f);
-        }
-        touch(gv::TouchPhase::Ended, toX, toY);
+        TouchInput::swipe(
+            {x, y}, {toX, toY}, [this](gv::TouchPhase phase, gv::Vec2 at) { touch(phase, at.x, at.y); },
+            [this](unsigned n) { frames(n); });
         return;
     }
     if ((r -= kSwipe) < kLooseFinger) {

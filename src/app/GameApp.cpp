@@ -33,6 +33,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     srand48(static_cast<long>(gv::Clock::instance().now()));
 
+    screens_.install();
     const bool firstLaunch = ledger_.open();
     store.flush();
 

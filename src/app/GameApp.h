@@ -1,4 +1,5 @@
 #pragma once
+#include "app/GameScreens.h"
 #include "data/Ledger.h"
 #include "gv/Application.h"
 
@@ -13,8 +14,9 @@ public:
 
     const char* className() const { return "GameApp"; }
 
-    // Sets up the design space, frame rate, the text items' plate, audio, seed and the store's books, then runs the
-    // intro on the very first launch and the opening view on every other.
+    // Sets up the design space, frame rate, the text items' plate, audio, seed, the store's
+    // books and the screens' ways up, then runs the intro on the very first launch and the
+    // opening view on every other.
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;   // stops the frame loop and the audio
     void applicationWillEnterForeground() override;  // starts both again
@@ -27,4 +29,5 @@ public:
 
 private:
     Ledger ledger_;
+    GameScreens screens_;
 };

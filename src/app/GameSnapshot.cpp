@@ -5,8 +5,7 @@
 #include "screens/RQGameMenu.h"
 #include "screens/RQGameOver.h"
 #include "screens/RQOpeningView.h"
-#include "screens/RQPlaceChoosingView.h"
-#include "screens/RQTypeChoosingView.h"
+#include "screens/RQChoosingView.h"
 #include "tutorial/RQGameHelpView.h"
 
 namespace {
@@ -91,11 +90,8 @@ GameSnapshot GameSnapshot::take() {
         game.screen = Screen::kOpening;
         game.chartShown = opening->getLedgerChart() != nullptr;
         game.menu = menuOf(opening);
-    } else if (dynamic_cast<const RQPlaceChoosingView*>(screen)) {
-        game.screen = Screen::kModeChoice;
-        game.menu = menuOf(screen);
-    } else if (dynamic_cast<const RQTypeChoosingView*>(screen)) {
-        game.screen = Screen::kDifficultyChoice;
+    } else if (const auto* choosing = dynamic_cast<const RQChoosingView*>(screen)) {
+        game.screen = choosing->getList() == RQChoosingView::List::kMode ? Screen::kModeChoice : Screen::kDifficultyChoice;
         game.menu = menuOf(screen);
     } else if (floor) {
         game.screen = Screen::kFloor;

@@ -21,8 +21,8 @@ struct GameSnapshot {
         kNone,               // no scene yet, or one still coming in: nothing takes a tap
         kIntro,              // the first launch's picture
         kOpening,            // the opening view
-        kModeChoice,         // RQPlaceChoosingView
-        kDifficultyChoice,   // RQTypeChoosingView
+        kModeChoice,         // the choosing view's list of modes
+        kDifficultyChoice,   // its list of difficulties
         kFloor,              // a shift
         kOther,              // settings, the rank list, the tutorial as a scene of its own
     };

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "data/PreferenceKeys.h"
-#include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
 
 namespace {
@@ -73,8 +72,6 @@ unsigned nextSerial() {
     return ++serial;
 }
 
-RQGameViewLayer* floorLayer() { return RQGameViewLayer::sharedRQGameViewLayer(); }
-
 }  // namespace
 
 const std::array<std::array<int, RQCustomer::kSteps + 1>, RQCustomer::kKinds> RQCustomer::frameList =
@@ -102,8 +99,7 @@ void RQCustomer::setOrderSpriteArray(const gv::RefVector<gv::Sprite>& pictures) 
 // --- arrival ---------------------------------------------------------------------------------
 
 void RQCustomer::initPortrait(int tableTag_) {
-    RQGameViewLayer* floor = floorLayer();
-    kind = floor->getCustomerNo(tableTag_);
+    if (seat.kindFor) kind = seat.kindFor(tableTag_);
 
     float counterHeight = 0;
     if (gv::Sprite* below = gv::Sprite::create("RQGameViewBkBelow.png"))
@@ -160,11 +156,11 @@ void RQCustomer::takeOrder() {
         }
     }
     foodCount = orderCount;
-    floorLayer()->setCustomerOrder(tableTag - 6, order[0], order[1], order[2]);
+    if (seat.orderTaken) seat.orderTaken(tableTag - 6, order[0], order[1], order[2]);
 }
 
 void RQCustomer::showOrder() {
-    gv::NotificationCenter::instance().postNotification("UpdateCustomer");
+    if (seat.nextCustomerMayCome) seat.nextCustomerMayCome();
     initOrderDialog();
     schedule("waitService", [this](float dt) { waitService(dt); }, kWaitTick);
 }
@@ -211,7 +207,7 @@ void RQCustomer::initOrderDialog() {
 void RQCustomer::waitService(float) {
     waitedTime += kWaitTick;  // counted in fixed steps whatever the frame timing
     if (waitedTime >= patience) {
-        floorLayer()->unservedCustomerIncreased();
+        if (seat.leftUnserved) seat.leftUnserved();
         leave();
         return;
     }
@@ -341,7 +337,7 @@ void RQCustomer::removeDessertOrder() { removeOrderAt(firstSlotOfFamily(kDessert
 void RQCustomer::removeHotDogOrder() { removeOrderAt(firstSlotOfFamily(kHotDogFirst, kHotDogLast)); }
 
 void RQCustomer::eatenUp() {
-    floorLayer()->servedCustomerIncreased();
+    if (seat.wasServed) seat.wasServed();
     leave();
 }
 
@@ -354,9 +350,8 @@ void RQCustomer::leave() {
         unschedule("effectUpdate");
         gv::Audio::instance().stopEffect(angryEffectId);
     }
-    RQGameViewLayer* floor = floorLayer();
-    floor->reduceCurrentFoodCount(foodCount);
-    floor->customerLeave(getTag());
+    if (seat.dishesReleased) seat.dishesReleased(foodCount);
+    if (seat.tableLeft) seat.tableLeft(getTag());
     unschedule("waitService");
     if (orderDialog) {
         orderDialog->removeFromParent();
@@ -374,11 +369,10 @@ void RQCustomer::leave() {
 }
 
 void RQCustomer::checkOut() {
-    RQGameViewLayer* floor = floorLayer();
     retain();  // the floor may still look at us while we leave the tree
     removeFromParent();
-    floor->showMoneyAtTableNo(tableTag);
-    if (!floor->getIsGameOver()) gv::NotificationCenter::instance().postNotification("UpdateCustomer");
+    if (seat.checkedOut) seat.checkedOut(tableTag);
+    if (seat.nextCustomerMayCome && !(seat.shiftHasEnded && seat.shiftHasEnded())) seat.nextCustomerMayCome();
     release();
 }
 

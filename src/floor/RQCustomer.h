@@ -1,8 +1,11 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <tuple>
+#include <utility>
 
-#include "floor/DishFamily.h"
+#include "floor/FloorSeat.h"
+#include "stations/DishFamily.h"
 #include "gv/Layer.h"
 #include "gv/Ref.h"
 
@@ -12,7 +15,8 @@ class Sprite;
 
 // One guest: walks in from the right to a table, shows an order of one to three dishes in a
 // bubble, plays its mood while waiting, turns angry at 60 s and walks out unserved at 90 s, or
-// leaves its money once the whole order has arrived.
+// leaves its money once the whole order has arrived. It tells the floor it sits on through the
+// seat the floor handed it.
 //
 // Dishes are OrderNo codes 1..14: 1-4 burgers, 5 soda, 6 juice, 7 coffee, 8 fries,
 // 9-11 desserts, 12-14 hot dogs.
@@ -47,6 +51,8 @@ public:
     bool init() override;
     const char* className() const override { return "RQCustomer"; }
 
+    // Before initPortrait; what the seat's calls reach outlives the customer (its floor).
+    void setFloorSeat(FloorSeat to) { seat = std::move(to); }
     void setMaxFoodCount(int n) { maxFoodCount = n; }
     int getMaxFoodCount() const { return maxFoodCount; }
     void setFoodCount(int n) { foodCount = n; }
@@ -116,6 +122,24 @@ public:
         bool isAngry = false;
         bool isWrongFoodShown = false;
         bool isWaiting = false;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"kind", &Snapshot::kind},
+                std::pair{"tableTag", &Snapshot::tableTag},
+                std::pair{"order", &Snapshot::order},
+                std::pair{"orderCount", &Snapshot::orderCount},
+                std::pair{"foodCount", &Snapshot::foodCount},
+                std::pair{"maxFoodCount", &Snapshot::maxFoodCount},
+                std::pair{"waitedTime", &Snapshot::waitedTime},
+                std::pair{"patience", &Snapshot::patience},
+                std::pair{"frameIndex", &Snapshot::frameIndex},
+                std::pair{"currentFrame", &Snapshot::currentFrame},
+                std::pair{"lastFrameTime", &Snapshot::lastFrameTime},
+                std::pair{"isAngry", &Snapshot::isAngry},
+                std::pair{"isWrongFoodShown", &Snapshot::isWrongFoodShown},
+                std::pair{"isWaiting", &Snapshot::isWaiting});
+        }
     };
     Snapshot snapshot() const;
 
@@ -144,5 +168,6 @@ private:
     gv::Size winSize;
     gv::Sprite* portrait = nullptr;
     bool isWaitingAtTable = true;
+    FloorSeat seat;
     unsigned serial = 0;
 };

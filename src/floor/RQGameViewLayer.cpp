@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/RQAdHandler.h"
 #include "data/HighScoreList.h"
 #include "data/Ledger.h"
 #include "data/PreferenceKeys.h"
+#include "floor/RQAdHandler.h"
 #include "floor/RQCustomer.h"
+#include "floor/ShiftHost.h"
 #include "gv/Engine.h"
-#include "screens/RQGameMenu.h"
-#include "screens/RQGameOver.h"
 #include "stations/RQGameViewChipsLayer.h"
 #include "stations/RQGameViewDrinkLayer.h"
 #include "stations/RQGameViewHamburgLayer.h"
+#include "stations/StationKit.h"
 
 // The kitchen finds a station's button at the fries button's tag plus the station.
 static_assert(RQGameViewLayer::kDrinkButton == RQGameViewLayer::kFriesButton + int{RQKitchen::kDrink} &&
@@ -24,12 +24,13 @@ static_assert(RQGameViewLayer::kDrinkButton == RQGameViewLayer::kFriesButton + i
 
 namespace {
 
-// What the floor keeps for the run: the mode and difficulty chosen for the next shift and the
-// floor that shared access hands out.
+// What the floor keeps for the run: the mode and difficulty chosen for the next shift, the
+// floor that shared access hands out and the host of the pause menu and the earnings sheet.
 struct FloorRun : gv::EngineContext::RunState {
     int mode = 0;
     int type = 0;
     RQGameViewLayer* shared = nullptr;
+    const ShiftHost* host = nullptr;
 };
 
 FloorRun& floorRun() { return gv::EngineContext::current().runState<FloorRun>(); }
@@ -79,13 +80,8 @@ constexpr unsigned kBadgeBlinks = 3;
 constexpr float kLidFlipTime = 0.5f;
 constexpr float kLidFlipRadius = 10;
 
-gv::Sprite* placeSprite(gv::Node* parent, const char* file, int z = 0, int tag = -1) {
-    gv::Sprite* s = gv::Sprite::create(file);
-    if (s) parent->addChild(s, z, tag);
-    return s;
-}
-
-gv::Size sizeOf(const gv::Node* n) { return n ? n->getContentSize() : gv::Size{}; }
+using StationKit::attachSprite;
+using StationKit::sizeOf;
 
 std::string formatInt(int v) { return std::to_string(v); }
 
@@ -97,9 +93,30 @@ bool validTable(int t) { return t >= 0 && t < RQGameViewLayer::kTableCount; }
 
 RQGameViewLayer* RQGameViewLayer::create() { return gv::makeAuto<RQGameViewLayer>(); }
 
-RQGameViewLayer* RQGameViewLayer::sharedRQGameViewLayer() {
-    if (!floorRun().shared) create();
-    return floorRun().shared;
+RQGameViewLayer* RQGameViewLayer::sharedRQGameViewLayer() { return floorRun().shared; }
+
+void RQGameViewLayer::setShiftHost(const ShiftHost* host) { floorRun().host = host; }
+
+FloorSeat RQGameViewLayer::customerSeat() {
+    FloorSeat seat;
+    seat.kindFor = [this](int tableTag) { return getCustomerNo(tableTag); };
+    seat.orderTaken = [this](int table, int o1, int o2, int o3) { setCustomerOrder(table, o1, o2, o3); };
+    seat.nextCustomerMayCome = [this] { updateCustomer(); };
+    seat.leftUnserved = [this] { unservedCustomerIncreased(); };
+    seat.wasServed = [this] { servedCustomerIncreased(); };
+    seat.dishesReleased = [this](int dishes) { reduceCurrentFoodCount(dishes); };
+    seat.tableLeft = [this](int customerTag) { customerLeave(customerTag); };
+    seat.checkedOut = [this](int tableTag) { showMoneyAtTableNo(tableTag); };
+    seat.shiftHasEnded = [this] { return getIsGameOver(); };
+    return seat;
+}
+
+Counter RQGameViewLayer::kitchenCounter() {
+    Counter counter;
+    counter.dishLanded = [this](DishFamily family) { offerFoodHasDown(family); };
+    counter.trashReachedCan = [this] { trashCanCollectTrash(); };
+    counter.materialWasted = [this](int index) { wastedMaterialIncreased(index); };
+    return counter;
 }
 
 int RQGameViewLayer::getMode() { return floorRun().mode; }
@@ -108,7 +125,6 @@ int RQGameViewLayer::getType() { return floorRun().type; }
 void RQGameViewLayer::setType(int type) { floorRun().type = type; }
 
 RQGameViewLayer::~RQGameViewLayer() {
-    gv::NotificationCenter::instance().removeObserver(this, "UpdateCustomer");
     if (floorRun().shared == this) floorRun().shared = nullptr;
 }
 
@@ -125,10 +141,10 @@ bool RQGameViewLayer::init() {
     const gv::Size win = gv::Director::instance().getWinSize();
     const float W = win.width, H = win.height;
 
-    if (gv::Sprite* s = placeSprite(this, "RQGameViewBkUpside.png", -2))
+    if (gv::Sprite* s = attachSprite(this, "RQGameViewBkUpside.png", -2))
         s->setPosition(W / 2, H - sizeOf(s).height / 2);
-    if (gv::Sprite* s = placeSprite(this, "RQGameViewBkMiddle.png")) s->setPosition(W / 2, kMiddleBackgroundY);
-    levelBadge = placeSprite(this, "levelBk.png");
+    if (gv::Sprite* s = attachSprite(this, "RQGameViewBkMiddle.png")) s->setPosition(W / 2, kMiddleBackgroundY);
+    levelBadge = attachSprite(this, "levelBk.png");
     const gv::Size badge = sizeOf(levelBadge);
     if (levelBadge) levelBadge->setPosition(badge.width / 2, H - badge.height / 2);
 
@@ -146,7 +162,7 @@ bool RQGameViewLayer::init() {
 
     if (getMode() == 0) {
         for (int i = 0; i < kLives; ++i)
-            if (gv::Sprite* life = placeSprite(this, "RQLifePic.png")) {
+            if (gv::Sprite* life = attachSprite(this, "RQLifePic.png")) {
                 life->setPosition(kLifeXs[i], H - kLifeDropFromTop);
                 lifeSprites.pushBack(life);
             }
@@ -167,11 +183,11 @@ bool RQGameViewLayer::init() {
         }
     }
 
-    gv::Sprite* below = placeSprite(this, "RQGameViewBkBelow.png");
+    gv::Sprite* below = attachSprite(this, "RQGameViewBkBelow.png");
     const float B = sizeOf(below).height;
     if (below) below->setPosition(W / 2, B / 2);
     for (int i = 0; i < kTableCount; ++i)
-        if (gv::Sprite* cloth = placeSprite(this, "RQGameViewTableCloth.png", 0, kFirstTableCloth + i)) {
+        if (gv::Sprite* cloth = attachSprite(this, "RQGameViewTableCloth.png", 0, kFirstTableCloth + i)) {
             const gv::Size c = sizeOf(cloth);
             cloth->setPosition(W - (c.width / 2 + i * c.width + i * kTableGap), c.height / 2 + B + kTableLift);
         }
@@ -191,8 +207,6 @@ bool RQGameViewLayer::init() {
     setTouchEnabled(true);
     setKeypadEnabled(true);
     schedule("gameUpdate", [this](float dt) { gameUpdate(dt); }, kGameLoopInterval);
-    gv::NotificationCenter::instance().addObserver(this, "UpdateCustomer",
-                                                   [this](gv::Ref* object) { updateCustomer(object); });
     return true;
 }
 
@@ -204,15 +218,15 @@ void RQGameViewLayer::onEnter() {
 void RQGameViewLayer::createGameViewMenu() { kitchen.placeButtons(); }
 
 void RQGameViewLayer::createGameViewTrashMenu() {
-    gv::Sprite* can = placeSprite(this, "RQGameViewTrashCan.png", 0, kTrashCan);
+    gv::Sprite* can = attachSprite(this, "RQGameViewTrashCan.png", 0, kTrashCan);
     if (can) can->setPosition(sizeOf(can).width / 2, sizeOf(can).height / 2);
-    if (gv::Sprite* lid = placeSprite(this, "RQGameViewTrashCanLid.png", 0, kTrashLid))
+    if (gv::Sprite* lid = attachSprite(this, "RQGameViewTrashCanLid.png", 0, kTrashLid))
         lid->setPosition(can ? can->getPosition() : gv::Vec2{sizeOf(lid).width / 2, sizeOf(lid).height / 2});
 }
 
 void RQGameViewLayer::createGameViewSettingMenu() {
     const gv::Size win = gv::Director::instance().getWinSize();
-    if (gv::Sprite* s = placeSprite(this, "RQGameViewMenuSetting.png", 0, kSettingsButton)) {
+    if (gv::Sprite* s = attachSprite(this, "RQGameViewMenuSetting.png", 0, kSettingsButton)) {
         const gv::Size z = sizeOf(s);
         s->setPosition(win.width - z.width * 3 / 4, win.height - z.height / 2);
     }
@@ -236,21 +250,13 @@ void RQGameViewLayer::showMoneyLabel() {
 
 // --- stations ----------------------------------------------------------------------------------
 
-void RQGameViewLayer::layerComeToShow(gv::Node* node) { RQKitchen::comeToShow(node); }
-void RQGameViewLayer::layerGoToBackground(gv::Node* node) { RQKitchen::goToBackground(node); }
-
 void RQGameViewLayer::menuCallback(int tag) {
     if (tag < kFries || tag > kGrill) return;
     kitchen.show(static_cast<RQKitchen::Station>(tag));
 }
 
-void RQGameViewLayer::trashMenuCallback(int) {}
-
 void RQGameViewLayer::settingMenuCallback(int) {
-    if (RQGameMenu* menu = RQGameMenu::create()) {
-        menu->setPosition(0, 0);
-        addChild(menu, 1);
-    }
+    if (const ShiftHost* host = floorRun().host; host && host->pauseMenuOver) host->pauseMenuOver(*this);
     gamePause();
     gv::Audio::instance().stopAllEffects();
     Ledger::current().writeCashCopy();  // the player may leave the game from here
@@ -302,7 +308,6 @@ void RQGameViewLayer::onTouchesEnded(const gv::TouchSet& touches) {
     if (!buttonHitArea(pressedItemTag).containsPoint(p)) return;
     switch (pressedItemTag) {
         case kFriesButton: case kDrinkButton: case kGrillButton: menuCallback(pressedItemTag); break;
-        case kTrashCan: trashMenuCallback(kTrashCan); break;
         case kSettingsButton: settingMenuCallback(kSettingsButton); break;
         default: break;
     }
@@ -344,6 +349,7 @@ void RQGameViewLayer::updateCustomer(gv::Ref*) {
         if (!tableFree[t]) continue;
         RQCustomer* customer = RQCustomer::create();
         if (!customer) return;
+        customer->setFloorSeat(customerSeat());
         customer->setPosition(0, 0);
         addChild(customer, -1, kFirstCustomer + t);
         customer->setMaxFoodCount(std::min(maxOrderedDishes - orderedDishes, kMaxDishesPerCustomer));
@@ -366,10 +372,10 @@ void RQGameViewLayer::reduceCurrentFoodCount(int n) { orderedDishes -= n; }
 
 // --- serving -----------------------------------------------------------------------------------
 
-void RQGameViewLayer::payForDish(int table, int priceIndex, int orderNo, DishFamily family,
+void RQGameViewLayer::payForDish(int table, int orderNo, DishFamily family,
                                  unsigned customerSerial) {
     playEffect("offerFood.mp3");
-    tableMoney[table] += soldFoodPrice1[priceIndex];
+    tableMoney[table] += soldFoodPrice[orderNo - 1];
     ++tablePaidDishes[table][orderNo - 1];
     targetsOf(family).push_back({kFirstCustomer + table, customerSerial});
 }
@@ -394,7 +400,7 @@ void RQGameViewLayer::serveAtTable(int t) {
             gv::log("hamburg no is %d", n);
             answer = grillStation->needToOfferHamburg(n);
             if (answer == 1) {
-                payForDish(t, n - 1, n, DishFamily::kBurger, serial);
+                payForDish(t, n, DishFamily::kBurger, serial);
                 grillStation->hamburgGoToCustomer(point);
             } else if (answer == 0) {
                 grillStation->hamburgGoToCustomerAndBack(point);
@@ -407,7 +413,7 @@ void RQGameViewLayer::serveAtTable(int t) {
                 gv::log("hotDog no is %d", n);
                 answer = grillStation->needToOfferHotDog(n);
                 if (answer == 1) {
-                    payForDish(t, n + 7, n + 11, DishFamily::kHotDog, serial);
+                    payForDish(t, n + 11, DishFamily::kHotDog, serial);
                     grillStation->hotDogGoToCustomer(point);
                 } else if (answer == 0) {
                     grillStation->hotDogGoToCustomerAndBack(point);
@@ -422,7 +428,7 @@ void RQGameViewLayer::serveAtTable(int t) {
             gv::log("drink no is %d", n);
             answer = drinkStation->needToOfferDrink(n);
             if (answer == 1) {
-                payForDish(t, n + 3, n + 4, DishFamily::kDrink, serial);
+                payForDish(t, n + 4, DishFamily::kDrink, serial);
                 gv::log("correct");
                 if (n == 1) drinkStation->sodaGoToCustomer(point);
                 else if (n == 2) drinkStation->juiceGoToCustomer(point);
@@ -434,7 +440,7 @@ void RQGameViewLayer::serveAtTable(int t) {
             if (n != 0) {
                 gv::log("dessert no is %d", n);
                 if (drinkStation->needToOfferDessert(n)) {
-                    payForDish(t, 7, n + 8, DishFamily::kDessert, serial);
+                    payForDish(t, n + 8, DishFamily::kDessert, serial);
                     drinkStation->dessertGoToCustomer(point);
                 }
             }
@@ -444,7 +450,7 @@ void RQGameViewLayer::serveAtTable(int t) {
         if (n != 0) {
             gv::log("chips no is %d", n);
             if (friesStation->needToOfferChips()) {
-                payForDish(t, 6, 8, DishFamily::kFries, serial);
+                payForDish(t, 8, DishFamily::kFries, serial);
                 friesStation->chipsGoToCustomer(point);
             }
         }
@@ -545,7 +551,7 @@ void RQGameViewLayer::saveUserDataToDataBase(int amount) {
 void RQGameViewLayer::wastedMaterialIncreased(int index) {
     if (index < 0 || index >= kWasteKinds) return;
     ++wastedCount[index];
-    const int price = wastedMaterialPrice1[index];
+    const int price = wastedMaterialPrice[index];
     money -= price;
     shiftEarnings -= price;
     saveUserDataToDataBase(-price);
@@ -620,10 +626,7 @@ void RQGameViewLayer::gameOver() {
     gamePause();
     saveUserData();
     Ledger::current().writeCashCopy();  // the earnings sheet's figures are in the file too
-    if (RQGameOver* sheet = RQGameOver::create()) {
-        addChild(sheet, 1);
-        sheet->showEarning(soldCount, wastedCount);
-    }
+    if (const ShiftHost* host = floorRun().host; host && host->earningsOver) host->earningsOver(*this);
 }
 
 void RQGameViewLayer::saveUserData() {

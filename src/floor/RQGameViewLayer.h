@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
-#include "floor/DishFamily.h"
+#include "floor/FloorSeat.h"
 #include "gv/Layer.h"
 #include "gv/Ref.h"
+#include "stations/DishFamily.h"
 #include "stations/RQKitchen.h"
 
 namespace gv {
@@ -18,24 +21,23 @@ class Sprite;
 class RQGameViewHamburgLayer;
 class RQGameViewChipsLayer;
 class RQGameViewDrinkLayer;
+struct ShiftHost;
 
 // The restaurant floor: the hub of one shift. It draws the tables, level, money and lives or
 // time bar, owns the three kitchen stations and the customers, runs the game loop, books the
 // money and turns the player's taps into serving, collecting, throwing away and switching.
+// It fills in the seat of each customer and the counter of its kitchen's stations; the pause
+// menu and the earnings sheet come from the run's ShiftHost.
 //
 // Node tags on the floor: 0 fries button, 1 drink button, 2 grill button, 3 trash can, 4 its
 // lid, 5 settings button, 6 + table the table cloth, 10 + table the customer (later its money).
 // Table 0 is the rightmost.
 class RQGameViewLayer : public gv::Layer {
 public:
-    // Prices the floor charges per delivered dish: burger n at n - 1, drink n at n + 3, fries
-    // at 6, any dessert at 7, hot dog n at n + 7.
-    static constexpr int soldFoodPrice1[12] = {14, 16, 18, 20, 8, 12, 16, 10, 12, 12, 14, 14};
-    // The same prices by OrderNo - 1 (1-4 burgers, 5-7 drinks, 8 fries, 9-11 desserts,
-    // 12-14 hot dogs), so the earnings sheet values each dish at what was charged for it.
+    // What the floor charges for a delivered dish, by OrderNo - 1 (1-4 burgers, 5-7 drinks,
+    // 8 fries, 9-11 desserts, 12-14 hot dogs); the earnings sheet values each dish by it too.
     static constexpr int soldFoodPrice[14] = {14, 16, 18, 20, 8, 12, 16, 16, 10, 10, 10, 12, 12, 14};
     // Charge per thrown-away material, by waste index (0-4 burger, 5-9 hot-dog materials).
-    static constexpr int wastedMaterialPrice1[10] = {2, 2, 1, 2, 3, 2, 2, 1, 1, 1};
     static constexpr int wastedMaterialPrice[10] = {2, 2, 1, 2, 3, 2, 2, 1, 1, 1};
 
     static constexpr int kTableCount = 4;
@@ -48,8 +50,11 @@ public:
     using enum RQKitchen::Station;
 
     static RQGameViewLayer* create();
-    // The floor most recently initialised; builds one first when there is none.
+    // The floor most recently initialised and not destroyed yet; nullptr when there is none.
     static RQGameViewLayer* sharedRQGameViewLayer();
+    // Who opens the pause menu and shows the earnings sheet for the run's floors; nullptr for
+    // nobody. The host outlives every floor of the run.
+    static void setShiftHost(const ShiftHost* host);
     // 0 continuous (three lives), 1 time-limited (180 s).
     static int getMode();
     static void setMode(int mode);
@@ -91,6 +96,9 @@ public:
     void customerLeave(int customerTag);
     void showMoneyAtTableNo(int tableTag);
     bool getIsGameOver() const { return isGameOver; }
+    // What a customer seated here tells the floor through; the floor hands one to each
+    // customer it brings in.
+    FloorSeat customerSeat();
     // Tells this floor from every other one, even from one built later at the same address.
     unsigned getSerial() const { return serial; }
 
@@ -113,10 +121,7 @@ public:
     void gameContinue();
 
     // --- stations ------------------------------------------------------------------------
-    void layerComeToShow(gv::Node* node);
-    void layerGoToBackground(gv::Node* node);
     void menuCallback(int tag);
-    void trashMenuCallback(int tag);
     void settingMenuCallback(int tag);
 
     // --- read access -----------------------------------------------------------------------
@@ -179,15 +184,46 @@ public:
         // Per family (index family - 1): the customer tags its dishes on their way go to,
         // oldest first.
         std::array<std::vector<int>, kDishFamilyCount> dishTargets;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"money", &Snapshot::money},
+                std::pair{"tableMoney", &Snapshot::tableMoney},
+                std::pair{"tableOrders", &Snapshot::tableOrders},
+                std::pair{"level", &Snapshot::level},
+                std::pair{"customerCount", &Snapshot::customerCount},
+                std::pair{"customerKind", &Snapshot::customerKind},
+                std::pair{"servingCustomerTag", &Snapshot::servingCustomerTag},
+                std::pair{"isGameOver", &Snapshot::isGameOver},
+                std::pair{"soldCount", &Snapshot::soldCount},
+                std::pair{"wastedCount", &Snapshot::wastedCount},
+                std::pair{"elapsedTime", &Snapshot::elapsedTime},
+                std::pair{"unservedCount", &Snapshot::unservedCount},
+                std::pair{"servedSinceLevelUp", &Snapshot::servedSinceLevelUp},
+                std::pair{"customerGone", &Snapshot::customerGone},
+                std::pair{"tableFree", &Snapshot::tableFree},
+                std::pair{"orderedDishes", &Snapshot::orderedDishes},
+                std::pair{"maxOrderedDishes", &Snapshot::maxOrderedDishes},
+                std::pair{"currentStation", &Snapshot::currentStation},
+                std::pair{"pressedItemTag", &Snapshot::pressedItemTag},
+                std::pair{"canBlinkLevelBadge", &Snapshot::canBlinkLevelBadge},
+                std::pair{"mode", &Snapshot::mode},
+                std::pair{"type", &Snapshot::type},
+                std::pair{"lives", &Snapshot::lives},
+                std::pair{"timerPercent", &Snapshot::timerPercent},
+                std::pair{"shiftEarnings", &Snapshot::shiftEarnings},
+                std::pair{"dishTargets", &Snapshot::dishTargets});
+        }
     };
     Snapshot snapshot() const;
 
 private:
+    Counter kitchenCounter();  // what the kitchen's stations tell the floor through
     void createGameViewMenu();
     void createGameViewTrashMenu();
     void createGameViewSettingMenu();
     void moneyDisappeared(gv::Node* moneyPicture, int table);
-    void payForDish(int table, int priceIndex, int orderNo, DishFamily family, unsigned customerSerial);
+    void payForDish(int table, int orderNo, DishFamily family, unsigned customerSerial);
     void playEffect(const char* file) const;
     void showMoneyLabel();
     void pauseTree(gv::Node* node);
@@ -217,7 +253,7 @@ private:
     int orderedDishes = 0;
     int maxOrderedDishes = 1;
     // The grill, fries and drink stations, and currentStation: the one in view.
-    RQKitchen kitchen{this, kFriesButton, RQKitchen::Use::kShift};
+    RQKitchen kitchen{this, kFriesButton, RQKitchen::Use::kShift, kitchenCounter()};
     int pressedItemTag = -1;
     int level = 1;
 

@@ -1,21 +1,20 @@
 #include "screens/RQGameMenu.h"
 
-#include "app/RQAdHandler.h"
 #include "data/PreferenceKeys.h"
+#include "floor/RQAdHandler.h"
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"
-#include "gv/Audio.h"
 #include "gv/Director.h"
 #include "gv/Log.h"
-#include "gv/PreferenceStore.h"
 #include "gv/Sprite.h"
 #include "screens/RQOpeningView.h"
-#include "tutorial/RQGameHelpView.h"
+#include "screens/ScreenHost.h"
+#include "screens/ScreenKit.h"
+#include "stations/StationKit.h"
 
 namespace {
 
 constexpr int kStatusEntered = 7;
-constexpr const char* kBackgroundMusic = "bkMusic.mp3";
 
 const char* pictureOf(int tag) {
     switch (tag) {
@@ -23,19 +22,20 @@ const char* pictureOf(int tag) {
         case RQGameMenu::kReplayTag: return "RQGameMenuReplay.png";
         case RQGameMenu::kHomeTag: return "RQGameMenuHome.png";
         case RQGameMenu::kHelpTag: return "RQGameMenuHelp.png";
-        case RQGameMenu::kMusicOnTag: return "RQGameMenuMusic.png";
-        case RQGameMenu::kMusicOffTag: return "RQGameMenuNoMusic.png";
-        case RQGameMenu::kEffectOnTag: return "RQGameMenuEffect.png";
-        default: return "RQGameMenuNoEffect.png";
+        case RQGameMenu::kMusicOnTag: return ScreenKit::musicPicture(true);
+        case RQGameMenu::kMusicOffTag: return ScreenKit::musicPicture(false);
+        case RQGameMenu::kEffectOnTag: return ScreenKit::effectsPicture(true);
+        default: return ScreenKit::effectsPicture(false);
     }
 }
 
-float contentWidth(const gv::Node* n) { return n ? n->getContentSize().width : 0; }
-float contentHeight(const gv::Node* n) { return n ? n->getContentSize().height : 0; }
+float contentWidth(const gv::Node* n) { return StationKit::sizeOf(n).width; }
+float contentHeight(const gv::Node* n) { return StationKit::sizeOf(n).height; }
 
 }  // namespace
 
-bool RQGameMenu::init() {
+bool RQGameMenu::init(RQGameViewLayer& shift) {
+    floor = &shift;
     const gv::Size win = gv::Director::instance().getWinSize();
     if (!gv::ColorLayer::init(gv::kBlack, kShadeOpacity, win.width, win.height)) return false;
     goToHelp = false;
@@ -74,7 +74,7 @@ bool RQGameMenu::init() {
 
     setKeypadEnabled(true);
     // The menu takes the back key while it is up; continue gives it back to the floor.
-    RQGameViewLayer::sharedRQGameViewLayer()->setKeypadEnabled(false);
+    floor->setKeypadEnabled(false);
     return true;
 }
 
@@ -107,43 +107,31 @@ void RQGameMenu::onTouchEnded(gv::Touch* touch) {
     if (!button || !button->boundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) return;
     gv::Director& director = gv::Director::instance();
     director.resume();
-    gv::PreferenceStore& store = gv::PreferenceStore::instance();
-    gv::Audio& audio = gv::Audio::instance();
     switch (pressedTag) {
         case kContinueTag: continueShift(); break;
         case kReplayTag: director.replaceScene(RQGameView::scene()); break;
         case kHomeTag: director.replaceScene(RQOpeningView::scene()); break;
         case kHelpTag:
-            if (RQGameHelpView* help = RQGameHelpView::create()) {
-                goToHelp = true;
-                addChild(help, 0);
-                help->setFormerViewTag(1);
-            }
+            if (const ScreenHost* host = ScreenKit::host(); host && host->tutorialOverMenu)
+                if (gv::Layer* help = host->tutorialOverMenu()) {
+                    goToHelp = true;
+                    addChild(help, 0);
+                }
             break;
         case kMusicOnTag:
-            replaceButton(kMusicOnTag, pictureOf(kMusicOffTag), kMusicOffTag);
-            store.setBool(prefs::kHasMusic, false);
-            store.flush();
-            audio.stopBackgroundMusic();
+        case kMusicOffTag: {
+            const bool on = pressedTag == kMusicOffTag;
+            replaceButton(pressedTag, pictureOf(on ? kMusicOnTag : kMusicOffTag), on ? kMusicOnTag : kMusicOffTag);
+            ScreenKit::setMusic(on);
             break;
-        case kMusicOffTag:
-            replaceButton(kMusicOffTag, pictureOf(kMusicOnTag), kMusicOnTag);
-            store.setBool(prefs::kHasMusic, true);
-            store.flush();
-            audio.preloadBackgroundMusic(kBackgroundMusic);
-            audio.playBackgroundMusic(kBackgroundMusic, true);
-            break;
+        }
         case kEffectOnTag:
-            replaceButton(kEffectOnTag, pictureOf(kEffectOffTag), kEffectOffTag);
-            store.setBool(prefs::kHasEffect, false);
-            store.flush();
-            audio.stopAllEffects();
+        case kEffectOffTag: {
+            const bool on = pressedTag == kEffectOffTag;
+            replaceButton(pressedTag, pictureOf(on ? kEffectOnTag : kEffectOffTag), on ? kEffectOnTag : kEffectOffTag);
+            ScreenKit::setEffects(on);
             break;
-        case kEffectOffTag:
-            replaceButton(kEffectOffTag, pictureOf(kEffectOnTag), kEffectOnTag);
-            store.setBool(prefs::kHasEffect, true);
-            store.flush();
-            break;
+        }
         default: break;
     }
 }
@@ -154,10 +142,10 @@ void RQGameMenu::keyBackClicked() {
 }
 
 void RQGameMenu::continueShift() {
+    RQGameViewLayer* shift = floor;
     removeFromParent();
-    RQGameViewLayer* floor = RQGameViewLayer::sharedRQGameViewLayer();
-    floor->gameContinue();
-    floor->setKeypadEnabled(true);
+    shift->gameContinue();
+    shift->setKeypadEnabled(true);
 }
 
 void RQGameMenu::replaceButton(int oldTag, const char* picture, int newTag) {

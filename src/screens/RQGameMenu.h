@@ -1,9 +1,15 @@
 #pragma once
+#include <tuple>
+#include <utility>
+
 #include "gv/Layer.h"
 
+class RQGameViewLayer;
+
 // The pause menu over a paused shift: continue, replay, home, help and the two audio
-// switches, plain sprites found by their tags. The floor adds it, pauses itself and hands its
-// back key over to the menu; continue (button or back key) gives both back.
+// switches, plain sprites found by their tags. It is made for a floor, which adds it, pauses
+// itself and hands its back key over to the menu; continue (button or back key) gives both
+// back. Help lays the tutorial over the menu, by the run's ScreenHost.
 class RQGameMenu : public gv::ColorLayer {
 public:
     enum ButtonTag {
@@ -19,8 +25,9 @@ public:
     static constexpr unsigned char kShadeOpacity = 80;
     static constexpr int kTouchPriority = -1;
 
-    static RQGameMenu* create() { return gv::makeAuto<RQGameMenu>(); }
-    bool init() override;
+    // The floor outlives its menu, which lies on it.
+    static RQGameMenu* create(RQGameViewLayer& floor) { return gv::makeAuto<RQGameMenu>(floor); }
+    bool init(RQGameViewLayer& floor);
     void onEnter() override;
     const char* className() const override { return "RQGameMenu"; }
 
@@ -38,6 +45,12 @@ public:
     struct Snapshot {
         bool goToHelp = false;
         int pressedTag = -1;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"goToHelp", &Snapshot::goToHelp},
+                std::pair{"pressedTag", &Snapshot::pressedTag});
+        }
     };
     Snapshot snapshot() const { return {goToHelp, pressedTag}; }
 
@@ -45,6 +58,7 @@ private:
     void continueShift();
     void replaceButton(int oldTag, const char* picture, int newTag);
 
+    RQGameViewLayer* floor = nullptr;
     bool goToHelp = false;
     int pressedTag = -1;  // button under the finger when the touch began, -1 none
 };

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"
@@ -13,13 +13,13 @@
 #include "gv/Label.h"
 #include "gv/Log.h"
 #include "gv/Sprite.h"
-#include "screens/RQPlaceChoosingView.h"
+#include "screens/RQChoosingView.h"
+#include "screens/ScreenKit.h"
 
 namespace {
 
 constexpr int kStatusEntered = 8;
 constexpr float kFigureFontSize = 24;
-constexpr const char* kBackgroundMusic = "bkMusic.mp3";
 
 // Where the sheet's design prints each figure: the waste column, then sales.
 constexpr gv::Vec2 kWastePoints[RQGameOver::kShownWasteKinds] = {
@@ -106,10 +106,10 @@ bool RQGameOver::onTouchBegan(gv::Touch* touch) {
     gv::Director& director = gv::Director::instance();
     if (kNextArea.containsPoint(p)) {
         if (prefs::hasMusic()) {
-            gv::Audio::instance().preloadBackgroundMusic(kBackgroundMusic);
-            gv::Audio::instance().playBackgroundMusic(kBackgroundMusic, true);
+            gv::Audio::instance().preloadBackgroundMusic(ScreenKit::kBackgroundMusic);
+            gv::Audio::instance().playBackgroundMusic(ScreenKit::kBackgroundMusic, true);
         }
-        director.replaceScene(RQPlaceChoosingView::scene());
+        director.replaceScene(RQChoosingView::modeScene());
     } else if (kReplayArea.containsPoint(p)) {
         gv::Audio::instance().stopBackgroundMusic();
         director.replaceScene(RQGameView::scene());
@@ -132,7 +132,9 @@ RQGameOver::Snapshot RQGameOver::snapshot() const {
     s.burgerRevenue = burgerRevenue;
     s.friesRevenue = friesRevenue;
     s.drinkRevenue = drinkRevenue;
-    std::copy(std::begin(dessertRevenue), std::end(dessertRevenue), s.dessertRevenue.begin());
+    s.dessert1Revenue = dessertRevenue[0];
+    s.dessert2Revenue = dessertRevenue[1];
+    s.dessert3Revenue = dessertRevenue[2];
     s.hotDogRevenue = hotDogRevenue;
     return s;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <tuple>
+#include <utility>
 
 #include "gv/Geometry.h"
 #include "gv/Layer.h"
@@ -45,8 +47,23 @@ public:
         int burgerRevenue = 0;
         int friesRevenue = 0;
         int drinkRevenue = 0;
-        std::array<int, 3> dessertRevenue{};
+        int dessert1Revenue = 0;
+        int dessert2Revenue = 0;
+        int dessert3Revenue = 0;
         int hotDogRevenue = 0;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"netEarning", &Snapshot::netEarning},
+                std::pair{"wasteAmount", &Snapshot::wasteAmount},
+                std::pair{"burgerRevenue", &Snapshot::burgerRevenue},
+                std::pair{"friesRevenue", &Snapshot::friesRevenue},
+                std::pair{"drinkRevenue", &Snapshot::drinkRevenue},
+                std::pair{"dessert1Revenue", &Snapshot::dessert1Revenue},
+                std::pair{"dessert2Revenue", &Snapshot::dessert2Revenue},
+                std::pair{"dessert3Revenue", &Snapshot::dessert3Revenue},
+                std::pair{"hotDogRevenue", &Snapshot::hotDogRevenue});
+        }
     };
     Snapshot snapshot() const;
 

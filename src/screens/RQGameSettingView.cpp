@@ -1,13 +1,11 @@
 #include "screens/RQGameSettingView.h"
 
-#include "app/RQAdHandler.h"
 #include "data/PreferenceKeys.h"
-#include "gv/Audio.h"
+#include "floor/RQAdHandler.h"
 #include "gv/Director.h"
 #include "gv/Label.h"
 #include "gv/Log.h"
 #include "gv/Menu.h"
-#include "gv/PreferenceStore.h"
 #include "gv/Sprite.h"
 #include "screens/RQOpeningView.h"
 #include "screens/ScreenKit.h"
@@ -21,12 +19,6 @@ constexpr float kCaptionShiftX = -20;
 constexpr float kCaptionGap = 20;      // half the space between the two captions
 constexpr float kMusicDrop = 50;       // the music row sits this much lower
 constexpr float kSwitchGap = 10;       // between a caption and its switch
-constexpr const char* kBackgroundMusic = "bkMusic.mp3";
-
-constexpr const char* kMusicOn = "RQGameMenuMusic.png";
-constexpr const char* kMusicOff = "RQGameMenuNoMusic.png";
-constexpr const char* kEffectOn = "RQGameMenuEffect.png";
-constexpr const char* kEffectOff = "RQGameMenuNoEffect.png";
 
 // Shows another picture on a switch, pressed or not.
 void showPicture(gv::MenuItem* sender, const char* picture) {
@@ -76,8 +68,7 @@ void RQGameSettingView::createGameSettingViewMenu() {
 
     switchMenu = gv::Menu::create();
     if (!switchMenu) return;
-    auto addSwitch = [&](gv::Label* beside, bool on, const char* onPicture, const char* offPicture, int tag) {
-        const char* picture = on ? onPicture : offPicture;
+    auto addSwitch = [&](gv::Label* beside, const char* picture, int tag) {
         gv::MenuItemImage* item =
             gv::MenuItemImage::create(picture, picture, [this](gv::MenuItem* sender) { menuCallback(sender); });
         if (!item) return;
@@ -87,8 +78,8 @@ void RQGameSettingView::createGameSettingViewMenu() {
                               beside->getPositionY());
         switchMenu->addChild(item, 0, tag);
     };
-    addSwitch(musicCaption, prefs::hasMusic(), kMusicOn, kMusicOff, kMusicTag);
-    addSwitch(effectCaption, prefs::hasEffect(), kEffectOn, kEffectOff, kEffectTag);
+    addSwitch(musicCaption, ScreenKit::musicPicture(prefs::hasMusic()), kMusicTag);
+    addSwitch(effectCaption, ScreenKit::effectsPicture(prefs::hasEffect()), kEffectTag);
     switchMenu->setPosition(0, 0);
     addChild(switchMenu);
 }
@@ -99,35 +90,19 @@ void RQGameSettingView::returnCallback(gv::MenuItem*) {
 
 void RQGameSettingView::menuCallback(gv::MenuItem* sender) {
     if (!sender) return;
-    gv::PreferenceStore& store = gv::PreferenceStore::instance();
-    gv::Audio& audio = gv::Audio::instance();
     switch (sender->getTag()) {
-        case kMusicTag:
-            if (prefs::hasMusic()) {
-                store.setBool(prefs::kHasMusic, false);
-                store.flush();
-                showPicture(sender, kMusicOff);
-                audio.stopBackgroundMusic();
-            } else {
-                store.setBool(prefs::kHasMusic, true);
-                store.flush();
-                showPicture(sender, kMusicOn);
-                audio.preloadBackgroundMusic(kBackgroundMusic);
-                audio.playBackgroundMusic(kBackgroundMusic, true);
-            }
+        case kMusicTag: {
+            const bool on = !prefs::hasMusic();
+            showPicture(sender, ScreenKit::musicPicture(on));
+            ScreenKit::setMusic(on);
             break;
-        case kEffectTag:
-            if (prefs::hasEffect()) {
-                store.setBool(prefs::kHasEffect, false);
-                store.flush();
-                showPicture(sender, kEffectOff);
-                audio.stopAllEffects();
-            } else {
-                store.setBool(prefs::kHasEffect, true);
-                store.flush();
-                showPicture(sender, kEffectOn);
-            }
+        }
+        case kEffectTag: {
+            const bool on = !prefs::hasEffect();
+            showPicture(sender, ScreenKit::effectsPicture(on));
+            ScreenKit::setEffects(on);
             break;
+        }
         default: break;
     }
 }

@@ -7,14 +7,13 @@
 #include <iterator>
 #include <string>
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "data/LedgerMonth.h"
 #include "gv/Director.h"
 #include "gv/Label.h"
 #include "gv/Log.h"
 #include "gv/Renderer.h"
 #include "gv/Sprite.h"
-#include "screens/RQOpeningView.h"
 #include "screens/ScreenKit.h"
 
 namespace {
@@ -179,8 +178,8 @@ void RQLedgerChart::layOutPanel() {
     if (gv::Sprite* share = addButton("RQOpeningViewMenuShare.png", kShareTag)) {
         const gv::Size size = share->getContentSize();
         const float W = gv::Director::instance().getWinSize().width;
-        share->setPosition(W - size.width / 2 - RQOpeningView::kShareMargin,
-                           size.height / 2 + RQOpeningView::kShareMargin);
+        share->setPosition(W - size.width / 2 - ScreenKit::kShareMargin,
+                           size.height / 2 + ScreenKit::kShareMargin);
     }
 }
 
@@ -268,7 +267,7 @@ void RQLedgerChart::onTouchEnded(gv::Touch* touch) {
     const gv::Node* button = buttonAt(touch->getLocation());
     if (tag == -1 || !button || button->getTag() != tag) return;
     if (tag == kCloseTag) close();
-    else RQAdHandler::callAndroidFunction(RQOpeningView::kShareStatus);
+    else RQAdHandler::callAndroidFunction(ScreenKit::kShareStatus);
 }
 
 void RQLedgerChart::keyBackClicked() {

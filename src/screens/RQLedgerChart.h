@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "data/Ledger.h"
@@ -50,6 +52,15 @@ public:
         std::optional<Ledger::Day> bestDay;
         std::vector<std::int64_t> axisAmounts;
         int pressedTag = -1;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"days", &Snapshot::days},
+                std::pair{"total", &Snapshot::total},
+                std::pair{"bestDay", &Snapshot::bestDay},
+                std::pair{"axisAmounts", &Snapshot::axisAmounts},
+                std::pair{"pressedTag", &Snapshot::pressedTag});
+        }
     };
     Snapshot snapshot() const { return {days, total, bestDay, axisAmounts, pressedTag}; }
 

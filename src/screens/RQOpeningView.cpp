@@ -7,21 +7,18 @@
 #include <vector>
 
 #include "app/MonthWindow.h"
-#include "app/RQAdHandler.h"
 #include "data/Ledger.h"
 #include "data/PreferenceKeys.h"
+#include "floor/RQAdHandler.h"
 #include "gv/Director.h"
 #include "gv/Label.h"
 #include "gv/Log.h"
 #include "gv/Menu.h"
 #include "gv/PreferenceStore.h"
 #include "gv/Sprite.h"
-#include "screens/RQGameSettingView.h"
 #include "screens/RQLedgerChart.h"
-#include "screens/RQPlaceChoosingView.h"
-#include "screens/RQRankView.h"
+#include "screens/ScreenHost.h"
 #include "screens/ScreenKit.h"
-#include "tutorial/RQGameHelpView.h"
 
 namespace {
 
@@ -151,7 +148,7 @@ void RQOpeningView::createOpeningViewMenu() {
             case kSettingsTag: at = {W - w / 2, H / 2 + kMenuGap + h / 2}; break;
             case kTutorialTag: at = {W - w / 2, H / 2 - kMenuGap - h / 2}; break;
             case kRankTag: at = {W - w / 2, H / 2 - 3 * kMenuGap - 3 * h / 2}; break;
-            default: at = {W - w / 2 - kShareMargin, h / 2 + kShareMargin}; break;
+            default: at = {W - w / 2 - ScreenKit::kShareMargin, h / 2 + ScreenKit::kShareMargin}; break;
         }
         item->setPosition(at);
         menu->addChild(item, 0, it.tag);
@@ -159,15 +156,23 @@ void RQOpeningView::createOpeningViewMenu() {
 }
 
 void RQOpeningView::menuCallback(gv::MenuItem* sender) {
-    gv::Director& director = gv::Director::instance();
-    switch (sender ? sender->getTag() : -1) {
-        case kStartTag: director.replaceScene(RQPlaceChoosingView::scene()); break;
-        case kSettingsTag: director.replaceScene(RQGameSettingView::scene()); break;
-        case kTutorialTag: director.replaceScene(RQGameHelpView::scene()); break;
-        case kRankTag: director.replaceScene(RQRankView::scene()); break;
-        case kShareTag: RQAdHandler::callAndroidFunction(kShareStatus); break;
-        default: break;
+    const int tag = sender ? sender->getTag() : -1;
+    if (tag == kShareTag) {
+        RQAdHandler::callAndroidFunction(ScreenKit::kShareStatus);
+        return;
     }
+    const ScreenHost* host = ScreenKit::host();
+    if (!host) return;
+    const std::function<gv::Scene*()>* way = nullptr;
+    switch (tag) {
+        case kStartTag: way = &host->modeChoiceScreen; break;
+        case kSettingsTag: way = &host->settingsScreen; break;
+        case kTutorialTag: way = &host->tutorialScreen; break;
+        case kRankTag: way = &host->highScoresScreen; break;
+        default: return;
+    }
+    if (!*way) return;
+    if (gv::Scene* next = (*way)()) gv::Director::instance().replaceScene(next);
 }
 
 void RQOpeningView::showBalanceSheet() {

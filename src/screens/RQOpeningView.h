@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <tuple>
+#include <utility>
 
 #include "gv/Layer.h"
 
@@ -12,7 +14,7 @@ class RQLedgerChart;
 // 7 and 30 days and the accumulated cash, each past day charged kDailyCharge. Building the
 // view on a new day rolls the daily ledger as launch does. A tap on the sheet, anywhere but
 // its close square, opens the month's takings as a chart over the view (RQLedgerChart);
-// closing the chart leaves the view as it was.
+// closing the chart leaves the view as it was. Its menu leads on by the run's ScreenHost.
 class RQOpeningView : public gv::Layer {
 public:
     static constexpr int kDailyCharge = 500;
@@ -24,9 +26,6 @@ public:
     static constexpr int kShareTag = 4;
     // Touching this square (edges included) closes the balance sheet.
     static constexpr float kCloseLeft = 435, kCloseBottom = 340, kCloseSide = 80;
-    // The host code of Share, and the share button's distance from the lower-right corner.
-    static constexpr int kShareStatus = 10;
-    static constexpr float kShareMargin = 20;
     // The chart over the view: tag and z-order among the view's children.
     static constexpr int kChartTag = 10;
     static constexpr int kChartZ = 10;
@@ -72,6 +71,16 @@ public:
         int last30Days = 0;
         std::int64_t accumulatedCash = 0;
         bool sheetShown = false;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"today", &Snapshot::today},
+                std::pair{"yesterday", &Snapshot::yesterday},
+                std::pair{"last7Days", &Snapshot::last7Days},
+                std::pair{"last30Days", &Snapshot::last30Days},
+                std::pair{"accumulatedCash", &Snapshot::accumulatedCash},
+                std::pair{"sheetShown", &Snapshot::sheetShown});
+        }
     };
     Snapshot snapshot() const {
         return {todayMoney, yesterdayMoney, weekMoney, monthMoney, accumulatedCash, sheetLayer != nullptr};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "data/HighScoreList.h"
 #include "gv/Director.h"
 #include "gv/Label.h"

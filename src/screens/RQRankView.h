@@ -1,4 +1,7 @@
 #pragma once
+#include <tuple>
+#include <utility>
+
 #include "gv/Layer.h"
 
 namespace gv {
@@ -29,6 +32,11 @@ public:
     // automation's dump lists.
     struct Snapshot {
         int rows = 0;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"rows", &Snapshot::rows});
+        }
     };
     Snapshot snapshot() const { return {rowCount}; }
 

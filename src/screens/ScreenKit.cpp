@@ -1,7 +1,21 @@
 #include "screens/ScreenKit.h"
 
+#include "data/PreferenceKeys.h"
+#include "gv/Audio.h"
 #include "gv/Director.h"
+#include "gv/EngineContext.h"
+#include "gv/PreferenceStore.h"
 #include "gv/Sprite.h"
+
+namespace {
+
+struct ScreensRun : gv::EngineContext::RunState {
+    const ScreenHost* host = nullptr;
+};
+
+ScreensRun& screensRun() { return gv::EngineContext::current().runState<ScreensRun>(); }
+
+}  // namespace
 
 gv::Scene* ScreenKit::sceneWith(gv::Layer* layer) {
     gv::Scene* scene = gv::Scene::create();
@@ -28,3 +42,26 @@ void ScreenKit::addReturnMenu(gv::Layer* layer, gv::MenuCallback action) {
     back->setPosition(size.width / 2 + kReturnMargin, size.height / 2 + kReturnMargin);
     menu->addChild(back);
 }
+
+void ScreenKit::setMusic(bool on) {
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    store.setBool(prefs::kHasMusic, on);
+    store.flush();
+    gv::Audio& audio = gv::Audio::instance();
+    if (!on) {
+        audio.stopBackgroundMusic();
+        return;
+    }
+    audio.preloadBackgroundMusic(kBackgroundMusic);
+    audio.playBackgroundMusic(kBackgroundMusic, true);
+}
+
+void ScreenKit::setEffects(bool on) {
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    store.setBool(prefs::kHasEffect, on);
+    store.flush();
+    if (!on) gv::Audio::instance().stopAllEffects();
+}
+
+void ScreenKit::setHost(const ScreenHost* host) { screensRun().host = host; }
+const ScreenHost* ScreenKit::host() { return screensRun().host; }

@@ -2,8 +2,11 @@
 #include "gv/Layer.h"
 #include "gv/Menu.h"
 
-// The pieces the menu screens share: their centred background and the return button in the
-// bottom-left corner.
+struct ScreenHost;
+
+// The pieces the menu screens share: their centred background, the return button in the
+// bottom-left corner, the music and effects switches of the settings view and the pause menu,
+// the Share button's place and code, and the run's ScreenHost.
 class ScreenKit {
 public:
     // A new scene holding the layer, or an empty scene when the layer could not be made.
@@ -14,6 +17,28 @@ public:
     // window's; the item runs `action` when released on it.
     static void addReturnMenu(gv::Layer* layer, gv::MenuCallback action);
 
+    // Turns the background music or the effects on or off: stored at once, and heard (or no
+    // longer) from now on.
+    static void setMusic(bool on);
+    static void setEffects(bool on);
+    // The switch's picture for the state it shows.
+    static const char* musicPicture(bool on) { return on ? kMusicOnPicture : kMusicOffPicture; }
+    static const char* effectsPicture(bool on) { return on ? kEffectsOnPicture : kEffectsOffPicture; }
+
+    // The run's host of the ways out through the game around the screens; nullptr for none.
+    // It outlives every screen of the run.
+    static void setHost(const ScreenHost* host);
+    static const ScreenHost* host();
+
     static constexpr const char* kChoosingBackground = "RQPlaceChoosingViewBk.png";
+    static constexpr const char* kBackgroundMusic = "bkMusic.mp3";
+    static constexpr const char* kMusicOnPicture = "RQGameMenuMusic.png";
+    static constexpr const char* kMusicOffPicture = "RQGameMenuNoMusic.png";
+    static constexpr const char* kEffectsOnPicture = "RQGameMenuEffect.png";
+    static constexpr const char* kEffectsOffPicture = "RQGameMenuNoEffect.png";
     static constexpr float kReturnMargin = 20;
+    // The host code of Share, and the share button's distance from the lower-right corner (on
+    // the opening view and on the chart over it alike).
+    static constexpr int kShareStatus = 10;
+    static constexpr float kShareMargin = 20;
 };

@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "gv/Layer.h"
 
@@ -56,6 +58,13 @@ public:
         bool chipsHasCooked = false;
         unsigned fryingEffectId = 0;
         std::optional<float> fryBar;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"chipsHasCooked", &Snapshot::chipsHasCooked},
+                std::pair{"fryingEffectId", &Snapshot::fryingEffectId},
+                std::pair{"fryBar", &Snapshot::fryBar});
+        }
     };
     Snapshot snapshot() const;
 

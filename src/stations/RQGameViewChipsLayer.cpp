@@ -1,12 +1,11 @@
 #include "stations/RQGameViewChipsLayer.h"
 
-#include "floor/RQGameViewLayer.h"
 #include "gv/Actions.h"
 #include "gv/Particles.h"
 #include "gv/Sprite.h"
 #include "gv/TextureCache.h"
-#include "stations/StationKit.h"
 #include "stations/RQChips.h"
+#include "stations/StationKit.h"
 
 namespace {
 
@@ -271,7 +270,7 @@ void RQGameViewChipsLayer::chipsGoToCustomer(gv::Vec2 point) {
 void RQGameViewChipsLayer::chipsGoToCustomerHasDown(gv::Node* node) {
     offerHasDown = true;
     if (node) node->removeFromParent();
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kFries);
+    dishHasDown(DishFamily::kFries);
 }
 
 // --- layout -------------------------------------------------------------------------------------

@@ -1,4 +1,7 @@
 #pragma once
+#include <tuple>
+#include <utility>
+
 #include "stations/RQStationLayer.h"
 
 namespace gv {
@@ -104,6 +107,21 @@ public:
         bool secondChipsHasCooked = false;
         bool firstSmokeActive = false;
         bool secondSmokeActive = false;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::tuple_cat(RQStationLayer::Snapshot::fields(), std::make_tuple(
+                std::pair{"offerHasDown", &Snapshot::offerHasDown},
+                std::pair{"isFirstPanBusy", &Snapshot::isFirstPanBusy},
+                std::pair{"isSecondPanBusy", &Snapshot::isSecondPanBusy},
+                std::pair{"isFirstBoxFull", &Snapshot::isFirstBoxFull},
+                std::pair{"isSecondBoxFull", &Snapshot::isSecondBoxFull},
+                std::pair{"chipsToFirstBox", &Snapshot::chipsToFirstBox},
+                std::pair{"chipsToSecondBox", &Snapshot::chipsToSecondBox},
+                std::pair{"firstChipsHasCooked", &Snapshot::firstChipsHasCooked},
+                std::pair{"secondChipsHasCooked", &Snapshot::secondChipsHasCooked},
+                std::pair{"firstSmokeActive", &Snapshot::firstSmokeActive},
+                std::pair{"secondSmokeActive", &Snapshot::secondSmokeActive}));
+        }
     };
     Snapshot snapshot() const;
 

@@ -1,6 +1,5 @@
 #include "stations/RQGameViewDrinkLayer.h"
 
-#include "floor/RQGameViewLayer.h"
 #include "gv/Actions.h"
 #include "gv/Director.h"
 #include "gv/ProgressTimer.h"
@@ -275,17 +274,17 @@ void RQGameViewDrinkLayer::coffeeWithMilkGoToCustomer(gv::Vec2 point) {
 
 void RQGameViewDrinkLayer::sodaGoToCustomerHasDown() {
     removeDrinkFromContainer(kSoda);
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kDrink);
+    dishHasDown(DishFamily::kDrink);
 }
 
 void RQGameViewDrinkLayer::juiceGoToCustomerHasDown() {
     removeDrinkFromContainer(kJuice);
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kDrink);
+    dishHasDown(DishFamily::kDrink);
 }
 
 void RQGameViewDrinkLayer::coffeeWithMilkGoToCustomerHasDown() {
     removeDrinkFromContainer(kCoffeeWithMilk);
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kDrink);
+    dishHasDown(DishFamily::kDrink);
 }
 
 void RQGameViewDrinkLayer::removeDrinkFromContainer(int drinkNumber) {
@@ -322,7 +321,7 @@ void RQGameViewDrinkLayer::dessertGoToCustomer(gv::Vec2 point) {
 
 void RQGameViewDrinkLayer::dessertGoToCustomerHasDown(gv::Node* node) {
     if (node) node->removeFromParent();
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kDessert);
+    dishHasDown(DishFamily::kDessert);
 }
 
 void RQGameViewDrinkLayer::showTooltip(int kind) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "stations/RQStationLayer.h"
 
@@ -123,6 +125,22 @@ public:
         std::optional<float> sodaBar;
         std::optional<float> coffeeBar;
         std::optional<float> milkBar;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::tuple_cat(RQStationLayer::Snapshot::fields(), std::make_tuple(
+                std::pair{"hasJuiceCup", &Snapshot::hasJuiceCup},
+                std::pair{"hasSodaCup", &Snapshot::hasSodaCup},
+                std::pair{"hasCoffeeCup", &Snapshot::hasCoffeeCup},
+                std::pair{"hasCoffeeWithMilkCup", &Snapshot::hasCoffeeWithMilkCup},
+                std::pair{"isJuiceReady", &Snapshot::isJuiceReady},
+                std::pair{"isSodaReady", &Snapshot::isSodaReady},
+                std::pair{"isCoffeeReady", &Snapshot::isCoffeeReady},
+                std::pair{"isCoffeeWithMilkReady", &Snapshot::isCoffeeWithMilkReady},
+                std::pair{"juiceBar", &Snapshot::juiceBar},
+                std::pair{"sodaBar", &Snapshot::sodaBar},
+                std::pair{"coffeeBar", &Snapshot::coffeeBar},
+                std::pair{"milkBar", &Snapshot::milkBar}));
+        }
     };
     Snapshot snapshot() const;
 

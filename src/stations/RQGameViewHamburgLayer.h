@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "gv/Ref.h"
@@ -160,6 +162,16 @@ public:
             float stackY = 0;
             float x = 0;
             float y = 0;
+
+            static constexpr auto fields() {
+                return std::make_tuple(
+                    std::pair{"ContainerState", &Saucer::state},
+                    std::pair{"burger", &Saucer::burger},
+                    std::pair{"hotDog", &Saucer::hotDog},
+                    std::pair{"stackY", &Saucer::stackY},
+                    std::pair{"x", &Saucer::x},
+                    std::pair{"y", &Saucer::y});
+            }
         };
         bool isActionDown = false;
         Saucer hamburgContainer;
@@ -170,6 +182,19 @@ public:
         bool isSausageCooked = false;
         int servingHamburgContainer = 0;
         int servingHotDogContainer = 0;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::tuple_cat(RQStationLayer::Snapshot::fields(), std::make_tuple(
+                std::pair{"isActionDown", &Snapshot::isActionDown},
+                std::pair{"hamburgContainer", &Snapshot::hamburgContainer},
+                std::pair{"hotDogContainer", &Snapshot::hotDogContainer},
+                std::pair{"hasFirstSteak", &Snapshot::hasFirstSteak},
+                std::pair{"hasSecondSteak", &Snapshot::hasSecondSteak},
+                std::pair{"sausages", &Snapshot::sausages},
+                std::pair{"isSausageCooked", &Snapshot::isSausageCooked},
+                std::pair{"servingHamburgContainer", &Snapshot::servingHamburgContainer},
+                std::pair{"servingHotDogContainer", &Snapshot::servingHotDogContainer}));
+        }
     };
     Snapshot snapshot() const;
 

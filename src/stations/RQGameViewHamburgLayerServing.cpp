@@ -1,10 +1,9 @@
 // The grill station's side of serving and of the rubbish can: the floor asks whether the
 // selected dish is what a customer ordered, and has the station send it, bring it back or
-// throw it away; thrown-away materials are charged to the floor one by one.
+// throw it away; thrown-away materials are charged to the counter one by one.
 #include <algorithm>
 #include <vector>
 
-#include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
 #include "stations/RQGameViewHamburgLayer.h"
 #include "stations/RQSteak.h"
@@ -44,13 +43,6 @@ int hotDogWasteIndex(int code) {
     }
 }
 constexpr int kGrillSteakWasteIndex = 4;
-
-// Thrown items have reached the can: its lid flips and each is charged, in the order given.
-void chargeToFloor(const std::vector<int>& wasteIndexes) {
-    RQGameViewLayer* floor = RQGameViewLayer::sharedRQGameViewLayer();
-    floor->trashCanCollectTrash();
-    for (int index : wasteIndexes) floor->wastedMaterialIncreased(index);
-}
 
 }  // namespace
 
@@ -155,13 +147,13 @@ void RQGameViewHamburgLayer::hotDogGoToCustomer(gv::Vec2 point) {
 void RQGameViewHamburgLayer::hamburgGoToCustomerHasDown() {
     isActionDown = true;
     if (Container* k = container(servingHamburgContainer)) clearBurger(*k);
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kBurger);
+    dishHasDown(DishFamily::kBurger);
 }
 
 void RQGameViewHamburgLayer::hotDogGoToCustomerHasDown() {
     isActionDown = true;
     if (Container* k = container(servingHotDogContainer)) clearHotDog(*k);
-    RQGameViewLayer::sharedRQGameViewLayer()->offerFoodHasDown(DishFamily::kHotDog);
+    dishHasDown(DishFamily::kHotDog);
 }
 
 void RQGameViewHamburgLayer::hamburgGoToCustomerAndBack(gv::Vec2 point) {
@@ -228,7 +220,7 @@ void RQGameViewHamburgLayer::steakGoToRubbishCan(int place) {
     if (steak) steak->removeFromParent();
     removeFocus();
     // Whatever its doneness, a steak from the grill is charged as a steak.
-    chargeToFloor({kGrillSteakWasteIndex});
+    chargeWaste({kGrillSteakWasteIndex});
 }
 
 void RQGameViewHamburgLayer::removeHamburgFromHamburgContainer() { emptyBurgerIntoCan(kHamburgContainer); }
@@ -244,7 +236,7 @@ void RQGameViewHamburgLayer::emptyBurgerIntoCan(int c) {
     for (int i = k->burgerCount; i-- > 0;)
         if (const int index = burgerWasteIndex(k->burger[i]); index >= 0) charges.push_back(index);
     clearBurger(*k);
-    chargeToFloor(charges);
+    chargeWaste(charges);
 }
 
 void RQGameViewHamburgLayer::emptyHotDogIntoCan(int c) {
@@ -255,7 +247,7 @@ void RQGameViewHamburgLayer::emptyHotDogIntoCan(int c) {
     for (int i = k->hotDogCount; i-- > 0;)
         if (const int index = hotDogWasteIndex(k->hotDog[i]); index >= 0) charges.push_back(index);
     clearHotDog(*k);
-    chargeToFloor(charges);
+    chargeWaste(charges);
 }
 
 void RQGameViewHamburgLayer::clearBurger(Container& k) {

@@ -22,8 +22,8 @@ float windowHeight() { return gv::Director::instance().getWinSize().height; }
 
 }  // namespace
 
-RQKitchen::RQKitchen(gv::Node* floor, int firstButtonTag, Use use)
-    : floor(floor), firstButtonTag(firstButtonTag), use(use) {}
+RQKitchen::RQKitchen(gv::Node* floor, int firstButtonTag, Use use, Counter counter)
+    : floor(floor), firstButtonTag(firstButtonTag), use(use), counter(std::move(counter)) {}
 
 void RQKitchen::placeButtons() {
     const float H = windowHeight();
@@ -40,6 +40,7 @@ void RQKitchen::placeButtons() {
 void RQKitchen::buildStations() {
     const auto add = [this](RQStationLayer* station, Station which) {
         if (!station) return;
+        station->setCounter(counter);
         if (use == Use::kDisplay) station->setBackTag(RQStationLayer::kDisplayBackTag);
         floor->addChild(station);
         if (which != inView) goToBackground(station);

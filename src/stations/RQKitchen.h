@@ -1,4 +1,5 @@
 #pragma once
+#include "stations/Counter.h"
 
 namespace gv {
 class Node;
@@ -11,7 +12,8 @@ class RQStationLayer;
 // The kitchen of a floor: the grill, the fries station and the drink and dessert station, of
 // which one is in view while the others wait one window height down, and the three buttons
 // that switch between them. A shift's floor and the tutorial's still floor each hold one; the
-// stations and the buttons are children of that floor, which owns them.
+// stations and the buttons are children of that floor, which owns them, and the stations send
+// their work to the counter the floor fills in (an empty one for the tutorial's).
 class RQKitchen {
 public:
     // The stations; a button's tag is the kitchen's first button tag plus its station.
@@ -21,7 +23,7 @@ public:
     // no taps until it is back. kDisplay: the tutorial's, which only show (back tag 2).
     enum class Use { kShift, kDisplay };
 
-    RQKitchen(gv::Node* floor, int firstButtonTag, Use use);
+    RQKitchen(gv::Node* floor, int firstButtonTag, Use use, Counter counter = {});
 
     // The three buttons at the left edge, the grill's at the top and shown selected.
     void placeButtons();
@@ -50,6 +52,7 @@ private:
     gv::Node* floor;
     int firstButtonTag;
     Use use;
+    Counter counter;
     Station inView = kGrill;
     RQGameViewHamburgLayer* grill = nullptr;
     RQGameViewChipsLayer* fries = nullptr;

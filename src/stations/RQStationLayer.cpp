@@ -45,3 +45,13 @@ void RQStationLayer::tooltipRemoveFromParent(gv::Node* node) {
 void RQStationLayer::playEffect(const char* file) const {
     if (prefs::hasEffect()) gv::Audio::instance().playEffect(file);
 }
+
+void RQStationLayer::dishHasDown(DishFamily family) const {
+    if (counter.dishLanded) counter.dishLanded(family);
+}
+
+void RQStationLayer::chargeWaste(const std::vector<int>& wasteIndexes) const {
+    if (counter.trashReachedCan) counter.trashReachedCan();
+    if (!counter.materialWasted) return;
+    for (int index : wasteIndexes) counter.materialWasted(index);
+}

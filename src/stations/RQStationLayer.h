@@ -1,5 +1,11 @@
 #pragma once
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "gv/Layer.h"
+#include "stations/Counter.h"
+#include "stations/DishFamily.h"
 
 namespace gv {
 class Sprite;
@@ -8,8 +14,8 @@ class Sprite;
 // What the three kitchen stations (grill, fries, drink and dessert) have in common: one
 // selection at a time, shown by one marker; a back tag that tells a shift's station from the
 // tutorial's display-only one; and being in view or not. A station out of view keeps cooking
-// and ignores taps. Each station takes single touches on touch began only and reaches the
-// floor through RQGameViewLayer::sharedRQGameViewLayer().
+// and ignores taps. Each station takes single touches on touch began only; what it sends or
+// throws away goes to the counter it was handed.
 class RQStationLayer : public gv::Layer {
 public:
     static constexpr int kNothing = 0;       // selection code: nothing selected
@@ -21,6 +27,8 @@ public:
     void onTouchMoved(gv::Touch* touch) override;
     void onTouchEnded(gv::Touch* touch) override;
 
+    // What the counter's calls reach outlives the station (the floor that owns both).
+    void setCounter(Counter to) { counter = std::move(to); }
     void setBackTag(int tag) { backTag = tag; }
     int getBackTag() const { return backTag; }
     bool getIsRunInBackground() const { return isRunInBackground; }
@@ -39,6 +47,13 @@ public:
         int backTag = 0;
         bool isRunInBackground = false;
         int highLightType = kNothing;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"backTag", &Snapshot::backTag},
+                std::pair{"isRunInBackground", &Snapshot::isRunInBackground},
+                std::pair{"highLightType", &Snapshot::highLightType});
+        }
     };
     Snapshot snapshot() const { return {backTag, isRunInBackground, highLightType}; }
 
@@ -51,6 +66,9 @@ protected:
     void select(int code);  // replaces the selection and its marker
     void toggle(int code);  // selects the code, or nothing when it is already selected
     void playEffect(const char* file) const;
+    // Tells the station's counter.
+    void dishHasDown(DishFamily family) const;
+    void chargeWaste(const std::vector<int>& wasteIndexes) const;
 
     int backTag = kLiveBackTag;
     bool isRunInBackground = true;
@@ -59,4 +77,5 @@ protected:
 
 private:
     const int focusCode;
+    Counter counter;
 };

@@ -2,7 +2,7 @@
 
 #include "data/PreferenceKeys.h"
 #include "gv/Engine.h"
-#include "stations/RQGameViewHamburgLayer.h"
+#include "stations/RQStationLayer.h"
 
 namespace {
 
@@ -217,13 +217,12 @@ void RQSteak::handleDrag(gv::Touch* touch) {
 void RQSteak::turnOver() {
     // The steak clears the selection of the station it lies on; a steak outside a station
     // (the tutorial's pictures, tests) has no selection to clear.
-    if (auto* station = dynamic_cast<RQGameViewHamburgLayer*>(getParent())) station->removeFocus();
+    if (auto* station = dynamic_cast<RQStationLayer*>(getParent())) station->removeFocus();
     stopSizzle();
     isTurnOverNow = true;
     const bool firstBurnt = firstSideTime >= kBurntSeconds;
     showPicture(kPictures[firstBurnt ? 2 : 1][kRaw]);
     if (!firstBurnt) unschedule(kSteakUpdate);
-    gv::Director::instance().setDepthTest(false);
     isActionDown = false;
     isSecondSide = true;
     if (!portrait) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "gv/Layer.h"
 
@@ -96,6 +98,18 @@ public:
         bool isRunInBackground = false;
         int toastDegree = kNotDone;
         std::string picture;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"firstSideTime", &Snapshot::firstSideTime},
+                std::pair{"secondSideTime", &Snapshot::secondSideTime},
+                std::pair{"isSecondSide", &Snapshot::isSecondSide},
+                std::pair{"isTurnOverNow", &Snapshot::isTurnOverNow},
+                std::pair{"isActionDown", &Snapshot::isActionDown},
+                std::pair{"isRunInBackground", &Snapshot::isRunInBackground},
+                std::pair{"toastDegree", &Snapshot::toastDegree},
+                std::pair{"picture", &Snapshot::picture});
+        }
     };
     Snapshot snapshot() const;
 

@@ -1,10 +1,16 @@
 #include "stations/StationKit.h"
 
-gv::Sprite* StationKit::addSprite(gv::Node* parent, const char* file, gv::Vec2 at) {
+gv::Sprite* StationKit::addSprite(gv::Node* parent, const char* file, gv::Vec2 at, int z, int tag) {
     gv::Sprite* s = gv::Sprite::create(file);
     if (!s) return nullptr;
     s->setPosition(at);
-    parent->addChild(s, 0);
+    parent->addChild(s, z, tag);
+    return s;
+}
+
+gv::Sprite* StationKit::attachSprite(gv::Node* parent, const char* file, int z, int tag) {
+    gv::Sprite* s = gv::Sprite::create(file);
+    if (s) parent->addChild(s, z, tag);
     return s;
 }
 

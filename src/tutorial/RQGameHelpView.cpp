@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 #include "gv/Engine.h"
 #include "screens/RQGameMenu.h"
 #include "screens/RQOpeningView.h"
+#include "stations/StationKit.h"
 
 namespace {
 
@@ -38,19 +39,8 @@ const char* const kOrderPictures[] = {nullptr,
                                       "RQDrinkCoffee.png",
                                       "RQChips.png"};
 
-gv::Size pictureSize(const char* file) {
-    // A sprite made only to be measured; the pool takes it back at the end of the frame.
-    gv::Sprite* probe = gv::Sprite::create(file);
-    return probe ? probe->getContentSize() : gv::Size();
-}
-
-gv::Sprite* placeSprite(gv::Node* parent, const char* file, gv::Vec2 at, int z = 0, int tag = -1) {
-    gv::Sprite* sprite = gv::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    parent->addChild(sprite, z, tag);
-    return sprite;
-}
+using StationKit::pictureSize;
+using StationKit::addSprite;
 
 }  // namespace
 
@@ -78,21 +68,21 @@ bool RQGameHelpView::init() {
     const float W = win.width, H = win.height;
 
     const gv::Size upside = pictureSize("RQGameViewBkUpside.png");
-    placeSprite(this, "RQGameViewBkUpside.png", {W / 2, H - upside.height / 2}, kUpperBackgroundZ);
-    placeSprite(this, "RQGameViewBkMiddle.png", {W / 2, kMiddleBackgroundY});
+    addSprite(this, "RQGameViewBkUpside.png", {W / 2, H - upside.height / 2}, kUpperBackgroundZ);
+    addSprite(this, "RQGameViewBkMiddle.png", {W / 2, kMiddleBackgroundY});
     const float B = pictureSize("RQGameViewBkBelow.png").height;
-    placeSprite(this, "RQGameViewBkBelow.png", {W / 2, B / 2});
+    addSprite(this, "RQGameViewBkBelow.png", {W / 2, B / 2});
     const gv::Size cloth = pictureSize("RQGameViewTableCloth.png");
     for (int i = 0; i < 4; ++i) {
         const float fi = static_cast<float>(i);
-        placeSprite(this, "RQGameViewTableCloth.png",
+        addSprite(this, "RQGameViewTableCloth.png",
                     {W - (cloth.width / 2 + fi * cloth.width + kTableGap * fi), cloth.height / 2 + B + kTableLift});
     }
 
     const float h1 = pictureSize("RQGameViewCustomer11.png").height;
-    customerOne = placeSprite(this, "RQGameViewCustomer11.png", {kFirstCustomerXPos, h1 / 2 + kCustomerBaseY}, kCustomerZ);
+    customerOne = addSprite(this, "RQGameViewCustomer11.png", {kFirstCustomerXPos, h1 / 2 + kCustomerBaseY}, kCustomerZ);
     const float h2 = pictureSize("RQGameViewCustomer21.png").height;
-    customerTwo = placeSprite(this, "RQGameViewCustomer21.png", {kSecondCustomerXPos, h2 / 2 + kCustomerBaseY}, kCustomerZ);
+    customerTwo = addSprite(this, "RQGameViewCustomer21.png", {kSecondCustomerXPos, h2 / 2 + kCustomerBaseY}, kCustomerZ);
 
     initOrderDialog();
     initOrderDialog2();
@@ -105,7 +95,7 @@ bool RQGameHelpView::init() {
     // grill station from standing in for a shift's own when the tutorial runs over one.
     kitchen.buildStations();
 
-    formerViewTag = 0;
+    formerViewTag = kAsScene;
     createGameHelpViewReturnMenu();
     start();
 
@@ -151,7 +141,7 @@ void RQGameHelpView::initOrderDialog() {
     if (!customerOne) return;
     const gv::Size bubbleSize = pictureSize("RQCustomerOrder.png");
     const gv::Vec2 c = customerOne->getPosition();
-    gv::Sprite* bubble = placeSprite(orderDialogOne, "RQCustomerOrder.png",
+    gv::Sprite* bubble = addSprite(orderDialogOne, "RQCustomerOrder.png",
                                      {c.x - 3 * bubbleSize.width / 4, c.y + bubbleSize.height / 3});
     std::vector<const char*> pictures;
     for (int i = 0; i < orderOneCount; ++i) pictures.push_back(kOrderPictures[orderOneItems[i]]);
@@ -165,7 +155,7 @@ void RQGameHelpView::initOrderDialog2() {
     if (!customerTwo) return;
     const gv::Size bubbleSize = pictureSize("RQCustomerOrder.png");
     const gv::Vec2 c = customerTwo->getPosition();
-    gv::Sprite* bubble = placeSprite(orderDialogTwo, "RQCustomerOrder.png",
+    gv::Sprite* bubble = addSprite(orderDialogTwo, "RQCustomerOrder.png",
                                      {c.x - 3 * bubbleSize.width / 4, c.y + bubbleSize.height / 3});
     addOrderIcons(orderDialogTwo, bubble, {"RQHotDog3.png"}, orderTwoIcons);
 }
@@ -196,18 +186,15 @@ void RQGameHelpView::createGameViewMenu() { kitchen.placeButtons(); }
 
 void RQGameHelpView::createGameViewTrashMenu() {
     const gv::Size s = pictureSize("RQGameViewTrashCan.png");
-    placeSprite(this, "RQGameViewTrashCan.png", {s.width / 2, s.height / 2}, 0, kTrashCanTag);
+    addSprite(this, "RQGameViewTrashCan.png", {s.width / 2, s.height / 2}, 0, kTrashCanTag);
 }
 
 void RQGameHelpView::createGameViewSettingMenu() {
     const gv::Size win = gv::Director::instance().getWinSize();
     const gv::Size s = pictureSize("RQGameViewMenuSetting.png");
-    placeSprite(this, "RQGameViewMenuSetting.png", {win.width - 3 * s.width / 4, win.height - s.height / 2}, 0,
+    addSprite(this, "RQGameViewMenuSetting.png", {win.width - 3 * s.width / 4, win.height - s.height / 2}, 0,
                 kSettingButtonTag);
 }
-
-void RQGameHelpView::layerComeToShow(gv::Node* layer) { RQKitchen::comeToShow(layer); }
-void RQGameHelpView::layerGoToBackground(gv::Node* layer) { RQKitchen::goToBackground(layer); }
 
 // --- layout points of the script ---------------------------------------------------------------
 
@@ -276,7 +263,7 @@ void RQGameHelpView::removeCircle(gv::Node* circle) {
     if (circle) circle->removeFromParent();
 }
 
-gv::Sprite* RQGameHelpView::addDish(const char* picture, gv::Vec2 at) { return placeSprite(this, picture, at); }
+gv::Sprite* RQGameHelpView::addDish(const char* picture, gv::Vec2 at) { return addSprite(this, picture, at); }
 
 void RQGameHelpView::removeDish(gv::Sprite*& dish) {
     if (dish) dish->removeFromParent();
@@ -326,7 +313,7 @@ void RQGameHelpView::keyBackClicked() {
 }
 
 void RQGameHelpView::leave() {
-    if (formerViewTag == 0) {
+    if (formerViewTag == kAsScene) {
         gv::Director::instance().replaceScene(RQOpeningView::scene());
         return;
     }

@@ -2,6 +2,8 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "gv/Layer.h"
@@ -71,8 +73,10 @@ public:
     bool onTouchBegan(gv::Touch* touch) override;
     void keyBackClicked() override;
 
-    // 0 opened as a scene (leaving opens a new opening view), 1 opened by the pause menu
-    // (leaving hands the menu back).
+    // kAsScene (0): leaving opens a new opening view; kOverPauseMenu (1): leaving hands the
+    // pause menu it lies on back.
+    static constexpr int kAsScene = 0;
+    static constexpr int kOverPauseMenu = 1;
     void setFormerViewTag(int tag) { formerViewTag = tag; }
     int getFormerViewTag() const { return formerViewTag; }
 
@@ -83,8 +87,6 @@ public:
     void createGameViewMenu();
     void createGameViewTrashMenu();
     void createGameViewSettingMenu();
-    void layerComeToShow(gv::Node* layer);      // up by the window height
-    void layerGoToBackground(gv::Node* layer);  // down by the window height
 
     // --- the script, in order of play ----------------------------------------------------
     void start();
@@ -173,6 +175,22 @@ public:
         std::array<int, kFirstOrderCount> orderOneItems{};
         int formerViewTag = 0;
         std::string step;
+        // Each member under its name in the dump.
+        static constexpr auto fields() {
+            return std::make_tuple(
+                std::pair{"steakCount", &Snapshot::steakCount},
+                std::pair{"burgerStackX", &Snapshot::burgerStackX},
+                std::pair{"burgerStackY", &Snapshot::burgerStackY},
+                std::pair{"burgerLayers", &Snapshot::burgerLayers},
+                std::pair{"hotDogItems", &Snapshot::hotDogItems},
+                std::pair{"demoSausages", &Snapshot::demoSausages},
+                std::pair{"orderOneIcons", &Snapshot::orderOneIcons},
+                std::pair{"orderTwoIcons", &Snapshot::orderTwoIcons},
+                std::pair{"orderOneCount", &Snapshot::orderOneCount},
+                std::pair{"orderOneItems", &Snapshot::orderOneItems},
+                std::pair{"formerViewTag", &Snapshot::formerViewTag},
+                std::pair{"step", &Snapshot::step});
+        }
     };
     Snapshot snapshot() const;
 

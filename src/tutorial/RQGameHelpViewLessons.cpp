@@ -5,6 +5,7 @@
 #include "tutorial/RQGameHelpView.h"
 
 #include "gv/Engine.h"
+#include "stations/StationKit.h"
 
 namespace {
 
@@ -58,15 +59,8 @@ const char* hotDogItemPicture(int n) {
     }
 }
 
-float heightOf(const char* file) {
-    gv::Sprite* probe = gv::Sprite::create(file);
-    return probe ? probe->getContentSize().height : 0;
-}
-
-float widthOf(const char* file) {
-    gv::Sprite* probe = gv::Sprite::create(file);
-    return probe ? probe->getContentSize().width : 0;
-}
+float heightOf(const char* file) { return StationKit::pictureSize(file).height; }
+float widthOf(const char* file) { return StationKit::pictureSize(file).width; }
 
 gv::Vec2 tableArrow(gv::Vec2 table) { return {table.x, V::kTableArrowY}; }
 
@@ -102,7 +96,6 @@ void RQGameHelpView::addHotDogMaterial(int n) {
 }
 
 void RQGameHelpView::turnOver() {
-    gv::Director::instance().setDepthTest(false);
     if (demoSteak) demoSteak->runAction(gv::OrbitCamera::create(kSwipeSeconds, 10, 0, 0, 180, 0, 90));
 }
 

@@ -15,6 +15,7 @@
 
 #include "Pixels.h"
 #include "TestEnv.h"
+#include "app/GameScreens.h"
 #include "data/DBHandler.h"
 #include "data/Ledger.h"
 #include "floor/RQCustomer.h"
@@ -125,6 +126,7 @@ class LayoutFit : public ::testing::Test {
 protected:
     void SetUp() override {
         ledger.open();  // as launch does, on this test's data folder
+        screens.install();
         RQGameViewLayer::setMode(0);
         RQGameViewLayer::setType(2);  // hard: several customers come at once
         env.run(RQGameView::scene());
@@ -133,6 +135,7 @@ protected:
     }
     gvtest::TestEnv env;
     Ledger ledger;
+    GameScreens screens;  // the pause menu, as the game has it
     RQGameViewLayer* floor = nullptr;
 };
 
@@ -352,6 +355,7 @@ TEST_F(LayoutFit, StationPicturesLeaveTheOrderBubblesClear) {
         RQCustomer* customer = RQCustomer::create();
         ASSERT_NE(customer, nullptr);
         floor->addChild(customer, -1, 10 + t);
+        customer->setFloorSeat(floor->customerSeat());
         customer->initPortrait(6 + t);
     }
     env.wait(1);
@@ -428,6 +432,7 @@ TEST_F(LayoutFit, EveryOrderLiesInsideItsBubble) {
         RQCustomer* customer = RQCustomer::create();
         ASSERT_NE(customer, nullptr);
         floor->addChild(customer, -1, 10 + t);
+        customer->setFloorSeat(floor->customerSeat());
         customer->setMaxFoodCount(3);
         customer->initPortrait(6 + t);
     }

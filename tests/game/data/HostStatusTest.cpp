@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEnv.h"
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 
 namespace {
 

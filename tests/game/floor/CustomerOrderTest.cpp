@@ -29,11 +29,13 @@ class CustomerOrderTest : public FloorTest {
 protected:
     void SetUp() override {
         FloorTest::SetUp();
-        startShift();  // the shared floor receives the orders
+        startShift();
     }
+    // A customer with the floor's seat, so the floor receives the order.
     RQCustomer* orderWith(int cap, long seed) {
         RQCustomer* c = RQCustomer::create();
         c->setMaxFoodCount(cap);
+        c->setFloorSeat(floor()->customerSeat());
         floortest::seedDraws(seed);
         c->takeOrder();
         return c;

@@ -6,6 +6,7 @@
 #include "gv/Label.h"
 #include "screens/RQLedgerChart.h"
 #include "screens/RQOpeningView.h"
+#include "screens/ScreenKit.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(LedgerChartTest, ShareSharesTheChartAndTheReturnButtonClosesIt) {
     hostCodes();
     const gv::Vec2 share = centreOf(RQLedgerChart::kShareTag);
     env.tap(share.x, share.y);
-    EXPECT_EQ(hostCodes(), std::vector<int>{RQOpeningView::kShareStatus});
+    EXPECT_EQ(hostCodes(), std::vector<int>{ScreenKit::kShareStatus});
     EXPECT_EQ(view->getLedgerChart(), chart) << "what is shared is the chart";
 
     // A press that slides off its button does nothing.

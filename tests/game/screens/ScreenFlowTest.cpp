@@ -18,7 +18,10 @@ using screenstest::ScreenTest;
 
 class ScreenFlowTest : public ScreenTest {
 protected:
-    void SetUp() override { openStore(2026, 3, 10); }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        openStore(2026, 3, 10);
+    }
     // The menu item with this tag anywhere below `root`, or nullptr.
     static gv::MenuItem* item(gv::Node* root, int tag) {
         for (gv::Node* n : root->getChildren()) {
@@ -101,11 +104,11 @@ TEST_F(ScreenFlowTest, OpeningViewBackKeyOnlyTellsTheHost) {
 }
 
 TEST_F(ScreenFlowTest, TimeLimitedAndHardStartAShiftWithThoseSettings) {
-    auto* modes = show<RQPlaceChoosingView>(RQPlaceChoosingView::scene());
+    auto* modes = show<RQChoosingView>(RQPlaceChoosingView::scene());
     ASSERT_NE(modes, nullptr);
     EXPECT_EQ(hostCodes(), (std::vector<int>{4}));
     choose(itemWithText(modes, "Time Limited Mode"));
-    auto* types = firstLayer<RQTypeChoosingView>();
+    auto* types = firstLayer<RQChoosingView>();
     ASSERT_NE(types, nullptr);
     EXPECT_EQ(hostCodes(), (std::vector<int>{5}));
     EXPECT_EQ(RQGameViewLayer::getMode(), 1);
@@ -119,19 +122,19 @@ TEST_F(ScreenFlowTest, EachChoiceHandsItsTagToTheFloor) {
     const std::pair<const char*, int> modes[] = {{"Continuous Mode", 0}, {"Time Limited Mode", 1}};
     for (const auto& [text, mode] : modes) {
         RQGameViewLayer::setMode(1 - mode);
-        choose(itemWithText(show<RQPlaceChoosingView>(RQPlaceChoosingView::scene()), text));
+        choose(itemWithText(show<RQChoosingView>(RQPlaceChoosingView::scene()), text));
         EXPECT_EQ(RQGameViewLayer::getMode(), mode) << text;
     }
     const std::pair<const char*, int> types[] = {{"Easy", 0}, {"Normal", 1}, {"Hard", 2}};
     for (const auto& [text, type] : types) {
         RQGameViewLayer::setType(-1);
-        choose(itemWithText(show<RQTypeChoosingView>(RQTypeChoosingView::scene()), text));
+        choose(itemWithText(show<RQChoosingView>(RQTypeChoosingView::scene()), text));
         EXPECT_EQ(RQGameViewLayer::getType(), type) << text;
     }
 }
 
 TEST_F(ScreenFlowTest, ChoiceItemsAreLargeBlackAndStackedWithoutOverlap) {
-    auto* modes = show<RQPlaceChoosingView>(RQPlaceChoosingView::scene());
+    auto* modes = show<RQChoosingView>(RQPlaceChoosingView::scene());
     auto* a = dynamic_cast<gv::MenuItemFont*>(itemWithText(modes, "Continuous Mode"));
     auto* b = dynamic_cast<gv::MenuItemFont*>(itemWithText(modes, "Time Limited Mode"));
     ASSERT_TRUE(a && b);
@@ -139,7 +142,7 @@ TEST_F(ScreenFlowTest, ChoiceItemsAreLargeBlackAndStackedWithoutOverlap) {
     EXPECT_EQ(a->getColor(), gv::kBlack);
     EXPECT_GT(a->getPositionY(), b->getPositionY());
     EXPECT_FALSE(a->rect().intersects(b->rect()));
-    auto* types = show<RQTypeChoosingView>(RQTypeChoosingView::scene());
+    auto* types = show<RQChoosingView>(RQTypeChoosingView::scene());
     gv::MenuItem* easy = itemWithText(types, "Easy");
     gv::MenuItem* normal = itemWithText(types, "Normal");
     gv::MenuItem* hard = itemWithText(types, "Hard");

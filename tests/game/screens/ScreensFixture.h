@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEnv.h"
+#include "app/GameScreens.h"
 #include "data/DBHandler.h"
 #include "data/Ledger.h"
 #include "gv/Engine.h"
@@ -17,6 +18,7 @@ namespace screenstest {
 
 class ScreenTest : public ::testing::Test {
 protected:
+    void SetUp() override { screens.install(); }
     // The store's first launch on this day: its ledger row, its opening row, 5000 cash.
     void openStore(int year, int month, int day) {
         setDay(year, month, day);
@@ -72,6 +74,7 @@ protected:
 
     gvtest::TestEnv env;
     Ledger ledger;  // the test's own, as the application's would be
+    GameScreens screens;  // the opening view's menu and the pause menu lead where the game's do
 };
 
 }  // namespace screenstest

@@ -54,10 +54,10 @@ TEST_F(GrillFloorTest, BurgerBuiltByTapsIsServedStruckFromTheOrderAndBooked) {
     journalLines();
     tap(clothPosition(kLeftmost));
     EXPECT_TRUE(contains(journalLines(), "effect offerFood.mp3"));
-    EXPECT_EQ(f->getTableMoney(kLeftmost), RQGameViewLayer::soldFoodPrice1[0]);
+    EXPECT_EQ(f->getTableMoney(kLeftmost), RQGameViewLayer::soldFoodPrice[0]);
     EXPECT_EQ(station->getHighLightType(), H::kNothing);
     tap(clothPosition(kLeftmost));  // a second tap while the burger flies sends nothing
-    EXPECT_EQ(f->getTableMoney(kLeftmost), RQGameViewLayer::soldFoodPrice1[0]);
+    EXPECT_EQ(f->getTableMoney(kLeftmost), RQGameViewLayer::soldFoodPrice[0]);
 
     env.wait(0.55);
     EXPECT_EQ(station->getContainerState(H::kHamburgContainer), H::kEmpty);
@@ -68,8 +68,8 @@ TEST_F(GrillFloorTest, BurgerBuiltByTapsIsServedStruckFromTheOrderAndBooked) {
     }, 1.5));
     tap(clothPosition(kLeftmost));
     const Books after = booksOnDisk(env.dataDir);
-    EXPECT_EQ(after.todaysMoney - before.todaysMoney, RQGameViewLayer::soldFoodPrice1[0]);
-    EXPECT_EQ(after.totalMoney - before.totalMoney, RQGameViewLayer::soldFoodPrice1[0]);
+    EXPECT_EQ(after.todaysMoney - before.todaysMoney, RQGameViewLayer::soldFoodPrice[0]);
+    EXPECT_EQ(after.totalMoney - before.totalMoney, RQGameViewLayer::soldFoodPrice[0]);
     EXPECT_EQ(f->getSoldCount()[0], 1);
 }
 
@@ -93,7 +93,7 @@ TEST_F(GrillFloorTest, HotDogInAnyOrderIsServed) {
     env.wait(10.05);
     for (int code : {H::kSalad, H::kSausage, H::kHotDogBun}) grill.addLayer(H::kHotDogContainer, code);
     tap(clothPosition(kLeftmost));
-    EXPECT_EQ(f->getTableMoney(kLeftmost), RQGameViewLayer::soldFoodPrice1[12 - 4]);
+    EXPECT_EQ(f->getTableMoney(kLeftmost), RQGameViewLayer::soldFoodPrice[12 - 1]);
     env.wait(0.55);
     EXPECT_EQ(station->getContainerState(H::kHotDogContainer), H::kEmpty);
     EXPECT_TRUE(f->isCustomerGone(kLeftmost));

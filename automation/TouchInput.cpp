@@ -16,16 +16,21 @@ bool TouchInput::play(const Command& command, const Advance& advance) {
     case K::Move: director.touch(TouchPhase::Moved, kFinger, at); return true;
     case K::Up: director.touch(TouchPhase::Ended, kFinger, at); return true;
     case K::Swipe:
-        director.touch(TouchPhase::Began, kFinger, at);
-        for (unsigned step = 1; step <= kSwipeSteps; ++step) {
-            advance(1);
-            const float f = static_cast<float>(step) / static_cast<float>(kSwipeSteps);
-            director.touch(TouchPhase::Moved, kFinger,
-                           {command.x1 + (command.x2 - command.x1) * f, command.y1 + (command.y2 - command.y1) * f});
-        }
-        director.touch(TouchPhase::Ended, kFinger, {command.x2, command.y2});
+        swipe(at, {command.x2, command.y2},
+              [&director](TouchPhase phase, gv::Vec2 p) { director.touch(phase, kFinger, p); }, advance);
         return true;
     case K::Back: director.backKey(); return true;
     default: return false;
     }
+}
+
+void TouchInput::swipe(gv::Vec2 from, gv::Vec2 to, const Finger& finger, const Advance& advance) {
+    using gv::TouchPhase;
+    finger(TouchPhase::Began, from);
+    for (unsigned step = 1; step <= kSwipeSteps; ++step) {
+        advance(1);
+        const float f = static_cast<float>(step) / static_cast<float>(kSwipeSteps);
+        finger(TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    }
+    finger(TouchPhase::Ended, to);
 }

@@ -2,6 +2,7 @@
 // thrown away (the station on its own; the floor's side is in GrillFloorTest).
 #include "GameMembers.h"
 #include "GrillFixture.h"
+#include "stations/Counter.h"
 
 namespace grilltest {
 namespace {
@@ -29,6 +30,17 @@ protected:
     int hints(const char* picture) const { return childrenShowing(station, picture); }
     std::vector<std::string> effects() { return effectsIn(gv::Audio::instance().takeJournal()); }
 };
+
+// A counter that writes down what it hears, in order.
+Counter writingDown(std::vector<std::string>& heard) {
+    Counter counter;
+    counter.dishLanded = [&heard](DishFamily family) {
+        heard.push_back("dish " + std::to_string(static_cast<int>(family)));
+    };
+    counter.trashReachedCan = [&heard] { heard.push_back("can"); };
+    counter.materialWasted = [&heard](int index) { heard.push_back("waste " + std::to_string(index)); };
+    return counter;
+}
 
 struct BurgerCase {
     std::vector<int> layers;  // bottom to top
@@ -218,6 +230,36 @@ TEST_F(ServingTest, DumpShowsTheStationsState) {
     EXPECT_EQ(out["backTag"], 1);
     EXPECT_EQ(out["sausages"], 0);
     EXPECT_EQ(out["hasFirstSteak"], false);
+}
+
+TEST_F(ServingTest, ItsCounterHearsEachDishAsItLandsAndEachThrownMaterialAfterTheCan) {
+    std::vector<std::string> heard;
+    station->setCounter(writingDown(heard));
+    buildBurger({H::kBreadBottom, H::kRawSteak, H::kBreadTop});
+    station->hamburgGoToCustomer({235, 230});
+    env.frames(29);
+    EXPECT_TRUE(heard.empty()) << "nothing has landed yet";
+    env.frames(1);
+    EXPECT_EQ(heard, std::vector<std::string>{"dish 1"});
+
+    buildBurger({H::kBreadBottom, H::kLettuce, H::kBreadTop});
+    station->collectBadMaterial();
+    env.wait(0.55);
+    EXPECT_EQ(heard, (std::vector<std::string>{"dish 1", "can", "waste 0", "waste 2", "waste 3"}))
+        << "top first, as the stack empties into the can";
+}
+
+// A station on its own (a test's, the tutorial's) has nobody to tell: nothing is charged to
+// the books (no floor is made to hear it and book the charge).
+TEST_F(ServingTest, WithoutACounterThrownMaterialIsChargedToNobody) {
+    ledger.open();
+    const std::int64_t cash = ledger.cash();
+    buildBurger({H::kBreadBottom, H::kLettuce, H::kBreadTop});
+    station->collectBadMaterial();
+    env.wait(1);
+    EXPECT_TRUE(station->getBurgerList(H::kHamburgContainer).empty());
+    EXPECT_EQ(ledger.cash(), cash);
+    EXPECT_EQ(ledger.todaysMoney(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/RQAdHandler.h"
+#include "floor/RQAdHandler.h"
 
 #include "gv/HostBridge.h"
 

@@ -1,6 +1,6 @@
 // The game's snapshot of its screens, read as the bot reads it: the screen's kind, and menu
 // points that lead where the bot expects when tapped.
-#include "ScreensFixture.h"
+#include "game/screens/ScreensFixture.h"
 #include "app/GameSnapshot.h"
 #include "app/HelloWorld.h"
 #include "floor/RQGameViewLayer.h"
@@ -17,7 +17,10 @@ using Screen = GameSnapshot::Screen;
 
 class GameSnapshotTest : public ScreenTest {
 protected:
-    void SetUp() override { openStore(2026, 3, 10); }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        openStore(2026, 3, 10);
+    }
     void TearDown() override {
         ScreenTest::TearDown();
         RQGameViewLayer::setMode(0);
