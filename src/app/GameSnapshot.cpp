@@ -1,5 +1,8 @@
 #include "app/GameSnapshot.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "app/HelloWorld.h"
 #include "gv/Engine.h"
 #include "screens/RQGameMenu.h"
@@ -11,10 +14,19 @@
 
 namespace {
 
+// The bot takes a snapshot before every step and a floor has dozens of children: a class with
+// no subclasses is recognised by its exact type, without a dynamic_cast's walk up the child's
+// ancestry.
+template <class Class>
+const Class* exactly(const gv::Node* node) {
+    static_assert(std::is_final_v<Class>);
+    return typeid(*node) == typeid(Class) ? static_cast<const Class*>(node) : nullptr;
+}
+
 template <class... Classes>
 bool anyChildIs(const gv::Node* node) {
     for (const gv::Node* child : node->getChildren())
-        if ((dynamic_cast<const Classes*>(child) || ...)) return true;
+        if ((exactly<Classes>(child) || ...)) return true;
     return false;
 }
 
@@ -42,7 +54,7 @@ GameSnapshot::Shift shiftOf(const RQGameViewLayer& floor, const gv::Scene& scene
     s.covered =
         anyChildIs<RQGameOver, RQGameMenu, RQGameHelpView>(&scene) || anyChildIs<RQGameOver, RQGameMenu>(&floor);
     for (const gv::Node* child : floor.getChildren())
-        if (const auto* customer = dynamic_cast<const RQCustomer*>(child))
+        if (const auto* customer = exactly<RQCustomer>(child))
             s.customers.push_back({child->getTag(), customer->snapshot()});
 
     const Grill* grill = floor.getGrillStation();

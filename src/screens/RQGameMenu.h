@@ -4,7 +4,7 @@
 // The pause menu over a paused shift: continue, replay, home, help and the two audio
 // switches, plain sprites found by their tags. The floor adds it, pauses itself and hands its
 // back key over to the menu; continue (button or back key) gives both back.
-class RQGameMenu : public gv::ColorLayer {
+class RQGameMenu final : public gv::ColorLayer {
 public:
     enum ButtonTag {
         kContinueTag = 1,
