@@ -87,23 +87,24 @@ report() {
   awk -v name="$1" -v ms="$ms" -v worst="$worst" -v place="$2" -v n="$runs" 'BEGIN {
     printf "%s180 s shift (185 s run) by the bot, data on %s: %.1f ms wall, %.0fx real time (median of %d; the slowest %.1f ms, %.0fx)\n",
       name, place, ms, 185000 / (ms > 0 ? ms : 1), n, worst, 185000 / (worst > 0 ? worst : 1) }'
-  [ -n "$1" ] && return 0  # the split is the bot's, the same in every build: printed for the one measured
+  local after=""
+  [ "$(cut -d' ' -f7 <<<"$out" | largest)" = 0 ] ||  # an older build may not time them
+    after=" settling and checking the books $(cut -d' ' -f6 <<<"$out" | median) ms, the closing dump $(cut -d' ' -f7 <<<"$out" | median) ms;"
   echo "  of it (medians): the bot thinking $(cut -d' ' -f2 <<<"$out" | median) ms, game frames $(cut -d' ' -f3 <<<"$out" | median) ms," \
-       "game answering touches $(cut -d' ' -f4 <<<"$out" | median) ms, steps that booked $(cut -d' ' -f5 <<<"$out" | median) ms," \
-       "settling and checking the books $(cut -d' ' -f6 <<<"$out" | median) ms, the closing dump $(cut -d' ' -f7 <<<"$out" | median) ms;" \
-       "the rest is the process's start (with the game's start-up) and its end"
+       "game answering touches $(cut -d' ' -f4 <<<"$out" | median) ms, steps that booked $(cut -d' ' -f5 <<<"$out" | median) ms;$after" \
+       "the rest is the process's start (the game's start-up in it) and its end"
 }
 
 for place in /var/tmp /dev/shm; do
-  : > "$work/new" ; : > "$work/old"
+  : > "$work/new.runs"; : > "$work/old.runs"
   for _ in $(seq "$runs"); do
-    shift_ms "$game" "$place" >> "$work/new"
-    [ -z "$old_game" ] || shift_ms "$old_game" "$place" >> "$work/old"
+    shift_ms "$game" "$place" >> "$work/new.runs"
+    [ -z "$old_game" ] || shift_ms "$old_game" "$place" >> "$work/old.runs"
   done
-  report "" "$place" < "$work/new"
+  report "" "$place" < "$work/new.runs"
   [ -z "$old_game" ] && continue
-  report "  the older build: " "$place" < "$work/old"
-  ratio=$(paste -d' ' <(cut -d' ' -f1 "$work/new") <(cut -d' ' -f1 "$work/old") |
+  report "  the older build: " "$place" < "$work/old.runs"
+  ratio=$(paste -d' ' <(cut -d' ' -f1 "$work/new.runs") <(cut -d' ' -f1 "$work/old.runs") |
           awk '{ printf "%.3f\n", $1 / ($2 > 0 ? $2 : 1) }' | median)
   echo "  this build's shift takes ${ratio} of the older one's time (median of the $runs pairs' ratios)"
 done
