@@ -97,7 +97,9 @@ GameSnapshot GameSnapshot::take() {
     if (floor) game.shift = shiftOf(*floor, *scene);
     if (transition || director.getNextScene()) return game;
 
-    if (dynamic_cast<const HelloWorld*>(screen)) {
+    if (floor) {
+        game.screen = Screen::kFloor;
+    } else if (dynamic_cast<const HelloWorld*>(screen)) {
         game.screen = Screen::kIntro;
     } else if (const auto* opening = dynamic_cast<const RQOpeningView*>(screen)) {
         game.screen = Screen::kOpening;
@@ -109,8 +111,6 @@ GameSnapshot GameSnapshot::take() {
     } else if (dynamic_cast<const RQTypeChoosingView*>(screen)) {
         game.screen = Screen::kDifficultyChoice;
         game.menu = menuOf(screen);
-    } else if (floor) {
-        game.screen = Screen::kFloor;
     } else {
         game.screen = Screen::kOther;
     }
