@@ -43,29 +43,35 @@ struct TreeWalk {
         if (auto* timer = dynamic_cast<const gv::ProgressTimer*>(node)) percent = clean(timer->getPercentage());
         const gv::Color3B& c = node->getColor();
 
-        nodes.push_back({
-            {"id", id},
-            {"parent", parent < 0 ? nlohmann::json() : nlohmann::json(parent)},
-            {"class", node->className()},
-            {"tag", node->getTag()},
-            {"z", node->getZOrder()},
-            {"x", clean(p.x)},
-            {"y", clean(p.y)},
-            {"wx", clean(world.x)},
-            {"wy", clean(world.y)},
-            {"w", clean(node->getContentSize().width)},
-            {"h", clean(node->getContentSize().height)},
-            {"sx", clean(node->getScaleX())},
-            {"sy", clean(node->getScaleY())},
-            {"visible", node->isVisible()},
-            {"opacity", node->getOpacity()},
-            {"color", {c.r, c.g, c.b}},
-            {"image", nullOr(node->imageName())},
-            {"text", text},
-            {"percent", percent},
-            {"actions", actions},
-            {"paused", node->isPaused()},
-        });
+        // Put in by name, the order the object keeps its members in, so each one goes in at
+        // the end: no search, and no list of pairs built first and converted.
+        nlohmann::json entry(nlohmann::json::value_t::object);
+        auto& fields = entry.get_ref<nlohmann::json::object_t&>();
+        const auto put = [&](const char* key, nlohmann::json value) {
+            fields.emplace_hint(fields.end(), key, std::move(value));
+        };
+        put("actions", std::move(actions));
+        put("class", node->className());
+        put("color", {c.r, c.g, c.b});
+        put("h", clean(node->getContentSize().height));
+        put("id", id);
+        put("image", nullOr(node->imageName()));
+        put("opacity", node->getOpacity());
+        put("parent", parent < 0 ? nlohmann::json() : nlohmann::json(parent));
+        put("paused", node->isPaused());
+        put("percent", std::move(percent));
+        put("sx", clean(node->getScaleX()));
+        put("sy", clean(node->getScaleY()));
+        put("tag", node->getTag());
+        put("text", std::move(text));
+        put("visible", node->isVisible());
+        put("w", clean(node->getContentSize().width));
+        put("wx", clean(world.x));
+        put("wy", clean(world.y));
+        put("x", clean(p.x));
+        put("y", clean(p.y));
+        put("z", node->getZOrder());
+        nodes.push_back(std::move(entry));
 
         nlohmann::json members = GameMembers::of(*node);
         if (members.is_object() && !members.empty()) {

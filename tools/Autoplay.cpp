@@ -214,11 +214,14 @@ struct Steak {
     bool idle() const { return steak.isActionDown && !steak.isTurnOverNow; }
 };
 
-// What lies on one assembly saucer.
+// What lies on one assembly saucer, as the snapshot has it.
 struct Saucer {
     int state = Grill::kEmpty;
-    std::vector<int> burger, hotDog;
+    const std::vector<int>* laidBurger = nullptr;
+    const std::vector<int>* laidHotDog = nullptr;
     gv::Vec2 at{};
+    const std::vector<int>& burger() const { return *laidBurger; }
+    const std::vector<int>& hotDog() const { return *laidHotDog; }
 };
 
 // One look at the floor, sorted out for deciding.
@@ -252,7 +255,7 @@ Look lookAt(const GameSnapshot::Shift& shift) {
 
     const Grill::Snapshot::Saucer* saucers[2] = {&shift.grill.hamburgContainer, &shift.grill.hotDogContainer};
     for (int i = 0; i < 2; ++i)
-        f.saucers[i] = {saucers[i]->state, saucers[i]->burger, saucers[i]->hotDog, shift.points.grill[kSaucers[i]]};
+        f.saucers[i] = {saucers[i]->state, &saucers[i]->burger, &saucers[i]->hotDog, shift.points.grill[kSaucers[i]]};
     for (int place : {Grill::kUpperSteak, Grill::kLowerSteak}) {
         const std::optional<GameSnapshot::Steak>& steak = shift.steaks[place == Grill::kUpperSteak ? 0 : 1];
         if (!steak) continue;
@@ -263,22 +266,18 @@ Look lookAt(const GameSnapshot::Shift& shift) {
     return f;
 }
 
-bool sameItems(std::vector<int> a, std::vector<int> b) {
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return a == b;
+bool sameItems(const std::vector<int>& a, const std::vector<int>& b) {
+    return a.size() == b.size() && std::is_permutation(a.begin(), a.end(), b.begin());
 }
 
 bool isPrefix(const std::vector<int>& part, const std::vector<int>& whole) {
     return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
-bool isSubset(std::vector<int> part, std::vector<int> whole) {
-    for (int item : part) {
-        auto it = std::find(whole.begin(), whole.end(), item);
-        if (it == whole.end()) return false;
-        whole.erase(it);
-    }
+// Every item of `part` in `whole`, as many times as `part` has it.
+bool isSubset(const std::vector<int>& part, const std::vector<int>& whole) {
+    for (int item : part)
+        if (std::count(part.begin(), part.end(), item) > std::count(whole.begin(), whole.end(), item)) return false;
     return true;
 }
 
@@ -308,17 +307,19 @@ const std::vector<int>& recipeOf(int dish) {
 // What a saucer is making, read from what lies on it; `wanted` breaks ties. 0: empty, -1: a
 // stack that no recipe fits (it goes into the can).
 int dishOnSaucer(const Saucer& c, const std::vector<int>& wanted) {
-    std::vector<int> fits;
+    std::array<int, kBurgerKinds + kHotDogKinds> fits{};
+    std::size_t count = 0;
     if (c.state == Grill::kBurger)
         for (int n = 1; n <= kBurgerKinds; ++n)
-            if (isPrefix(c.burger, recipeOf(n))) fits.push_back(n);
+            if (isPrefix(c.burger(), recipeOf(n))) fits[count++] = n;
     if (c.state == Grill::kHotDog)
         for (int k = 1; k <= kHotDogKinds; ++k)
-            if (isSubset(c.hotDog, recipeOf(kHotDogDish + k))) fits.push_back(kHotDogDish + k);
+            if (isSubset(c.hotDog(), recipeOf(kHotDogDish + k))) fits[count++] = kHotDogDish + k;
     if (c.state == Grill::kEmpty) return 0;
-    if (fits.empty()) return -1;
+    if (count == 0) return -1;
+    const auto end = fits.begin() + count;
     for (int dish : wanted)
-        if (std::find(fits.begin(), fits.end(), dish) != fits.end()) return dish;
+        if (std::find(fits.begin(), end, dish) != end) return dish;
     return fits.front();
 }
 
@@ -411,8 +412,8 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
                 const bool wantsBurger = !c.wanted.empty() && RQCustomer::familyOf(c.wanted.front()) == DishFamily::kBurger;
                 for (int i = 0; i < 2 && serve.kind == Step::Wait && grillFree; ++i) {
                     const Saucer& sc = f.saucers[i];
-                    const bool ready = dish < kHotDogDish ? sc.state == Grill::kBurger && sc.burger == recipeOf(dish)
-                                                          : sc.state == Grill::kHotDog && sameItems(sc.hotDog, recipeOf(dish));
+                    const bool ready = dish < kHotDogDish ? sc.state == Grill::kBurger && sc.burger() == recipeOf(dish)
+                                                          : sc.state == Grill::kHotDog && sameItems(sc.hotDog(), recipeOf(dish));
                     if (!ready || (dish > kHotDogDish && wantsBurger && onSaucer[1 - i] == c.wanted.front() &&
                                    grillSelection == kSaucers[1 - i]))
                         continue;
@@ -502,7 +503,7 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
         for (int i = 0; i < 2; ++i)
             if (target[i] > 0 && target[i] < kHotDogDish) {
                 const std::vector<int>& r = recipeOf(target[i]);
-                const std::size_t laid = f.saucers[i].burger.size();
+                const std::size_t laid = f.saucers[i].burger().size();
                 steaksNeeded += static_cast<int>(std::count(r.begin() + std::min(laid, r.size()), r.end(), Grill::kDoneSteak));
             }
         for (int dish : uncovered)
@@ -523,7 +524,7 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
         int sausagesNeeded = 0;
         for (int i = 0; i < 2; ++i)
             if (target[i] > kHotDogDish) {
-                const std::vector<int>& items = f.saucers[i].hotDog;
+                const std::vector<int>& items = f.saucers[i].hotDog();
                 sausagesNeeded += std::find(items.begin(), items.end(), Grill::kSausage) == items.end();
             }
         if (sausagesNeeded > 0 && grill.sausages == 0) offer(Step::tap(at.sausageContainer, Floor::kGrill, 3));
@@ -540,11 +541,11 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
             const Saucer& sc = f.saucers[i];
             int next = 0;
             if (target[i] < kHotDogDish) {
-                const std::vector<int>& laid = sc.burger;
+                const std::vector<int>& laid = sc.burger();
                 const std::vector<int>& r = recipeOf(target[i]);
                 if (laid.size() < r.size()) next = r[laid.size()];
             } else {
-                const std::vector<int>& items = sc.hotDog;
+                const std::vector<int>& items = sc.hotDog();
                 auto missing = [&](int code) {
                     const std::vector<int>& r = recipeOf(target[i]);
                     return std::find(r.begin(), r.end(), code) != r.end() &&

@@ -111,8 +111,14 @@ void LedgerAudit::beforeStep() {
         stepsSinceAttempt_ = 0;
         readStart();
     }
-    const std::tm now = gv::Clock::instance().localNow();
-    stepDay_ = {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday};
+    // The clock moves a second every 60 frames: the local day is worked out once a second.
+    const std::time_t second = gv::Clock::instance().now();
+    if (!stepDayKnown_ || second != stepDaySecond_) {
+        const std::tm now = gv::Clock::localTime(second);
+        stepDay_ = {now.tm_year + 1900, now.tm_mon + 1, now.tm_mday};
+        stepDaySecond_ = second;
+        stepDayKnown_ = true;
+    }
     if (seen_.empty() || !(*seen_.rbegin() == stepDay_)) seen_.insert(stepDay_);
 }
 

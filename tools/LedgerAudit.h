@@ -1,6 +1,7 @@
 #pragma once
 #include <compare>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <set>
@@ -57,6 +58,8 @@ private:
     bool readStart();
 
     Day stepDay_;
+    std::time_t stepDaySecond_ = 0;  // the clock's second stepDay_ was read at
+    bool stepDayKnown_ = false;
     std::set<Day> seen_;  // every day the clock has shown
     std::map<Day, int> booked_;
     std::map<Day, std::int64_t> startMoney_;

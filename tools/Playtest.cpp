@@ -1,13 +1,25 @@
 #include "Playtest.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "Dump.h"
 #include "LedgerAudit.h"
 
+namespace {
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
 int Playtest::run(GameSession& session, std::FILE* dumps) const {
+    const bool profiling = std::getenv("GV_AUTOPLAY_PROFILE") != nullptr;
     int code = 0;
+    double checkMs = 0;
     if (monkey) code = Monkey(*monkey, session).run();
     if (code == 0 && autoplaySeconds) {
         // Each booking is printed as it returns, so a run killed at any moment says which
@@ -22,6 +34,7 @@ int Playtest::run(GameSession& session, std::FILE* dumps) const {
             std::fprintf(stderr, "grillvane: collecting %d at table %d\n", amount, table);
         };
         bot.play(static_cast<std::uint64_t>(*autoplaySeconds * 60.0 + 0.5));
+        const auto checkStart = std::chrono::steady_clock::now();
         audit.settle();  // the last bookings' syncs, so the summary counts them
         const Autoplay::Stats& s = bot.stats();
         std::fprintf(stderr, "grillvane: autoplay: %d shifts ended, %d dishes served, %d collections, %d booked, "
@@ -34,9 +47,14 @@ int Playtest::run(GameSession& session, std::FILE* dumps) const {
             std::fprintf(stderr, "grillvane: autoplay: the books were not checked: %s\n",
                          audit.uncheckedBecause().c_str());
         }
+        checkMs = msSince(checkStart);
     }
+    const auto dumpStart = std::chrono::steady_clock::now();
     const std::string line = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fprintf(dumps, "%s\n", line.c_str());
     std::fflush(dumps);
+    if (profiling && autoplaySeconds)
+        std::fprintf(stderr, "grillvane: autoplay time after play: settling and checking the books %.1f ms, closing dump %.1f ms\n",
+                     checkMs, msSince(dumpStart));
     return code;
 }

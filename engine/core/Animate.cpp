@@ -28,24 +28,24 @@ void Animate::startWithTarget(Node* t) {
     lastFrame_ = -1;
     if (original_) original_->release();
     original_ = nullptr;
-    auto* sprite = dynamic_cast<Sprite*>(t);
-    if (!sprite) return;
-    original_ = sprite->displayFrame();
+    sprite_ = dynamic_cast<Sprite*>(t);
+    if (!sprite_) return;
+    original_ = sprite_->displayFrame();
     if (original_) original_->retain();
     // The first frame shows at once, so every frame is on screen for the same time.
     update(0);
 }
 
 void Animate::stop() {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
-    if (sprite && animation_->restoreOriginalFrame() && original_) sprite->setDisplayFrame(original_);
+    if (sprite_ && animation_->restoreOriginalFrame() && original_) sprite_->setDisplayFrame(original_);
     if (original_) original_->release();
     original_ = nullptr;
+    sprite_ = nullptr;
     FiniteTimeAction::stop();
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    Sprite* sprite = sprite_;
     const auto& frames = animation_->frames();
     if (!sprite || frames.empty()) return;
     if (t >= 1 && animation_->restoreOriginalFrame() && original_) {

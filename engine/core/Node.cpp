@@ -121,11 +121,20 @@ Node* Node::getChildByTag(int tag) const {
 // --- geometry -----------------------------------------------------------------------------
 
 Affine Node::nodeToParentTransform() const {
+    if (!transformDirty_) return toParent_;
+    // Most nodes are neither rotated nor skewed: their sine, cosine and tangent are those of
+    // 0 (Trig gives exactly 1 and 0 for either zero), so the trigonometry is skipped.
+    const bool turned = rotation_ != 0 || skewX_ != 0 || skewY_ != 0;
+    float cr = 1, sr = 0, kx = 0, ky = 0;
+    if (turned) {
+        const float rot = radians(rotation_);
+        cr = Trig::cos(rot);
+        sr = Trig::sin(rot);
+        kx = Trig::tan(radians(skewX_));
+        ky = Trig::tan(radians(skewY_));
+    }
     const Vec2 pivot{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     // Scale, then skew, then rotate clockwise (y is up), all about the pivot.
-    const float rot = radians(rotation_);
-    const float cr = Trig::cos(rot), sr = Trig::sin(rot);
-    const float kx = Trig::tan(radians(skewX_)), ky = Trig::tan(radians(skewY_));
     // skew matrix [[1, kx], [ky, 1]] times scale diag(sx, sy)
     const float m00 = scaleX_, m01 = kx * scaleY_, m10 = ky * scaleX_, m11 = scaleY_;
     // rotation [[cr, sr], [-sr, cr]] times the above
@@ -137,6 +146,8 @@ Affine Node::nodeToParentTransform() const {
     const Vec2 origin = ignoreAnchor_ ? position_ + pivot : position_;
     t.tx = origin.x - (t.a * pivot.x + t.c * pivot.y);
     t.ty = origin.y - (t.b * pivot.x + t.d * pivot.y);
+    toParent_ = t;
+    transformDirty_ = false;
     return t;
 }
 

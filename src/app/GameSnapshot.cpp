@@ -1,5 +1,8 @@
 #include "app/GameSnapshot.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 #include "app/HelloWorld.h"
 #include "gv/Engine.h"
 #include "screens/RQGameMenu.h"
@@ -10,10 +13,19 @@
 
 namespace {
 
+// The bot takes a snapshot before every step and a floor has dozens of children: a class with
+// no subclasses is recognised by its exact type, without a dynamic_cast's walk up the child's
+// ancestry.
+template <class Class>
+const Class* exactly(const gv::Node* node) {
+    static_assert(std::is_final_v<Class>);
+    return typeid(*node) == typeid(Class) ? static_cast<const Class*>(node) : nullptr;
+}
+
 template <class... Classes>
 bool anyChildIs(const gv::Node* node) {
     for (const gv::Node* child : node->getChildren())
-        if ((dynamic_cast<const Classes*>(child) || ...)) return true;
+        if ((exactly<Classes>(child) || ...)) return true;
     return false;
 }
 
@@ -41,7 +53,7 @@ GameSnapshot::Shift shiftOf(const RQGameViewLayer& floor, const gv::Scene& scene
     s.covered =
         anyChildIs<RQGameOver, RQGameMenu, RQGameHelpView>(&scene) || anyChildIs<RQGameOver, RQGameMenu>(&floor);
     for (const gv::Node* child : floor.getChildren())
-        if (const auto* customer = dynamic_cast<const RQCustomer*>(child))
+        if (const auto* customer = exactly<RQCustomer>(child))
             s.customers.push_back({child->getTag(), customer->snapshot()});
 
     const Grill* grill = floor.getGrillStation();
@@ -84,7 +96,9 @@ GameSnapshot GameSnapshot::take() {
     if (floor) game.shift = shiftOf(*floor, *scene);
     if (transition || director.getNextScene()) return game;
 
-    if (dynamic_cast<const HelloWorld*>(screen)) {
+    if (floor) {
+        game.screen = Screen::kFloor;
+    } else if (dynamic_cast<const HelloWorld*>(screen)) {
         game.screen = Screen::kIntro;
     } else if (const auto* opening = dynamic_cast<const RQOpeningView*>(screen)) {
         game.screen = Screen::kOpening;
@@ -93,8 +107,6 @@ GameSnapshot GameSnapshot::take() {
     } else if (const auto* choosing = dynamic_cast<const RQChoosingView*>(screen)) {
         game.screen = choosing->getList() == RQChoosingView::List::kMode ? Screen::kModeChoice : Screen::kDifficultyChoice;
         game.menu = menuOf(screen);
-    } else if (floor) {
-        game.screen = Screen::kFloor;
     } else {
         game.screen = Screen::kOther;
     }

@@ -20,7 +20,7 @@ class Sprite;
 //
 // Dishes are OrderNo codes 1..14: 1-4 burgers, 5 soda, 6 juice, 7 coffee, 8 fries,
 // 9-11 desserts, 12-14 hot dogs.
-class RQCustomer : public gv::Layer {
+class RQCustomer final : public gv::Layer {
 public:
     // The mood timeline, one row per portrait kind: frameList[k][0] is the number of steps
     // (99), frameList[k][i] the frame shown at step i; frameTimeList[k][i - 1] how long step i

@@ -10,7 +10,7 @@ class RQGameViewLayer;
 // switches, plain sprites found by their tags. It is made for a floor, which adds it, pauses
 // itself and hands its back key over to the menu; continue (button or back key) gives both
 // back. Help lays the tutorial over the menu, by the run's ScreenHost.
-class RQGameMenu : public gv::ColorLayer {
+class RQGameMenu final : public gv::ColorLayer {
 public:
     enum ButtonTag {
         kContinueTag = 1,

@@ -10,7 +10,7 @@
 // by dish group and the shift's net, each valued at the price the floor charged. Two areas
 // lead on, to the mode choice or straight to a new shift. It stores nothing: the floor booked
 // every payment and charge as it happened.
-class RQGameOver : public gv::Layer {
+class RQGameOver final : public gv::Layer {
 public:
     static constexpr int kShownWasteKinds = 5;  // the burger materials; hot-dog waste is in the net
     // Touch areas in the design space, edges included.

@@ -25,7 +25,7 @@ class RQGameViewHamburgLayer;
 // next one when the finger's move ends; the player can only leave, by the return button or the
 // back key. Opened as a scene of its own from the opening view (formerViewTag 0) or by the
 // pause menu over a paused shift (formerViewTag 1), which decides where leaving goes.
-class RQGameHelpView : public gv::Layer {
+class RQGameHelpView final : public gv::Layer {
 public:
     // Finger speeds, points per second.
     static constexpr float kNormalSpeed = 150;

@@ -4,6 +4,7 @@
 
 namespace gv {
 
+class Sprite;
 class SpriteFrame;
 
 // Plays an Animation on a Sprite target.
@@ -19,6 +20,7 @@ protected:
     explicit Animate(Animation* a);
     Animation* animation_;  // retained
     SpriteFrame* original_ = nullptr;  // retained while running
+    Sprite* sprite_ = nullptr;  // the target while running, when it is a sprite
     int lastFrame_ = -1;
 };
 

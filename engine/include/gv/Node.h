@@ -53,34 +53,35 @@ public:
 
     // --- geometry ----------------------------------------------------------------------
     const Vec2& getPosition() const { return position_; }
-    void setPosition(const Vec2& p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(const Vec2& p) { position_ = p; transformDirty_ = true; }
+    void setPosition(float x, float y) { setPosition({x, y}); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     const Vec2& getAnchorPoint() const { return anchor_; }
-    void setAnchorPoint(const Vec2& a) { anchor_ = a; }
+    void setAnchorPoint(const Vec2& a) { anchor_ = a; transformDirty_ = true; }
     const Size& getContentSize() const { return contentSize_; }
-    virtual void setContentSize(const Size& s) { contentSize_ = s; }
+    virtual void setContentSize(const Size& s) { contentSize_ = s; transformDirty_ = true; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     float getScale() const { return scaleX_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; transformDirty_ = true; }
+    void setScaleX(float s) { scaleX_ = s; transformDirty_ = true; }
+    void setScaleY(float s) { scaleY_ = s; transformDirty_ = true; }
     float getRotation() const { return rotation_; }  // degrees, clockwise as seen
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { rotation_ = degrees; transformDirty_ = true; }
     // Skew in degrees, used by the orbit-camera flip to fake a 3D turn in 2D.
     float getSkewX() const { return skewX_; }
-    void setSkewX(float d) { skewX_ = d; }
+    void setSkewX(float d) { skewX_ = d; transformDirty_ = true; }
     float getSkewY() const { return skewY_; }
-    void setSkewY(float d) { skewY_ = d; }
+    void setSkewY(float d) { skewY_ = d; transformDirty_ = true; }
 
     // Rectangle of the content, transformed into the parent's space (axis-aligned bounds).
     Rect boundingBox() const;
     // Layers and scenes are placed by their bottom-left corner whatever their anchor; the
     // anchor then only names the pivot of scale and rotation.
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
-    void ignoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+    void ignoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; transformDirty_ = true; }
+    // Kept from one call to the next until one of the members above changes.
     Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -166,6 +167,8 @@ private:
     Vec2 anchor_{0.5f, 0.5f};
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;
+    mutable Affine toParent_;
+    mutable bool transformDirty_ = true;
     bool visible_ = true;
     bool running_ = false;
     bool ignoreAnchor_ = false;

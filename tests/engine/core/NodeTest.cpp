@@ -218,6 +218,74 @@ TEST(NodeGeometry, WorldAndNodeSpaceRoundTrip) {
     expectNear(plain->convertToNodeSpace({100, 100}), {5, 5});
 }
 
+// A node keeps its transform between calls: every change of what places it must show in the
+// next one, exactly as on a node that had the change from the start.
+TEST(NodeGeometry, ATransformReadBeforeAChangeFollowsIt) {
+    gvtest::TestEnv env;
+    struct Case {
+        const char* what;
+        void (*change)(Node*);
+        bool movesIt = true;
+    } cases[] = {
+        {"position", [](Node* n) { n->setPosition(31, -7); }},
+        {"position x y", [](Node* n) { n->setPosition({-2.5f, 90}); }},
+        {"anchor", [](Node* n) { n->setAnchorPoint({0.2f, 1}); }},
+        {"content size", [](Node* n) { n->setContentSize({64, 12}); }},
+        {"scale", [](Node* n) { n->setScale(1.75f); }},
+        {"scale x", [](Node* n) { n->setScaleX(-1); }},
+        {"scale y", [](Node* n) { n->setScaleY(0.5f); }},
+        {"rotation", [](Node* n) { n->setRotation(33); }},
+        {"rotation back to rest", [](Node* n) { n->setRotation(33); n->nodeToParentTransform(); n->setRotation(0); }, false},
+        {"skew x", [](Node* n) { n->setSkewX(12); }},
+        {"skew y", [](Node* n) { n->setSkewY(-20); }},
+        {"placed by its corner", [](Node* n) { n->ignoreAnchorPointForPosition(true); }},
+    };
+    const auto placed = [] {
+        Node* n = Node::create();
+        n->setContentSize({40, 20});
+        n->setPosition(100, 50);
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* read = placed();
+        const Affine before = read->nodeToParentTransform();
+        c.change(read);
+        Node* fresh = placed();
+        c.change(fresh);
+        const Affine after = read->nodeToParentTransform(), expected = fresh->nodeToParentTransform();
+        const bool same = after.a == before.a && after.b == before.b && after.c == before.c &&
+                          after.d == before.d && after.tx == before.tx && after.ty == before.ty;
+        EXPECT_EQ(same, !c.movesIt);
+        EXPECT_EQ(after.a, expected.a);
+        EXPECT_EQ(after.b, expected.b);
+        EXPECT_EQ(after.c, expected.c);
+        EXPECT_EQ(after.d, expected.d);
+        EXPECT_EQ(after.tx, expected.tx);
+        EXPECT_EQ(after.ty, expected.ty);
+    }
+}
+
+TEST(NodeGeometry, AChildFollowsItsParentAndANewParent) {
+    gvtest::TestEnv env;
+    Node* first = Node::create();
+    first->setPosition(100, 0);
+    Node* second = Node::create();
+    second->setPosition(0, 200);
+    Node* child = Node::create();
+    first->addChild(child);
+    expectNear(child->convertToWorldSpace({0, 0}), {100, 0});
+    first->setPosition(150, 0);
+    expectNear(child->convertToWorldSpace({0, 0}), {150, 0});
+    first->setRotation(90);  // clockwise: the child's x runs down the screen
+    expectNear(child->convertToWorldSpace({10, 0}), {150, -10});
+    child->retain();
+    child->removeFromParent();
+    second->addChild(child);
+    child->release();
+    expectNear(child->convertToWorldSpace({0, 0}), {0, 200});
+}
+
 TEST(NodeGeometry, LayersArePlacedByTheirCornerWhateverTheAnchor) {
     gvtest::TestEnv env;
     Layer* layer = Layer::create();

@@ -47,6 +47,12 @@ TEST(Trig, ExactAtTheRestAnglesAndNaNBeyondTheNumbers) {
     EXPECT_EQ(Trig::sin(0.0f), 0.0f);
     EXPECT_EQ(Trig::cos(0.0f), 1.0f);
     EXPECT_EQ(Trig::tan(0.0f), 0.0f);
+    // An unturned node skips the trigonometry and takes these: either zero gives +0 and 1.
+    for (float zero : {0.0f, -0.0f}) {
+        EXPECT_FALSE(std::signbit(Trig::sin(zero)));
+        EXPECT_FALSE(std::signbit(Trig::tan(zero)));
+        EXPECT_EQ(Trig::cos(zero), 1.0f);
+    }
     EXPECT_EQ(Trig::cos(std::numbers::pi_v<float>), -1.0f);
     EXPECT_TRUE(std::isnan(Trig::sin(INFINITY)));
     EXPECT_TRUE(std::isnan(Trig::cos(-INFINITY)));
