@@ -6,6 +6,7 @@
 //   gv_art_gen board RESDIR SHOTSDIR OUTFILE [SCALE]   (screenshots and the dishes at bubble
 //                                                      size, drawn at scale 1, 2 or 3)
 //   gv_art_gen icons OUTDIR                    (the game's icon at every size it ships in)
+//   gv_art_gen screenshot SHOT OUTFILE         (a runner's screenshot framed for software centres)
 #include <sched.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "PictureBook.h"
 #include "ScreenBoard.h"
 #include "SoundBook.h"
+#include "StoreScreenshot.h"
 
 namespace {
 
@@ -175,8 +177,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gv_art_gen: cannot write %s\n", argv[4]);
             return 1;
         }
+        if (command == "screenshot" && argc == 4) {
+            if (gvart::StoreScreenshot::write(argv[2], argv[3])) return 0;
+            std::fprintf(stderr, "gv_art_gen: cannot frame %s into %s\n", argv[2], argv[3]);
+            return 1;
+        }
         std::fprintf(stderr, "usage: gv_art_gen render PICTURES SOUNDS OUTDIR | sheet PICTURES RESDIR OUTFILE | board RESDIR "
-                             "SHOTSDIR OUTFILE [SCALE] | icons OUTDIR\n");
+                             "SHOTSDIR OUTFILE [SCALE] | icons OUTDIR | screenshot SHOT OUTFILE\n");
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gv_art_gen: %s\n", e.what());

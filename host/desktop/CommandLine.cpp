@@ -23,10 +23,13 @@ const char* CommandLine::usage() {
            "       grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-] [--demo]\n"
            "                 [--autoplay S [--autoplay-mode M] [--autoplay-type T]] [--monkey N [--seed S]]\n"
            "                 [--renderer auto|gl|software]\n"
+           "       grillvane --help | --version\n"
            "Headless commands, one a line ('#' starts a comment): date YYYY-MM-DD [HH:MM:SS], seed N, launch,\n"
            "  wait S, frames N, tap X Y, down X Y, move X Y, up X Y, swipe X1 Y1 X2 Y2, back,\n"
            "  background, foreground, dump, screenshot FILE.png, quit\n";
 }
+
+std::string CommandLine::versionLine() { return std::string("grillvane ") + GV_VERSION; }
 
 std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string& error) {
     CommandLine options;
@@ -58,6 +61,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
         if (flag == "--headless") { if (!noValue()) return std::nullopt; options.headless = true; }
         else if (flag == "--demo") { if (!noValue()) return std::nullopt; options.demo = true; }
         else if (flag == "--help" || flag == "-h") { options.help = true; }
+        else if (flag == "--version") { if (!noValue()) return std::nullopt; options.version = true; }
         else if (flag == "--data-dir" || flag == "--res-dir" || flag == "--override-dir" || flag == "--script" ||
                  flag == "--record") {
             auto v = value();
@@ -87,6 +91,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             if (flag == "--width") options.width = static_cast<int>(number);
             else if (flag == "--height") options.height = static_cast<int>(number);
             else options.maxFrames = number;
+            if (flag != "--frames") options.sizeGiven = true;
         } else if (flag == "--autoplay") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -120,7 +125,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             return std::nullopt;
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (options.headless && options.dataDir.empty()) {
         error = "--headless needs --data-dir DIR (the run's own folder for User.db and preferences)";
         return std::nullopt;
@@ -140,7 +145,7 @@ std::string CommandLine::findResources() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    for (const auto& candidate : {exe.parent_path() / "res", exe.parent_path() / ".." / "share" / "grillvane" / "res"})
+    for (const auto& candidate : {exe.parent_path() / "res", exe.parent_path() / GV_RESOURCES_FROM_PROGRAM})
         if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec).string();
     return {};
 }

@@ -8,18 +8,21 @@
 //   grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-]
 //             [--autoplay S [--autoplay-mode M] [--autoplay-type T]] [--monkey N [--seed S]]
 //   either: [--renderer auto|gl|software]
+//   grillvane --help | --version
 // --demo runs the engine's demo scene instead of the game. Flags take their value as the
 // next word or after '=' (--data-dir=/tmp/x).
 struct CommandLine {
     bool headless = false;
     bool demo = false;
     bool help = false;
+    bool version = false;
     std::string dataDir;      // empty: the player's data folder (window only)
     std::string resDir;       // empty: found beside the executable
     std::string overrideDir;  // empty: none
     std::string script = "-";
     std::string record;       // window only
     int width = 800, height = 480;
+    bool sizeGiven = false;  // --width or --height: the window's size at start, whatever the last run left
     // "auto", "gl" or "software"; empty: the default (the window auto, headless software, so
     // screenshots stay the same wherever they are taken unless GL is asked for).
     std::string renderer;
@@ -36,7 +39,9 @@ struct CommandLine {
     // holding a control byte.
     static std::optional<CommandLine> parse(int argc, char** argv, std::string& error);
     static const char* usage();
-    // res/ beside the executable, else ../share/grillvane/res; empty when neither exists.
+    // "grillvane VERSION", the line --version prints.
+    static std::string versionLine();
+    // res/ beside the executable (a build), else where the install put it; empty when neither exists.
     static std::string findResources();
     // $XDG_DATA_HOME/grillvane or ~/.local/share/grillvane.
     static std::string defaultDataDir();

@@ -9,7 +9,7 @@ std::string ProgramModule::find(const std::string& fileName) {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    for (const auto& candidate : {exe.parent_path() / fileName, exe.parent_path() / ".." / "lib" / "grillvane" / fileName})
+    for (const auto& candidate : {exe.parent_path() / fileName, exe.parent_path() / GV_MODULES_FROM_PROGRAM / fileName})
         if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
     return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-// A module of the program's own (a shared object beside it, else in ../lib/grillvane), loaded
+// A module of the program's own (a shared object beside it, else where the install put it), loaded
 // only when the run needs what it holds: the window, or the offscreen renderers. Its symbols
 // stay its own; what it needs of the engine and the game comes from the program. Once loaded
 // it stays loaded to the end (SDL registers exit handlers of its own).

@@ -15,6 +15,8 @@
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
 #include "ShareSaver.h"
+#include "WindowIcon.h"
+#include "WindowPlacer.h"
 #include "gv/DrawList.h"
 #include "gv/Engine.h"
 
@@ -36,6 +38,10 @@ constexpr int kLeavingStatus = 0;
 }  // namespace
 
 int runWindow(const WindowOptions& options) {
+    // A click on a window that is not focused both focuses it and reaches the game: the
+    // player's first tap is never lost.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    WindowPlacer placer(options);
     std::unique_ptr<gv::AudioBackend> sound = gv::SdlAudio::open();
     const gv::Size design{static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)};
     gv::RendererChoice::Mode mode = gv::RendererChoice::Mode::Auto;
@@ -54,7 +60,7 @@ int runWindow(const WindowOptions& options) {
     std::unique_ptr<gv::SdlWindow> window;
     std::unique_ptr<gv::Gles2Renderer> gl;
     if (choice.gl) {
-        window = gv::SdlWindow::open(kTitle, options.width, options.height, design, true);
+        window = gv::SdlWindow::open(kTitle, placer.width(), placer.height(), design, true);
         if (window) {
             const gv::SdlWindowLetterbox::PixelRect place = window->letterbox().game();
             gl = std::make_unique<gv::Gles2Renderer>(place.w, place.h);
@@ -65,12 +71,14 @@ int runWindow(const WindowOptions& options) {
             choice = gv::RendererChoice::decide(gv::RendererChoice::Mode::Gl, {}, "the window's GL ES 2 context does not draw");
         }
     }
-    if (!window) window = gv::SdlWindow::open(kTitle, options.width, options.height, design);
+    if (!window) window = gv::SdlWindow::open(kTitle, placer.width(), placer.height(), design);
     if (!window) {
         sound.reset();
         SDL_Quit();
         return 1;
     }
+    WindowIcon::set(window->sdlWindow());
+    placer.apply(window->sdlWindow());
     gv::Renderer& renderer = gl ? static_cast<gv::Renderer&>(*gl) : *window->softwareRenderer();
     gv::log("%s", choice.reason.c_str());
 
@@ -145,6 +153,7 @@ int runWindow(const WindowOptions& options) {
     };
     while (running) {
         window->pollEvents(handlers);
+        placer.follow(window->sdlWindow());
         if (playerLeaving()) {
             gv::log("Window: the player is leaving the game: closing");
             running = false;
@@ -213,6 +222,10 @@ int runWindow(const WindowOptions& options) {
 
     gv::log("Window: %lu frames run, %lu drawn, %lu shown again", framesRun, framesDrawn, framesRepainted);
     if (options.onQuit) options.onQuit();
+    // The window's place is the host's, not the game's: kept after the recording's last dump,
+    // which a replay without a window must match.
+    placer.store();
+    gv::PreferenceStore::instance().flush();
     share.close();
     shown = gv::DrawList(design);  // lets go of the pictures before the renderer that drew them goes
     next = gv::DrawList(design);

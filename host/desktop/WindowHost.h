@@ -20,9 +20,11 @@ struct WindowOptions {
     // Called once when the window closes, before the engine is torn down: flush the
     // preferences and close the database here.
     std::function<void()> onQuit;
-    // Window size in pixels at start (the design space fills it whatever the size).
+    // Window size in pixels at start (the design space fills it whatever the size): with
+    // `sizeGiven` this one, else the one the last run left (and its place and full screen).
     int width = 800;
     int height = 480;
+    bool sizeGiven = false;
     // "auto", "gl" or "software" (empty: auto): GL ES 2 where the driver is a graphics device.
     std::string renderer;
     // Stop after this many frames (0 = run until closed); used by measurements.

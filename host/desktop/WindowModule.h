@@ -8,7 +8,7 @@
 // neither maps nor initialises the window's and the sound's libraries.
 class WindowModule {
 public:
-    // The module's file: beside the program, else ../lib/grillvane; empty when neither exists.
+    // The module's file: beside the program, else where the install put it; empty when neither exists.
     static std::string find();
     // Loads the module and runs the window; 1 (and one line on stderr) when it cannot load.
     static int run(const WindowOptions& options);

@@ -81,6 +81,7 @@ int runInWindow(GameSession& game, const CommandLine& options) {
     window.game = &game;
     window.width = options.width;
     window.height = options.height;
+    window.sizeGiven = options.sizeGiven;
     window.maxFrames = options.maxFrames;
     window.renderer = options.renderer;
 
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
     if (options.monkeyEvents) playtest.monkey = Monkey::Options{*options.monkeyEvents, options.monkeySeed};
     if (options.help) {
         std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", CommandLine::versionLine().c_str());
         return 0;
     }
     if (options.demo && !options.headless) return fail(2, "--demo runs headless only");

@@ -1,10 +1,11 @@
 #!/bin/sh
 # The game as a desktop gets it. "stage": installed with cmake --install into a staging root
 # (DESTDIR, prefix /usr, as a package build does) and into a prefix of its own (as /usr/local
-# is); "deb": packed by cpack into a .deb and unpacked. Each time the menu entry, the icons and
-# the AppStream entry must be in their places and valid, and the installed program must play a
-# shift, take a screenshot and open its window (under Xvfb) from there alone: its resources and
-# its modules found beside it.
+# is); "deb": packed by cpack into a .deb and unpacked. Each time the program (in games/, as
+# Debian lays out a game), the menu entry, the icons, the AppStream entry and the screenshots it
+# names, the manual page and the copyright must be in their places and valid, and the installed
+# program must play a shift, take a screenshot and open its window (under Xvfb, with its icon)
+# from there alone: its resources, its modules and its icon found from where it is.
 # Usage: install_test.sh stage CMAKE BUILD_DIR | deb CPACK BUILD_DIR
 set -eu
 mode=$1 tool=$2 build=$3
@@ -27,12 +28,22 @@ png_size() {
 # Everything under one installed prefix.
 check_prefix() {
     prefix=$1
-    for file in bin/grillvane lib/grillvane/libgrillvane_window.so lib/grillvane/libgrillvane_offscreen.so \
-        share/grillvane/res/pictures.json share/grillvane/res/RQOpeningViewBk.png share/applications/grillvane.desktop \
-        share/metainfo/com.corvellum.grillvane.metainfo.xml; do
+    program="$prefix/games/grillvane"
+    for file in games/grillvane lib/games/grillvane/libgrillvane_window.so lib/games/grillvane/libgrillvane_offscreen.so \
+        share/games/grillvane/res/pictures.json share/games/grillvane/res/RQOpeningViewBk.png \
+        share/applications/grillvane.desktop share/metainfo/com.corvellum.grillvane.metainfo.xml \
+        share/man/man6/grillvane.6.gz share/doc/grillvane/copyright; do
         test -f "$prefix/$file" || fail "$prefix/$file is not installed"
     done
-    test -x "$prefix/bin/grillvane" || fail "$prefix/bin/grillvane is not executable"
+    test -x "$program" || fail "$program is not executable"
+    version=$("$program" --version) || fail "$program --version failed"
+    case "$version" in
+    "grillvane "[0-9]*.[0-9]*.[0-9]*) ;;
+    *) fail "$program --version printed \"$version\"" ;;
+    esac
+    zcat "$prefix/share/man/man6/grillvane.6.gz" | grep -q '^\.TH GRILLVANE 6 ' || fail "no grillvane(6) manual page"
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+        "$prefix/share/doc/grillvane/copyright" || fail "the copyright file is not machine-readable"
     for size in 16 32 48 64 128 192 256 512; do
         icon="$prefix/share/icons/hicolor/${size}x${size}/apps/grillvane.png"
         test -f "$icon" || fail "no $size px icon at $icon"
@@ -51,11 +62,18 @@ check_prefix() {
     }
     grep -q '<launchable type="desktop-id">grillvane.desktop</launchable>' "$metainfo" ||
         fail "$metainfo does not launch the installed menu entry"
+    shots=$(sed -n 's|.*<image[^>]*>.*/\([^/<]*\)</image>.*|\1|p' "$metainfo")
+    test -n "$shots" || fail "$metainfo names no screenshot"
+    for shot in $shots; do
+        file="$prefix/share/games/grillvane/screenshots/$shot"
+        test -f "$file" || fail "the screenshot $shot that $metainfo names is not installed"
+        test "$(png_size "$file")" = 1600x900 || fail "$file is $(png_size "$file"), not 1600x900"
+    done
 
     # Played from somewhere else, with nothing but the installed files.
     data="$work/data-$(basename "$prefix")"
     printf 'date 2026-03-10 09:30:00\nseed 7\nlaunch\ntap 400 240\nwait 2\nscreenshot %s\n' "$work/shot.png" >"$work/shot.gvs"
-    (cd "$work" && "$prefix/bin/grillvane" --headless --data-dir "$data" --script "$work/shot.gvs" --autoplay 200 \
+    (cd "$work" && "$program" --headless --data-dir "$data" --script "$work/shot.gvs" --autoplay 200 \
         --autoplay-mode 1 >"$work/dump" 2>"$work/play.log") || {
         cat "$work/play.log" >&2
         fail "the program installed in $prefix did not play a shift"
@@ -76,12 +94,13 @@ check_prefix() {
         read -r display <"$work/display" || display=
         test -n "$display" || { kill "$xvfb" 2>/dev/null; fail "Xvfb did not start"; }
         shown=0
-        (cd "$work" && DISPLAY=":$display" SDL_AUDIODRIVER=dummy timeout -k 5 60 "$prefix/bin/grillvane" \
+        (cd "$work" && DISPLAY=":$display" SDL_AUDIODRIVER=dummy timeout -k 5 60 "$program" \
             --data-dir "$data" --renderer software --frames 30 >/dev/null 2>"$work/window.log") || shown=$?
         kill "$xvfb" 2>/dev/null
         wait "$xvfb" 2>/dev/null || true
         test "$shown" = 0 && grep -q "Window: first frame drawn" "$work/window.log" ||
             { cat "$work/window.log" >&2; fail "the program installed in $prefix opened no window"; }
+        if grep "Window: no icon" "$work/window.log" >&2; then fail "the window of the program installed in $prefix has no icon"; fi
     fi
 }
 
@@ -106,6 +125,7 @@ deb)
     test $# -eq 1 && test -f "$1" || fail "cpack made no single .deb: $*"
     deb=$1
     test "$(dpkg-deb -f "$deb" Package)" = grillvane || fail "the package is not called grillvane"
+    packaged=$(dpkg-deb -f "$deb" Version)
     depends=$(dpkg-deb -f "$deb" Depends)
     # The program's libraries, both modules' (window, sound, GL) and the faces the text is drawn with.
     for package in libsqlite3-0 libpng16-16 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libegl1 libgles2 libstdc++6 \
@@ -114,6 +134,8 @@ deb)
     done
     dpkg-deb -x "$deb" "$work/unpacked"
     check_prefix "$work/unpacked/usr"
+    test "$version" = "grillvane $packaged" || fail "the program says \"$version\", the package is $packaged"
+    test -f "$work/unpacked/usr/share/doc/grillvane/changelog.gz" || fail "the package has no changelog"
     ;;
 *)
     fail "unknown mode $mode"

@@ -40,6 +40,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool isGl() const { return gl_ != nullptr; }
+    // For what the host sets on the window itself (its icon, size limits and place).
+    SDL_Window* sdlWindow() const { return window_; }
     // Without GL: the renderer on the window's surface, placed on the game's rectangle.
     SdlRenderer* softwareRenderer() { return software_.get(); }
     // Shows what was drawn: the software renderer's surface handed to the window system, or

@@ -178,11 +178,30 @@ TEST(RunnerCommands, QuitEndsTheRunAndPreferencesAreKept) {
 
 TEST(RunnerCommands, HelpAndFlags) {
     TempDir dir;
-    RunResult help = GrillvaneRun::run({GrillvaneRun::program(), "--help"}, "");
-    EXPECT_EQ(help.exitCode, 0);
+    // Asked what it is, the program answers on stdout and exits 0, whatever else it is told.
+    struct Ask { std::vector<std::string> args; std::string says; bool whole; };
+    const std::string version = std::string("grillvane ") + GV_PROJECT_VERSION + "\n";
+    const std::vector<Ask> asks = {
+        {{"--help"}, "usage: grillvane", false},
+        {{"-h"}, "grillvane --help | --version", false},
+        {{"--version"}, version, true},
+        {{"--headless", "--version"}, version, true},  // no --data-dir needed to say it
+        {{"--version", "--width", "1200"}, version, true},
+    };
+    for (const Ask& a : asks) {
+        std::vector<std::string> args = {GrillvaneRun::program()};
+        args.insert(args.end(), a.args.begin(), a.args.end());
+        ChildProcess child(args);
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.wait(), 0) << a.args[0] << ": " << child.err();
+        if (a.whole) EXPECT_EQ(child.out(), a.says);
+        else EXPECT_NE(child.out().find(a.says), std::string::npos) << child.out();
+        EXPECT_EQ(child.err(), "");
+    }
 
     struct Case { std::vector<std::string> args; const char* says; };
     const std::vector<Case> bad = {
+        {{"--version=2"}, "--version takes no value"},
         {{"--headless"}, "--data-dir"},
         {{"--headless", "--data-dir"}, "needs a value"},
         {{"--bogus"}, "unknown flag"},
