@@ -39,7 +39,7 @@ constexpr const char* kInsertCash = "insert into playerCash (ID, cash) values(1,
 constexpr const char* kSelectDay = "select ID, money from gameInfo where (year=?1 and month=?2 and day=?3)";
 constexpr const char* kUpdateDayMoney = "update gameInfo set money=?1 where ID=?2";
 constexpr const char* kSelectCount = "select count from storeInfo where ID=1";
-constexpr const char* kSelectOldest = "select month, day, year from gameInfo order by ID limit 1";
+constexpr const char* kSelectOldest = "select month, day, year from gameInfo order by year, month, day, ID limit 1";
 constexpr const char* kDeleteDay = "delete from gameInfo where month=?1 and day=?2 and year=?3";
 constexpr const char* kUpdateCount = "update storeInfo set count=?1 where ID=1";
 constexpr const char* kCountDays = "select count(*) from gameInfo";
@@ -97,22 +97,25 @@ std::optional<Date> endDay(DBHandler& h, const char* sql) {
     return Date{s.int32(2), s.int32(0), s.int32(1)};
 }
 
-// Adds the day's row with `money` and moves the window on: the oldest day goes when it has
-// fallen out of the month, otherwise the count grows by one. Inside a write transaction.
-DataError addDayAndRoll(DBHandler& h, const Date& today, std::int64_t money) {
+// Adds the day's row with `money` and moves the window on: the oldest day goes when it is older
+// than the month that ends today, otherwise the count grows by one. A day after today (the
+// clock was set back) is never older: it stays, and counts again once the clock comes back.
+// Inside a write transaction.
+DataError addDayAndRoll(DBHandler& h, const Date& day, std::int64_t money) {
     if (DataError e = run(std::move(h.statement(kInsertDay)
-                                        .bind(1, std::int64_t{today.month})
-                                        .bind(2, std::int64_t{today.day})
+                                        .bind(1, std::int64_t{day.month})
+                                        .bind(2, std::int64_t{day.day})
                                         .bind(3, money)
-                                        .bind(4, std::int64_t{today.year}))))
+                                        .bind(4, std::int64_t{day.year}))))
         return e;
     std::int64_t count = 0;
     {
         BoundStatement s = h.statement(kSelectCount);
         if (s.nextRow()) count = s.int64(0);
     }
-    const Date oldest = endDay(h, kSelectOldest).value_or(Date{});
-    if (!isTheSameMonth(today.year, today.month, today.day, oldest.year, oldest.month, oldest.day))
+    const Date today = Ledger::today();
+    const Date oldest = endDay(h, kSelectOldest).value_or(today);
+    if (oldest < today && !isTheSameMonth(today.year, today.month, today.day, oldest.year, oldest.month, oldest.day))
         return run(std::move(h.statement(kDeleteDay)
                                  .bind(1, std::int64_t{oldest.month})
                                  .bind(2, std::int64_t{oldest.day})
