@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -165,7 +166,15 @@ int DBHandler::openFile() {
         return rc;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    holdAlone(db_);
     return rc;
+}
+
+void DBHandler::holdAlone(sqlite3* db) {
+    // Set before the file is first read, so the log's index is never a file of its own. A file
+    // opened read-only cannot be held (its lock is a write lock): it is read as other programs do.
+    if (!sqlite3_compileoption_used("OMIT_WAL") && sqlite3_db_readonly(db, "main") != 1)
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
 }
 
 void DBHandler::keepLogSmall() {
@@ -513,14 +522,36 @@ nlohmann::json DBHandler::readTablesAt(const std::string& path, bool ownConnecti
         return readTables(ledgers->db_, failure);
     std::string what;
     if (kindOf(path, what) != PathKind::Regular) return nlohmann::json::object();
+    std::string read = path;
+    std::filesystem::path copy;
+    if (ownConnection) {
+        // The books are held by the game that has them open: a copy of the file and its log is
+        // what a reader would find on disk now.
+        std::string folder = (std::filesystem::temp_directory_path() / "gvbooks-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) {
+            failure = SQLITE_CANTOPEN;
+            return nlohmann::json::object();
+        }
+        copy = folder;
+        std::error_code ec;
+        read = (copy / kFileName).string();
+        std::filesystem::copy_file(path, read, ec);
+        if (!ec && std::filesystem::exists(path + kLogSuffix, ec))
+            std::filesystem::copy_file(path + kLogSuffix, read + kLogSuffix, ec);
+        if (ec) failure = SQLITE_IOERR;
+    }
     sqlite3* db = nullptr;
     nlohmann::json tables = nlohmann::json::object();
-    failure = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (failure == SQLITE_OK) failure = sqlite3_open_v2(read.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (failure == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         tables = readTables(db, failure);
     }
     sqlite3_close(db);
+    if (!copy.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(copy, ec);
+    }
     return tables;
 }
 

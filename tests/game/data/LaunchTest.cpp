@@ -133,7 +133,7 @@ TEST_F(LaunchTest, CashOfAnEarlierVersionIsTakenIntoTheBooksOnce) {
 
     launchAt(2026, 3, 10, 18);
     EXPECT_EQ(books().cash(), 2147484000);
-    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "2147484000\n");
+    EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select cash from playerCash"), "2147484000\n");
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 9, 75}, {2026, 3, 10, 1000}}));
     // The int copy stops at the top instead of wrapping.
     EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 2147483647);
