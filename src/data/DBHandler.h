@@ -62,10 +62,11 @@ public:
     // is in this process's memory, never a shared-memory file that a full disk could fault), so
     // other programs read the books once the game has closed them.
     // Something that is not a regular file there (folder, pipe, device, a link to nothing) is
-    // never opened: it is moved aside. A file that is not a readable store (random bytes, cut
-    // short, a ledger table of another shape) is moved aside to "User.db.bad-<unix time>",
-    // never deleted, with one log line, and a new one opened. A lock, a full disk or a failing
-    // read is not damage: the file stays as it is and fileState() says it cannot be used now.
+    // never opened: it is moved aside, and so is a log or an index beside it that is no file.
+    // A file that is not a readable store (random bytes, cut short, a ledger table of another
+    // shape) is moved aside to "User.db.bad-<unix time>", never deleted, with one log line, and
+    // a new one opened. A lock, a full disk or a failing read is not damage: the file stays as
+    // it is and fileState() says it cannot be used now.
     int open();
     void close();
     // Keeps the open file aside as damaged (one log line with `why` and `consequence`) and
@@ -103,6 +104,10 @@ public:
     // is synced behind.
     bool logSyncedBehind() const { return logSyncedBehind_; }
     std::string logPath() const { return path_ + kLogSuffix; }
+    // Why the log of the books just opened cannot be believed (recovery dropped committed frames
+    // after a break in it, see LogCheck); empty when it is whole. Such books are closed without
+    // folding the log, so both can be kept aside as they are.
+    const std::string& logDamage() const { return logDamage_; }
     // True when open() found damaged books, kept them aside and started a new store.
     bool replacedDamagedStore() const { return replacedDamagedStore_; }
     // Where the damaged books were kept, when they were.
@@ -144,8 +149,12 @@ private:
     std::string unreadableReason();
     // Moves path_ (and its log files) to a free "<path>.bad-<time>" name.
     bool moveAside(std::string& aside);
+    // Moves a log or index beside path_ that is not a regular file to its own ".bad-" name, said;
+    // false (said once) when one cannot be moved.
+    bool setAsideSideFilesThatAreNotFiles();
     // Exclusive locking, where the library keeps a write-ahead log and the file is writable.
     static void holdAlone(sqlite3* db);
+    void checkLog();
     // tablesOf's reading; `failure` is the first SQLite code that kept something from being read.
     static nlohmann::json readTablesAt(const std::string& path, bool ownConnection, int& failure);
     // Steps the rows of selectAll() to `row`; false when the table, the row or the column is
@@ -157,6 +166,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;  // the file open()ed last
     std::string keptAside_;
+    std::string logDamage_;
     FileState state_ = FileState::Unavailable;
     bool replacedDamagedStore_ = false;
     bool emptyFile_ = false;

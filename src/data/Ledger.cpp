@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -111,7 +112,7 @@ DataError addDayAndRoll(DBHandler& h, const Date& day, std::int64_t money) {
     std::int64_t count = 0;
     {
         BoundStatement s = h.statement(kSelectCount);
-        if (s.nextRow()) count = s.int64(0);
+        if (s.nextRow()) count = Ledger::clampToBounds(s.int64(0));
     }
     const Date today = Ledger::today();
     const Date oldest = endDay(h, kSelectOldest).value_or(today);
@@ -135,6 +136,33 @@ std::optional<std::int64_t> cashOf(const BoundStatement& s) {
     if (!s.isInteger(0)) return std::nullopt;
     const std::int64_t cash = s.int64(0);
     return Ledger::withinBounds(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
+}
+
+constexpr const char* kSelectMoneyPastBounds =
+    "select year, month, day, money from gameInfo where typeof(money) not in ('integer', 'null') or money > ?1 or "
+    "money < ?2 limit 1";
+constexpr const char* kSelectCountPastBounds =
+    "select count from storeInfo where typeof(count) not in ('integer', 'null') or count > ?1 or count < ?2 limit 1";
+
+// Why the ledger's numbers cannot be believed: a day's money or the count of days that is not
+// a whole number within the books' bounds (no booking would fit that day, and every sum of it
+// would overflow); empty when they are all within them.
+std::string numbersPastTheBounds(DBHandler& h) {
+    const std::string bound = std::to_string(Ledger::kMaxCash);
+    {
+        BoundStatement s = h.statement(kSelectMoneyPastBounds);
+        s.bind(1, Ledger::kMaxCash).bind(2, -Ledger::kMaxCash);
+        if (s.nextRow()) {
+            char day[40];
+            std::snprintf(day, sizeof day, "%04d-%02d-%02d", s.int32(0), s.int32(1), s.int32(2));
+            return "table gameInfo holds the money " + s.text(3) + " on " + day + ", not a whole number within " +
+                   bound + " either way";
+        }
+    }
+    BoundStatement s = h.statement(kSelectCountPastBounds);
+    s.bind(1, Ledger::kMaxCash).bind(2, -Ledger::kMaxCash);
+    if (s.nextRow()) return "table storeInfo holds the count " + s.text(0) + ", not a whole number within " + bound;
+    return {};
 }
 
 // Creates the books' tables in an open transaction: the store opened today with today's row
@@ -363,6 +391,14 @@ Ledger::SetUp Ledger::setUpStore(std::string& renewWhy, DataError& failure) {
     const bool ledger = h.isTableExisted("gameInfo"), store = h.isTableExisted("storeInfo"),
                cashTable = h.isTableExisted(kCashTable);
     const std::optional<std::int64_t> prefsCash = CashCopy::preferencesCash();
+    if (!h.logDamage().empty()) {
+        renewWhy = h.logDamage();
+        return SetUp::Renew;
+    }
+    if (ledger && store) {
+        renewWhy = numbersPastTheBounds(h);
+        if (!renewWhy.empty()) return SetUp::Renew;
+    }
     if (ledger && store && cashTable) {
         BoundStatement s = h.statement(kSelectCash);
         if (!s.nextRow()) {
@@ -445,12 +481,15 @@ DataError Ledger::writeBooksNow() {
             if (done == SetUp::Renew) {
                 txn.rollback();
                 // The cash goes on in the new books: from the old books' own cash table when
-                // it can still be read, else from the preferences.
-                std::optional<std::int64_t> cash = CashCopy::preferencesCash();
+                // it can still be read, else from the preferences. Books whose log lost frames
+                // hold less than they took in: the higher of the two copies goes on then.
+                const std::optional<std::int64_t> prefsCash = CashCopy::preferencesCash();
+                std::optional<std::int64_t> cash = prefsCash;
                 if (h.isTableExisted(kCashTable)) {
                     BoundStatement s = h.statement(kSelectCash);
                     if (s.nextRow())
-                        if (const std::optional<std::int64_t> kept = cashOf(s)) cash = kept;
+                        if (const std::optional<std::int64_t> kept = cashOf(s))
+                            cash = h.logDamage().empty() || !prefsCash ? *kept : std::max(*kept, *prefsCash);
                 }
                 carriedCash_ = cash;
                 if (!h.setAsideAndRenew(why, "new books keep the cash " + std::to_string(cash.value_or(kStartingCash))))
@@ -561,7 +600,7 @@ bool Ledger::open() {
     carriedCash_.reset();
     CashCopy::setAsideMistyped();
     // Before anything of this run could wait: bookings kept by an earlier run come first.
-    pending_.load();
+    pending_.load(today());
     openStore();
     const std::optional<std::int64_t> prefsCash = CashCopy::preferencesCash();
     cash_ = prefsCash.value_or(0);
@@ -666,7 +705,7 @@ int Ledger::todaysMoney() {
     {
         BoundStatement s = store().statement(kSelectDay);
         bindDate(s, now);
-        if (s.nextRow()) money = s.int64(1);
+        if (s.nextRow()) money = clampToBounds(s.int64(1));
     }
     money += pending_.sumOn(now);
     return money > INT_MAX ? INT_MAX : money < INT_MIN ? INT_MIN : static_cast<int>(money);
@@ -691,12 +730,12 @@ Date Ledger::openingDay() {
 std::vector<Ledger::Day> Ledger::days() {
     std::vector<Day> out;
     BoundStatement s = store().statement(kSelectDays);
-    while (s.nextRow()) out.push_back({{s.int32(3), s.int32(0), s.int32(1)}, s.int64(2)});
+    while (s.nextRow()) out.push_back({{s.int32(3), s.int32(0), s.int32(1)}, clampToBounds(s.int64(2))});
     return out;
 }
 
 std::int64_t Ledger::moneyOn(const Date& day) {
     BoundStatement s = store().statement(kSelectDay);
     bindDate(s, day);
-    return s.nextRow() ? s.int64(1) : 0;
+    return s.nextRow() ? clampToBounds(s.int64(1)) : 0;
 }

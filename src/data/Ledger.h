@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -58,6 +59,9 @@ public:
     // damage.
     static constexpr std::int64_t kMaxCash = (std::int64_t{1} << 53) - 1;
     static constexpr bool withinBounds(std::int64_t value) { return value >= -kMaxCash && value <= kMaxCash; }
+    // The nearest value within the bounds. Any two such values add up without overflow, so a
+    // sum of them clamped again after each step never overflows either.
+    static constexpr std::int64_t clampToBounds(std::int64_t value) { return std::clamp(value, -kMaxCash, kMaxCash); }
     static constexpr const char* kCashTable = "playerCash";
     // Frames between two attempts to write bookings that wait for the books.
     static constexpr unsigned kRetryTicks = 30;

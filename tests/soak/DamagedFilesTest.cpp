@@ -209,7 +209,7 @@ TEST(Soak, DamagedAndUnusableFilesAreSaidKeptAsideAndCostNoCash) {
          "(table playerCash holds the cash 1.0e+300, not a whole number within", "User.db.bad-"},
         {"bookings kept beside the books, of garbage",
          [&](auto& d, auto&) { rewrite(d + "/User.db.pending", noise.substr(0, 200)); },
-         "User.db.pending cannot be read; kept it as", "User.db.pending.bad-"},
+         "User.db.pending cannot be read (", "User.db.pending.bad-"},
         // Books that cannot be written now: the bookings wait beside them.
         {"books read-only",
          [&](auto& d, auto&) {

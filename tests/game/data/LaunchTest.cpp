@@ -1,4 +1,5 @@
 // Launch: the first day of the store, later launches and the one-month window of days.
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -270,6 +271,22 @@ TEST_F(LaunchTest, ATimeZoneLeftBehindDropsNoDay) {
     inZone(zone ? zone->c_str() : nullptr);
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 1, 40}, {2026, 2, 28, 0}, {2026, 3, 2, 0}}));
     EXPECT_EQ(storedCount(), 3);
+}
+
+// Days whose money stands at the books' bound (rows that came into open books past the checks
+// of a launch) add up on the balance sheet without wrapping round: each figure stops at the
+// most it can show.
+TEST_F(LaunchTest, TheBalanceSheetOverDaysAtTheBoundNeverWrapsRound) {
+    for (int day = 7; day <= 10; ++day) launchAt(2026, 3, day);
+    ASSERT_EQ(DBHandler::sharedDBHandler()->execute("update gameInfo set money=9200000000000000000 where day in (8, 9)"),
+              SQLITE_OK);
+    gv::Director::instance().replaceScene(RQOpeningView::scene());
+    env.frames(2);
+    auto* view = dynamic_cast<RQOpeningView*>(env.scene()->getChildren().front());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getYesterdayMoney(), INT_MAX);
+    EXPECT_EQ(view->getWeekMoney(), INT_MAX);
+    EXPECT_EQ(view->getMonthMoney(), INT_MAX);
 }
 
 // Books without their store row cannot be trusted for the count: they are kept aside, and new
