@@ -1,6 +1,7 @@
 #include "data/Ledger.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -579,7 +580,11 @@ void Ledger::keepWaiting(const DataError& failure) {
         gv::log("bookings are waiting: the books %s %s; they are written as soon as the books take them",
                 h.path().c_str(), why.c_str());
     }
-    if (const DataError notKept = pending_.keep(); notKept && said_.first(Fault::PendingNotKept))
+    DataError notKept = pending_.keep();
+    // On a full disk the log may hold the room of the writes that just failed: the bookings'
+    // own file comes first, so the log is cut back to make room for it.
+    if (notKept.systemError() == ENOSPC && usable(h) && h.truncateLog() == SQLITE_OK) notKept = pending_.keep();
+    if (notKept && said_.first(Fault::PendingNotKept))
         gv::log("bookings waiting for the books cannot be kept in %s either: %s", pending_.path().c_str(),
                 notKept.reason().c_str());
     arm(retryDue_, kRetryTicks);

@@ -235,12 +235,40 @@ DataError PendingBookings::keep() {
     }
     if (!ok) {
         ::unlink(temp.c_str());
+        // A disk without room for a second copy of the file: what the file lacks goes on its
+        // end, as a batch of its own, into the room its last block has left.
+        if (err == ENOSPC && append()) return {};
         return DataError::ofSystem(err);
     }
     fileToken_ = last;
     fileHolds_ = waiting_.size();
     fileHoldsMore_ = false;
     return {};
+}
+
+bool PendingBookings::append() {
+    if (fileToken_ == 0 || fileHoldsMore_ || fileHolds_ >= waiting_.size()) return false;
+    std::uint64_t token = 0;
+    while (token == 0 || token == fileToken_ ||
+           std::any_of(earlier_.begin(), earlier_.end(), [&](const Batch& b) { return b.token == token; }))
+        token = random_() >> 1;
+    std::string text = "token " + std::to_string(token) + "\n";
+    for (auto entry = waiting_.begin() + static_cast<std::ptrdiff_t>(fileHolds_); entry != waiting_.end(); ++entry)
+        text += lineOf(*entry);
+    const int fd = ::open(path().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fdatasync(fd) == 0;
+        // A batch cut short would spoil the whole file: it goes back to what it held.
+        if (!ok && ::ftruncate(fd, st.st_size) == 0) ::fdatasync(fd);
+    }
+    ::close(fd);
+    if (!ok) return false;
+    fileToken_ = token;
+    fileHolds_ = waiting_.size();
+    return true;
 }
 
 std::deque<PendingBookings::Entry> PendingBookings::takeWritten() {

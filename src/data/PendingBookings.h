@@ -52,7 +52,9 @@ public:
     // The books hold `token`: the batches of an earlier run up to the one with that token are
     // in them already and are dropped; the rest are not in these books.
     void heldByTheBooks(std::uint64_t token);
-    // Keeps every waiting booking in the file, synced, unless it holds them already.
+    // Keeps every waiting booking in the file, synced, unless it holds them already: the file is
+    // written anew beside the old one and put in its place, or, on a disk without room for the
+    // two, the bookings it lacks are put on its end.
     DataError keep();
     // The token the books keep when they take in every waiting booking; 0 when there is no file.
     std::uint64_t lastToken() const { return fileToken_; }
@@ -69,6 +71,9 @@ private:
 
     // The file holds every waiting booking, and nothing else.
     bool kept() const;
+    // Puts the bookings the file lacks on its end as a batch of their own; false when they
+    // could not all be put there (the file is as it was then).
+    bool append();
     // The batches and bookings of a file's text; empty when every line is believable, else why not.
     static std::string parse(const std::string& text, const LedgerDate& today, std::vector<Batch>& batches,
                              std::deque<Entry>& bookings);
