@@ -561,13 +561,13 @@ nlohmann::json DBHandler::readTablesAt(const std::string& path, bool ownConnecti
     if (ownConnection) {
         // The books are held by the game that has them open: a copy of the file and its log is
         // what a reader would find on disk now.
-        std::string folder = (std::filesystem::temp_directory_path() / "gvbooks-XXXXXX").string();
-        if (!::mkdtemp(folder.data())) {
+        std::error_code ec;
+        std::string folder = (std::filesystem::temp_directory_path(ec) / "gvbooks-XXXXXX").string();
+        if (ec || !::mkdtemp(folder.data())) {
             failure = SQLITE_CANTOPEN;
             return nlohmann::json::object();
         }
         copy = folder;
-        std::error_code ec;
         read = (copy / kFileName).string();
         std::filesystem::copy_file(path, read, ec);
         if (!ec && std::filesystem::exists(path + kLogSuffix, ec))

@@ -147,7 +147,7 @@ void PendingBookings::load(const LedgerDate& today) {
     if (!S_ISREG(st.st_mode)) {
         why = S_ISDIR(st.st_mode) ? "it is a folder" : S_ISLNK(st.st_mode) ? "it is a link" : "it is no file";
     } else if (static_cast<std::uint64_t>(st.st_size) > kMostBytes) {
-        why = "it is " + std::to_string(static_cast<long long>(st.st_size)) + " bytes, more than a day of waiting holds (" +
+        why = "it is " + std::to_string(static_cast<long long>(st.st_size)) + " bytes, more than a day of waiting fills (" +
               std::to_string(kMostBytes) + ")";
     } else {
         const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
@@ -157,7 +157,8 @@ void PendingBookings::load(const LedgerDate& today) {
         while (fd >= 0 && text.size() <= kMostBytes && (n = ::read(fd, buf, sizeof buf)) > 0)
             text.append(buf, static_cast<std::size_t>(n));
         if (fd < 0 || n < 0) why = std::strerror(errno);
-        else if (text.size() > kMostBytes) why = "it holds more than a day of waiting (" + std::to_string(kMostBytes) + " bytes)";
+        else if (text.size() > kMostBytes)
+            why = "it is more than " + std::to_string(kMostBytes) + " bytes, more than a day of waiting fills";
         if (fd >= 0) ::close(fd);
     }
     std::vector<Batch> batches;
