@@ -164,10 +164,12 @@ std::string LedgerAudit::check() {
                    std::to_string(expected) + " was booked";
     }
     // A day's row may have gone out of the month window: a roll on any day the clock showed
-    // drops the oldest row when it lies outside the month that ends that day.
+    // drops the oldest row when it is older than the month that ends that day (never a row
+    // dated after that day: the clock was set back then).
     auto outOfWindow = [&](const Day& day) {
         for (const Day& seen : seen_)
-            if (!isTheSameMonth(seen.year, seen.month, seen.day, day.year, day.month, day.day)) return true;
+            if (day < seen && !isTheSameMonth(seen.year, seen.month, seen.day, day.year, day.month, day.day))
+                return true;
         return false;
     };
     for (const auto& [day, amount] : booked_)

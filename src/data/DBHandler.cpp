@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,7 +14,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "data/KeptAside.h"
 #include "data/Ledger.h"
+#include "data/LogCheck.h"
 #include "gv/EngineContext.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
@@ -77,15 +80,31 @@ DBHandler::DBHandler() { gv::Node::init(); }
 DBHandler::~DBHandler() { close(); }
 
 bool DBHandler::moveAside(std::string& aside) {
-    const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
-    aside = path_ + ".bad-" + stamp;
-    struct stat st {};
-    for (int n = 2; ::lstat(aside.c_str(), &st) == 0; ++n)  // never over an earlier one
-        aside = path_ + ".bad-" + stamp + "-" + std::to_string(n);
+    aside = KeptAside::nameFor(path_);
     if (std::rename(path_.c_str(), aside.c_str()) != 0) return false;
-    for (const char* journal : {"-wal", "-shm"})
+    for (const char* journal : {kLogSuffix, kIndexSuffix})
         std::rename((path_ + journal).c_str(), (aside + journal).c_str());  // may not exist
     keptAside_ = aside;
+    return true;
+}
+
+bool DBHandler::setAsideSideFilesThatAreNotFiles() {
+    static const std::pair<const char*, const char*> kSideFiles[] = {{kLogSuffix, "log"}, {kIndexSuffix, "log's index"}};
+    for (const auto& [suffix, name] : kSideFiles) {
+        const std::string side = path_ + suffix;
+        std::string what;
+        const PathKind kind = kindOf(side, what);
+        if (kind != PathKind::NotRegular && kind != PathKind::DanglingLink) continue;
+        const std::string aside = KeptAside::nameFor(side);
+        if (std::rename(side.c_str(), aside.c_str()) != 0) {
+            if (said_.first(SaidOnce::Fault::BooksUnusable))
+                gv::log("the books' %s %s is %s and cannot be moved aside (%s); this run keeps its bookings in memory",
+                        name, side.c_str(), what.c_str(), std::strerror(errno));
+            return false;
+        }
+        gv::log("the books' %s %s is %s; kept it as %s, the books open without it", name, side.c_str(), what.c_str(),
+                aside.c_str());
+    }
     return true;
 }
 
@@ -94,6 +113,7 @@ int DBHandler::open() {
     path_ = currentPath();
     replacedDamagedStore_ = false;
     keptAside_.clear();
+    logDamage_.clear();
     std::string what;
     const PathKind kind = kindOf(path_, what);
     if (kind == PathKind::NotRegular || kind == PathKind::DanglingLink) {
@@ -109,6 +129,12 @@ int DBHandler::open() {
         gv::log("the store's books %s are %s; kept it as %s, new books are opened with the cash of the preferences",
                 path_.c_str(), what.c_str(), aside.c_str());
         replacedDamagedStore_ = true;
+    }
+    // A log or an index that is no file (a folder, a pipe, a link to /dev/null) would fail every
+    // open, or swallow what is written into it.
+    if (!setAsideSideFilesThatAreNotFiles()) {
+        state_ = FileState::Unavailable;
+        return lastResult_ = SQLITE_CANTOPEN;
     }
     const bool existed = kind == PathKind::Regular;
     struct stat st {};
@@ -126,6 +152,7 @@ int DBHandler::open() {
     if (fault.empty()) {
         if (state_ == FileState::Ready || state_ == FileState::New) {
             said_.forget(SaidOnce::Fault::BooksUnusable);
+            if (state_ == FileState::Ready) checkLog();
             // An empty file is left untouched until the books decide what it is.
             if (!emptyFile_) setJournal();
         }
@@ -149,6 +176,7 @@ bool DBHandler::setAsideAndRenew(const std::string& why, const std::string& cons
     gv::log("the store's books %s cannot be read (%s); kept as %s, %s", path_.c_str(), why.c_str(), aside.c_str(),
             consequence.c_str());
     replacedDamagedStore_ = true;
+    logDamage_.clear();
     lastResult_ = openFile();
     state_ = lastResult_ == SQLITE_OK ? FileState::New : FileState::Unavailable;
     emptyFile_ = false;
@@ -165,7 +193,22 @@ int DBHandler::openFile() {
         return rc;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    holdAlone(db_);
     return rc;
+}
+
+void DBHandler::holdAlone(sqlite3* db) {
+    // Set before the file is first read, so the log's index is never a file of its own. A file
+    // opened read-only cannot be held (its lock is a write lock): it is read as other programs do.
+    if (!sqlite3_compileoption_used("OMIT_WAL") && sqlite3_db_readonly(db, "main") != 1)
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+}
+
+void DBHandler::checkLog() {
+    logDamage_ = LogCheck::damage(logPath(), path_);
+    // Closing would fold what recovery kept into the file and remove the log: both are kept
+    // aside as they are instead.
+    if (!logDamage_.empty()) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void DBHandler::keepLogSmall() {
@@ -513,14 +556,36 @@ nlohmann::json DBHandler::readTablesAt(const std::string& path, bool ownConnecti
         return readTables(ledgers->db_, failure);
     std::string what;
     if (kindOf(path, what) != PathKind::Regular) return nlohmann::json::object();
+    std::string read = path;
+    std::filesystem::path copy;
+    if (ownConnection) {
+        // The books are held by the game that has them open: a copy of the file and its log is
+        // what a reader would find on disk now.
+        std::error_code ec;
+        std::string folder = (std::filesystem::temp_directory_path(ec) / "gvbooks-XXXXXX").string();
+        if (ec || !::mkdtemp(folder.data())) {
+            failure = SQLITE_CANTOPEN;
+            return nlohmann::json::object();
+        }
+        copy = folder;
+        read = (copy / kFileName).string();
+        std::filesystem::copy_file(path, read, ec);
+        if (!ec && std::filesystem::exists(path + kLogSuffix, ec))
+            std::filesystem::copy_file(path + kLogSuffix, read + kLogSuffix, ec);
+        if (ec) failure = SQLITE_IOERR;
+    }
     sqlite3* db = nullptr;
     nlohmann::json tables = nlohmann::json::object();
-    failure = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (failure == SQLITE_OK) failure = sqlite3_open_v2(read.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (failure == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         tables = readTables(db, failure);
     }
     sqlite3_close(db);
+    if (!copy.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(copy, ec);
+    }
     return tables;
 }
 

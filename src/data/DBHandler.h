@@ -26,6 +26,10 @@ public:
     static constexpr int kBusyTimeoutMs = 2;
     static constexpr int kMaxBusyAttempts = 1;
     static constexpr const char* kFileName = "User.db";
+    // The files SQLite keeps beside the books: the write-ahead log, and the shared index of it
+    // that other programs make (the game keeps its own index in memory).
+    static constexpr const char* kLogSuffix = "-wal";
+    static constexpr const char* kIndexSuffix = "-shm";
     // Below this much free room on the books' disk the write-ahead log is kept small: folded
     // into the file every kSmallLogPages pages instead of SQLite's 1000 (about 4 MB), and cut
     // back to kSmallLogBytes after each fold, so the log never takes the room bookings need.
@@ -53,12 +57,16 @@ public:
     const char* className() const override { return "DBHandler"; }
 
     // "<writable path>User.db", created when missing; write-ahead log with a full sync, so
-    // a statement that returned SQLITE_OK survives a crash, at one sync per transaction.
+    // a statement that returned SQLITE_OK survives a crash, at one sync per transaction. The
+    // connection holds the file to itself until it closes (exclusive locking: the log's index
+    // is in this process's memory, never a shared-memory file that a full disk could fault), so
+    // other programs read the books once the game has closed them.
     // Something that is not a regular file there (folder, pipe, device, a link to nothing) is
-    // never opened: it is moved aside. A file that is not a readable store (random bytes, cut
-    // short, a ledger table of another shape) is moved aside to "User.db.bad-<unix time>",
-    // never deleted, with one log line, and a new one opened. A lock, a full disk or a failing
-    // read is not damage: the file stays as it is and fileState() says it cannot be used now.
+    // never opened: it is moved aside, and so is a log or an index beside it that is no file.
+    // A file that is not a readable store (random bytes, cut short, a ledger table of another
+    // shape) is moved aside to "User.db.bad-<unix time>", never deleted, with one log line, and
+    // a new one opened. A lock, a full disk or a failing read is not damage: the file stays as
+    // it is and fileState() says it cannot be used now.
     int open();
     void close();
     // Keeps the open file aside as damaged (one log line with `why` and `consequence`) and
@@ -95,7 +103,11 @@ public:
     // True when this file's commits wait for no sync: the write-ahead log is on and the log
     // is synced behind.
     bool logSyncedBehind() const { return logSyncedBehind_; }
-    std::string logPath() const { return path_ + "-wal"; }
+    std::string logPath() const { return path_ + kLogSuffix; }
+    // Why the log of the books just opened cannot be believed (recovery dropped committed frames
+    // after a break in it, see LogCheck); empty when it is whole. Such books are closed without
+    // folding the log, so both can be kept aside as they are.
+    const std::string& logDamage() const { return logDamage_; }
     // True when open() found damaged books, kept them aside and started a new store.
     bool replacedDamagedStore() const { return replacedDamagedStore_; }
     // Where the damaged books were kept, when they were.
@@ -114,8 +126,9 @@ public:
     int updateUserInfo(int userID);
 
     // Every table of the store at `path` as rows of values, read on the shared connection when
-    // it is open on that file (unless `ownConnection`: what another program would read), else
-    // through a read-only one that never waits for a lock.
+    // it is open on that file, else through a read-only one that never waits for a lock. With
+    // `ownConnection`, what lies on disk now, past the game's connection: a copy of the file and
+    // its log, read apart (the game holds its books to itself while they are open).
     static nlohmann::json tablesOf(const std::string& path, bool ownConnection = false);
     // The same, but nothing when the tables could not all be read whole now (locked by another
     // program, not a regular file, damaged), with SQLite's reason in `error`; a missing file
@@ -136,6 +149,12 @@ private:
     std::string unreadableReason();
     // Moves path_ (and its log files) to a free "<path>.bad-<time>" name.
     bool moveAside(std::string& aside);
+    // Moves a log or index beside path_ that is not a regular file to its own ".bad-" name, said;
+    // false (said once) when one cannot be moved.
+    bool setAsideSideFilesThatAreNotFiles();
+    // Exclusive locking, where the library keeps a write-ahead log and the file is writable.
+    static void holdAlone(sqlite3* db);
+    void checkLog();
     // tablesOf's reading; `failure` is the first SQLite code that kept something from being read.
     static nlohmann::json readTablesAt(const std::string& path, bool ownConnection, int& failure);
     // Steps the rows of selectAll() to `row`; false when the table, the row or the column is
@@ -147,6 +166,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;  // the file open()ed last
     std::string keptAside_;
+    std::string logDamage_;
     FileState state_ = FileState::Unavailable;
     bool replacedDamagedStore_ = false;
     bool emptyFile_ = false;

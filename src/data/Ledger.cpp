@@ -1,7 +1,9 @@
 #include "data/Ledger.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -39,7 +41,7 @@ constexpr const char* kInsertCash = "insert into playerCash (ID, cash) values(1,
 constexpr const char* kSelectDay = "select ID, money from gameInfo where (year=?1 and month=?2 and day=?3)";
 constexpr const char* kUpdateDayMoney = "update gameInfo set money=?1 where ID=?2";
 constexpr const char* kSelectCount = "select count from storeInfo where ID=1";
-constexpr const char* kSelectOldest = "select month, day, year from gameInfo order by ID limit 1";
+constexpr const char* kSelectOldest = "select month, day, year from gameInfo order by year, month, day, ID limit 1";
 constexpr const char* kDeleteDay = "delete from gameInfo where month=?1 and day=?2 and year=?3";
 constexpr const char* kUpdateCount = "update storeInfo set count=?1 where ID=1";
 constexpr const char* kCountDays = "select count(*) from gameInfo";
@@ -97,22 +99,25 @@ std::optional<Date> endDay(DBHandler& h, const char* sql) {
     return Date{s.int32(2), s.int32(0), s.int32(1)};
 }
 
-// Adds the day's row with `money` and moves the window on: the oldest day goes when it has
-// fallen out of the month, otherwise the count grows by one. Inside a write transaction.
-DataError addDayAndRoll(DBHandler& h, const Date& today, std::int64_t money) {
+// Adds the day's row with `money` and moves the window on: the oldest day goes when it is older
+// than the month that ends today, otherwise the count grows by one. A day after today (the
+// clock was set back) is never older: it stays, and counts again once the clock comes back.
+// Inside a write transaction.
+DataError addDayAndRoll(DBHandler& h, const Date& day, std::int64_t money) {
     if (DataError e = run(std::move(h.statement(kInsertDay)
-                                        .bind(1, std::int64_t{today.month})
-                                        .bind(2, std::int64_t{today.day})
+                                        .bind(1, std::int64_t{day.month})
+                                        .bind(2, std::int64_t{day.day})
                                         .bind(3, money)
-                                        .bind(4, std::int64_t{today.year}))))
+                                        .bind(4, std::int64_t{day.year}))))
         return e;
     std::int64_t count = 0;
     {
         BoundStatement s = h.statement(kSelectCount);
-        if (s.nextRow()) count = s.int64(0);
+        if (s.nextRow()) count = Ledger::clampToBounds(s.int64(0));
     }
-    const Date oldest = endDay(h, kSelectOldest).value_or(Date{});
-    if (!isTheSameMonth(today.year, today.month, today.day, oldest.year, oldest.month, oldest.day))
+    const Date today = Ledger::today();
+    const Date oldest = endDay(h, kSelectOldest).value_or(today);
+    if (oldest < today && !isTheSameMonth(today.year, today.month, today.day, oldest.year, oldest.month, oldest.day))
         return run(std::move(h.statement(kDeleteDay)
                                  .bind(1, std::int64_t{oldest.month})
                                  .bind(2, std::int64_t{oldest.day})
@@ -132,6 +137,33 @@ std::optional<std::int64_t> cashOf(const BoundStatement& s) {
     if (!s.isInteger(0)) return std::nullopt;
     const std::int64_t cash = s.int64(0);
     return Ledger::withinBounds(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
+}
+
+constexpr const char* kSelectMoneyPastBounds =
+    "select year, month, day, money from gameInfo where typeof(money) not in ('integer', 'null') or money > ?1 or "
+    "money < ?2 limit 1";
+constexpr const char* kSelectCountPastBounds =
+    "select count from storeInfo where typeof(count) not in ('integer', 'null') or count > ?1 or count < ?2 limit 1";
+
+// Why the ledger's numbers cannot be believed: a day's money or the count of days that is not
+// a whole number within the books' bounds (no booking would fit that day, and every sum of it
+// would overflow); empty when they are all within them.
+std::string numbersPastTheBounds(DBHandler& h) {
+    const std::string bound = std::to_string(Ledger::kMaxCash);
+    {
+        BoundStatement s = h.statement(kSelectMoneyPastBounds);
+        s.bind(1, Ledger::kMaxCash).bind(2, -Ledger::kMaxCash);
+        if (s.nextRow()) {
+            char day[40];
+            std::snprintf(day, sizeof day, "%04d-%02d-%02d", s.int32(0), s.int32(1), s.int32(2));
+            return "table gameInfo holds the money " + s.text(3) + " on " + day + ", not a whole number within " +
+                   bound + " either way";
+        }
+    }
+    BoundStatement s = h.statement(kSelectCountPastBounds);
+    s.bind(1, Ledger::kMaxCash).bind(2, -Ledger::kMaxCash);
+    if (s.nextRow()) return "table storeInfo holds the count " + s.text(0) + ", not a whole number within " + bound;
+    return {};
 }
 
 // Creates the books' tables in an open transaction: the store opened today with today's row
@@ -360,6 +392,14 @@ Ledger::SetUp Ledger::setUpStore(std::string& renewWhy, DataError& failure) {
     const bool ledger = h.isTableExisted("gameInfo"), store = h.isTableExisted("storeInfo"),
                cashTable = h.isTableExisted(kCashTable);
     const std::optional<std::int64_t> prefsCash = CashCopy::preferencesCash();
+    if (!h.logDamage().empty()) {
+        renewWhy = h.logDamage();
+        return SetUp::Renew;
+    }
+    if (ledger && store) {
+        renewWhy = numbersPastTheBounds(h);
+        if (!renewWhy.empty()) return SetUp::Renew;
+    }
     if (ledger && store && cashTable) {
         BoundStatement s = h.statement(kSelectCash);
         if (!s.nextRow()) {
@@ -442,12 +482,15 @@ DataError Ledger::writeBooksNow() {
             if (done == SetUp::Renew) {
                 txn.rollback();
                 // The cash goes on in the new books: from the old books' own cash table when
-                // it can still be read, else from the preferences.
-                std::optional<std::int64_t> cash = CashCopy::preferencesCash();
+                // it can still be read, else from the preferences. Books whose log lost frames
+                // hold less than they took in: the higher of the two copies goes on then.
+                const std::optional<std::int64_t> prefsCash = CashCopy::preferencesCash();
+                std::optional<std::int64_t> cash = prefsCash;
                 if (h.isTableExisted(kCashTable)) {
                     BoundStatement s = h.statement(kSelectCash);
                     if (s.nextRow())
-                        if (const std::optional<std::int64_t> kept = cashOf(s)) cash = kept;
+                        if (const std::optional<std::int64_t> kept = cashOf(s))
+                            cash = h.logDamage().empty() || !prefsCash ? *kept : std::max(*kept, *prefsCash);
                 }
                 carriedCash_ = cash;
                 if (!h.setAsideAndRenew(why, "new books keep the cash " + std::to_string(cash.value_or(kStartingCash))))
@@ -537,7 +580,11 @@ void Ledger::keepWaiting(const DataError& failure) {
         gv::log("bookings are waiting: the books %s %s; they are written as soon as the books take them",
                 h.path().c_str(), why.c_str());
     }
-    if (const DataError notKept = pending_.keep(); notKept && said_.first(Fault::PendingNotKept))
+    DataError notKept = pending_.keep();
+    // On a full disk the log may hold the room of the writes that just failed: the bookings'
+    // own file comes first, so the log is cut back to make room for it.
+    if (notKept.systemError() == ENOSPC && usable(h) && h.truncateLog() == SQLITE_OK) notKept = pending_.keep();
+    if (notKept && said_.first(Fault::PendingNotKept))
         gv::log("bookings waiting for the books cannot be kept in %s either: %s", pending_.path().c_str(),
                 notKept.reason().c_str());
     arm(retryDue_, kRetryTicks);
@@ -558,7 +605,7 @@ bool Ledger::open() {
     carriedCash_.reset();
     CashCopy::setAsideMistyped();
     // Before anything of this run could wait: bookings kept by an earlier run come first.
-    pending_.load();
+    pending_.load(today());
     openStore();
     const std::optional<std::int64_t> prefsCash = CashCopy::preferencesCash();
     cash_ = prefsCash.value_or(0);
@@ -663,7 +710,7 @@ int Ledger::todaysMoney() {
     {
         BoundStatement s = store().statement(kSelectDay);
         bindDate(s, now);
-        if (s.nextRow()) money = s.int64(1);
+        if (s.nextRow()) money = clampToBounds(s.int64(1));
     }
     money += pending_.sumOn(now);
     return money > INT_MAX ? INT_MAX : money < INT_MIN ? INT_MIN : static_cast<int>(money);
@@ -688,12 +735,12 @@ Date Ledger::openingDay() {
 std::vector<Ledger::Day> Ledger::days() {
     std::vector<Day> out;
     BoundStatement s = store().statement(kSelectDays);
-    while (s.nextRow()) out.push_back({{s.int32(3), s.int32(0), s.int32(1)}, s.int64(2)});
+    while (s.nextRow()) out.push_back({{s.int32(3), s.int32(0), s.int32(1)}, clampToBounds(s.int64(2))});
     return out;
 }
 
 std::int64_t Ledger::moneyOn(const Date& day) {
     BoundStatement s = store().statement(kSelectDay);
     bindDate(s, day);
-    return s.nextRow() ? s.int64(1) : 0;
+    return s.nextRow() ? clampToBounds(s.int64(1)) : 0;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -21,7 +22,8 @@ class DBHandler;
 // The store's books in User.db, the one truth for money: table gameInfo holds one row per
 // day (oldest first, newest last, each with that day's money), storeInfo's row 1 counts them,
 // and playerCash holds the player's accumulated cash in 64 bits. The window keeps about one
-// month of days: adding a day drops the oldest one once it falls out of the window.
+// month of days: adding a day drops the oldest one (by date) once it is older than the month
+// that ends today; a day after today (a clock set back) is never dropped.
 //
 // A booking writes the day's row, the store row and the cash in one transaction, at one sync.
 // The preference "totalMoney" is a copy of the cash (CashCopy), set after each commit; its file
@@ -58,6 +60,9 @@ public:
     // damage.
     static constexpr std::int64_t kMaxCash = (std::int64_t{1} << 53) - 1;
     static constexpr bool withinBounds(std::int64_t value) { return value >= -kMaxCash && value <= kMaxCash; }
+    // The nearest value within the bounds. Any two such values add up without overflow, so a
+    // sum of them clamped again after each step never overflows either.
+    static constexpr std::int64_t clampToBounds(std::int64_t value) { return std::clamp(value, -kMaxCash, kMaxCash); }
     static constexpr const char* kCashTable = "playerCash";
     // Frames between two attempts to write bookings that wait for the books.
     static constexpr unsigned kRetryTicks = 30;
@@ -100,7 +105,7 @@ public:
     void writeCashCopy();
 
     // Makes sure today has a row: when none exists, adds it with money 0 and rolls the window
-    // (drops the oldest day if it fell out of the month, else counts the new one). Returns
+    // (drops the oldest day if it is older than the month, else counts the new one). Returns
     // true when a row was added. This is what launch and the opening view do on a new day.
     bool rollForToday();
 
@@ -119,7 +124,8 @@ public:
     // Waits for the disk until every booking in the books is durable, and tells the listener.
     void settle();
 
-    // Reads of the books as the screens show them (0 when missing), waiting bookings included.
+    // Reads of the books as the screens show them (0 when missing), waiting bookings included;
+    // a day's money never past the bounds.
     std::int64_t cash();       // the player's accumulated cash
     int dayCount();            // storeInfo count
     int todaysMoney();         // money of today's row

@@ -1,9 +1,11 @@
 #pragma once
+#include <compare>
 
 // A calendar day of the books, as the ledger's rows hold it.
 struct LedgerDate {
     int year = 0;   // with century
     int month = 0;  // 1..12
     int day = 0;    // 1..31
-    bool operator==(const LedgerDate&) const = default;
+    // In calendar order.
+    auto operator<=>(const LedgerDate&) const = default;
 };

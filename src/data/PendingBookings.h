@@ -24,12 +24,20 @@ public:
         LedgerDate day;
     };
     static constexpr const char* kFileName = "User.db.pending";
+    // Far more than one booking of a shift can be (a dish sells for at most 20, a well-played
+    // 180 s shift earns about 700 in all), either way.
+    static constexpr int kLargestAmount = 1'000'000;
+    // What a day of waiting could hold: a booking a second, each line at its longest.
+    static constexpr std::size_t kMostBytes = 2u << 20;
 
     PendingBookings();
 
-    // Reads the file an earlier run left into the front of the queue. A file that cannot be
-    // read is kept aside as "User.db.pending.bad-<unix time>" (one line), its bookings not written.
-    void load();
+    // Reads the file an earlier run left into the front of the queue. Nothing of it is believed
+    // unless all of it is: every line a token the game makes or a booking of at most
+    // kLargestAmount on a calendar day within the month that ends `today`, the whole file within
+    // kMostBytes (it is not read past them). A file that fails is kept aside as
+    // "User.db.pending.bad-<unix time>" (one line), and none of its bookings is written.
+    void load(const LedgerDate& today);
     void add(int amount, const LedgerDate& day);
     // Forgets every waiting booking; the file stays as it is.
     void clear();
@@ -44,7 +52,9 @@ public:
     // The books hold `token`: the batches of an earlier run up to the one with that token are
     // in them already and are dropped; the rest are not in these books.
     void heldByTheBooks(std::uint64_t token);
-    // Keeps every waiting booking in the file, synced, unless it holds them already.
+    // Keeps every waiting booking in the file, synced, unless it holds them already: the file is
+    // written anew beside the old one and put in its place, or, on a disk without room for the
+    // two, the bookings it lacks are put on its end.
     DataError keep();
     // The token the books keep when they take in every waiting booking; 0 when there is no file.
     std::uint64_t lastToken() const { return fileToken_; }
@@ -54,13 +64,19 @@ public:
     std::string path() const;
 
 private:
-    // The file holds every waiting booking, and nothing else.
-    bool kept() const;
-
     struct Batch {
         std::uint64_t token = 0;
         std::size_t count = 0;
     };
+
+    // The file holds every waiting booking, and nothing else.
+    bool kept() const;
+    // Puts the bookings the file lacks on its end as a batch of their own; false when they
+    // could not all be put there (the file is as it was then).
+    bool append();
+    // The batches and bookings of a file's text; empty when every line is believable, else why not.
+    static std::string parse(const std::string& text, const LedgerDate& today, std::vector<Batch>& batches,
+                             std::deque<Entry>& bookings);
 
     std::deque<Entry> waiting_;
     // The batches of an earlier run at the front of the queue, while the books may hold some.

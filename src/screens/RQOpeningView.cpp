@@ -211,7 +211,7 @@ void RQOpeningView::showBalanceSheet() {
         for (int row = n - 2; row >= 0; --row) {
             const Ledger::Date d = dayAt(days, row).date;
             if (!inWindow(d.year, d.month, d.day, today.year, today.month, today.day)) break;
-            sum += dayAt(days, row).money;
+            sum = Ledger::clampToBounds(sum + dayAt(days, row).money);  // never past the bounds, however many rows
         }
         return sum;
     };

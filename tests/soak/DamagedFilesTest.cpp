@@ -209,7 +209,27 @@ TEST(Soak, DamagedAndUnusableFilesAreSaidKeptAsideAndCostNoCash) {
          "(table playerCash holds the cash 1.0e+300, not a whole number within", "User.db.bad-"},
         {"bookings kept beside the books, of garbage",
          [&](auto& d, auto&) { rewrite(d + "/User.db.pending", noise.substr(0, 200)); },
-         "User.db.pending cannot be read; kept it as", "User.db.pending.bad-"},
+         "User.db.pending cannot be read (", "User.db.pending.bad-"},
+        // What lies beside the books, and numbers inside them past the bounds.
+        {"the books' log a folder",
+         [&](auto& d, auto&) {
+             fs::remove(d + books + "-wal");  // empty: the game's last close folded it
+             fs::create_directories(d + books + "-wal/inside");
+         },
+         "User.db-wal is a folder; kept it as", "User.db-wal.bad-"},
+        {"the log's index a link to /dev/zero",
+         [&](auto& d, auto&) {
+             fs::remove(d + books + "-shm");
+             fs::create_symlink("/dev/zero", d + books + "-shm");
+         },
+         "User.db-shm is a device; kept it as", "User.db-shm.bad-"},
+        {"bookings kept beside the books past what a shift books",
+         [&](auto& d, auto&) {
+             rewrite(d + "/User.db.pending", "token 7\n2147483647 2026 3 10\n2147483647 2026 3 10\n2147483647 2026 3 10\n");
+         },
+         "User.db.pending cannot be read (line 2 books 2147483647", "User.db.pending.bad-"},
+        {"a day's money of 9.2e18", [&](auto& d, auto&) { sql(d, "update gameInfo set money=9200000000000000000"); },
+         "(table gameInfo holds the money 9200000000000000000", "User.db.bad-"},
         // Books that cannot be written now: the bookings wait beside them.
         {"books read-only",
          [&](auto& d, auto&) {
@@ -260,9 +280,9 @@ TEST(Soak, DamagedAndUnusableFilesAreSaidKeptAsideAndCostNoCash) {
             int kept = 0;
             for (const auto& e : fs::directory_iterator(data)) {
                 const std::string name = e.path().filename();
-                if (name.rfind(c.keptAside, 0) != 0 || name.find("-wal") != std::string::npos ||
-                    name.find("-shm") != std::string::npos)
-                    continue;
+                // Not the log of books kept aside ("User.db.bad-T-wal"): what was kept is counted once.
+                auto endsWith = [&](const char* end) { return name.size() > 4 && name.compare(name.size() - 4, 4, end) == 0; };
+                if (name.rfind(c.keptAside, 0) != 0 || endsWith("-wal") || endsWith("-shm")) continue;
                 ++kept;
                 const std::string original = name.substr(0, name.find(".bad-"));
                 for (const auto& [was, kind] : before)

@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,7 @@ Figures figuresOf(const std::string& data) {
 struct Outcome {
     bool killed = false;  // died of SIGKILL (under strace, strace says so of the game it ran)
     bool hung = false;    // still running after kRunBound, and stopped then
+    int signal = 0;       // the signal it died of, if any
     std::string err;
 };
 
@@ -154,6 +156,7 @@ Outcome runGame(const std::vector<std::string>& argv, const std::string& errFile
     }
     out.killed = !out.hung && ((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
                                (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL));
+    if (!out.hung && WIFSIGNALED(status)) out.signal = WTERMSIG(status);
     out.err = readFile(errFile);
     return out;
 }
@@ -367,13 +370,25 @@ TEST(Soak, ADiskThatFillsUpKeepsEveryBookingForTheNextLaunch) {
 
 namespace {
 
-// A tmpfs of its own size on a folder, for as long as this lives; mounting it takes root.
+// A small disk of its own on a folder, for as long as this lives: a tmpfs of a size, or an ext4
+// of 1 KiB blocks (what mkfs makes for a small file system) in an image beside the folder.
+// Mounting takes root, and the ext4 a loop device.
 class SmallDisk {
 public:
-    SmallDisk(const std::string& at, const std::string& size) : at_(at) {
+    enum class Kind { Tmpfs, Ext4 };
+    SmallDisk(const std::string& at, Kind kind, const std::string& size) : at_(at) {
         fs::create_directories(at);
-        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
-        if (!mounted_) error_ = std::strerror(errno);
+        if (kind == Kind::Tmpfs) {
+            mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+            if (!mounted_) error_ = std::strerror(errno);
+            return;
+        }
+        const std::string image = at + ".img";
+        const std::string make = "truncate -s " + size + " '" + image + "' && timeout 60 mkfs.ext4 -q -F -b 1024 '" +
+                                 image + "' >/dev/null 2>&1 && timeout 60 mount -o loop '" + image + "' '" + at +
+                                 "' >/dev/null 2>&1";
+        mounted_ = std::system(make.c_str()) == 0;
+        if (!mounted_) error_ = "no loop device or no mkfs.ext4 here";
     }
     ~SmallDisk() {
         if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
@@ -386,42 +401,52 @@ private:
     bool mounted_ = false;
 };
 
-// Fills the disk under `path` with one file but for `leftBytes` (whole pages).
+// Fills the disk under `path` with one file but for `leftBytes` (in the disk's own blocks).
 bool fillBut(const std::string& path, long long leftBytes) {
+    struct statvfs disk {};
+    if (::statvfs(fs::path(path).parent_path().c_str(), &disk) != 0) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
-    const std::string chunk(4096, 'x');
+    const std::string chunk(disk.f_bsize, 'x');
     long long size = 0;
-    while (::write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size())) size += 4096;
-    const bool ok = ::ftruncate(fd, std::max(0LL, size - leftBytes)) == 0;
+    while (::write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size()))
+        size += static_cast<long long>(chunk.size());
+    const bool ok = ::ftruncate(fd, std::max(0LL, size - leftBytes)) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
 
 }  // namespace
 
-// The books on a small real disk: nothing that fits is lost. The log is kept small there, so it
-// never takes the room of the bookings, and at the end the books are closed (their log and its
-// index gone) before what still waits is kept beside them.
+// The books on a small real disk: nothing that fits is lost, and nothing faults. The books keep
+// no shared-memory index (on a disk of 1 KiB blocks its pages could not be backed: SIGBUS), the
+// log is kept small there, so it never takes the room of the bookings, and at the end the
+// books are closed (their log gone) before what still waits is kept beside them.
 TEST(Soak, OnASmallDiskNothingThatFitsIsLost) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs takes root (run as uid " << ::geteuid() << ")";
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk takes root (run as uid " << ::geteuid() << ")";
+    using Kind = SmallDisk::Kind;
     struct Case {
         const char* what;
+        Kind kind;
         const char* size;
         bool storeFirst;          // the store opened on the disk before it fills
         long long leftBytes;      // then the disk is filled but for this much (-1: not filled)
         double seconds;
     };
     const Case cases[] = {
-        {"a new store on a 2 MB disk", "2m", false, -1, 2400},
-        {"a store on an 8 MB disk filled but for 300 KB", "8m", true, 300 << 10, 2400},
-        {"a store on a disk filled but for the books' index", "8m", true, 32 << 10, 120},
+        {"a new store on a 2 MB disk", Kind::Tmpfs, "2m", false, -1, 2400},
+        {"a store on an 8 MB disk filled but for 300 KB", Kind::Tmpfs, "8m", true, 300 << 10, 2400},
+        {"a store on a disk filled but for the room of a shared index", Kind::Tmpfs, "8m", true, 32 << 10, 120},
+        {"a store on a 2 MB disk filled but for 16 KB", Kind::Tmpfs, "2m", true, 16 << 10, 600},
+        // Last: where no loop device can be had the rest is skipped.
+        {"a store on an ext4 of 1 KiB blocks filled but for 8 KB", Kind::Ext4, "4M", true, 8 << 10, 120},
+        {"a store on an ext4 of 1 KiB blocks filled but for 32 KB", Kind::Ext4, "4M", true, 32 << 10, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        SmallDisk disk(dir / "disk", c.size);
-        if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs: " << disk.error();
+        SmallDisk disk(dir / "disk", c.kind, c.size);
+        if (!disk.mounted()) GTEST_SKIP() << "cannot mount " << c.what << ": " << disk.error();
         const std::string data = dir / "disk/data", script = dir / "day.gvs", filler = dir / "disk/filler";
         std::ofstream(script) << "date " << kDay << "\n";
         Figures before;
@@ -441,6 +466,9 @@ TEST(Soak, OnASmallDiskNothingThatFitsIsLost) {
 
         const Outcome run = runGame(game(data, script, c.seconds), dir / "err.txt");
         ASSERT_FALSE(run.killed || run.hung) << run.err;
+        ASSERT_EQ(run.signal, 0) << "died of signal " << run.signal << "\n"
+                                 << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
+        EXPECT_FALSE(fs::exists(data + "/User.db-shm"));
         EXPECT_EQ(run.err.find("could not be written to the books or kept beside them"), std::string::npos)
             << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
         std::smatch waited;
@@ -457,5 +485,43 @@ TEST(Soak, OnASmallDiskNothingThatFitsIsLost) {
         EXPECT_EQ(after.cash - before.cash, expected);
         EXPECT_EQ(after.totalMoney, after.cash);
         EXPECT_FALSE(fs::exists(data + "/User.db.pending"));
+    }
+}
+
+// Killed while the disk is full: the bookings that wait are already kept beside the books
+// (the log is cut back to make room for their file, which grows at its end when the disk has
+// no room for a second copy of it), so the next launch with room writes every one of them:
+// the books move exactly as those of the same play killed at the same frame on a roomy disk.
+TEST(Soak, KilledOnAFullDiskNoWaitingBookingIsLost) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk takes root (run as uid " << ::geteuid() << ")";
+    constexpr unsigned kKillFrame = 6000;
+    auto movedBy = [](const std::string& at, long long leftBytes, std::string& err) -> long long {
+        SmallDisk disk(at, SmallDisk::Kind::Tmpfs, "2m");
+        if (!disk.mounted()) return -1;
+        const std::string data = at + "/data", script = at + ".gvs", filler = at + "/filler";
+        std::ofstream(script) << "date " << kDay << "\n";
+        if (GrillvaneRun::script(std::string("date ") + kDay + "\n", data, {"--autoplay", "10"}).exitCode != 0) return -1;
+        const long long before = figuresOf(data).cash;
+        if (leftBytes >= 0 && !fillBut(filler, leftBytes)) return -1;
+        const Outcome run = runGame(game(data, script, kPlaySeconds), at + ".err",
+                                    {std::string(Autoplay::kKillFrameVariable) + "=" + std::to_string(kKillFrame)});
+        err = run.err;
+        if (!run.killed) return -1;
+        fs::remove(filler);
+        const Outcome again = runGame(game(data, script, 0.05), at + ".err2");
+        if (again.killed || again.hung) return -1;
+        const Figures after = figuresOf(data);
+        return after.integrity == "ok" && after.totalMoney == after.cash ? after.cash - before : -1;
+    };
+    TempDir dir;
+    std::string err;
+    const long long roomy = movedBy(dir / "roomy", -1, err);
+    if (roomy < 0 && err.empty()) GTEST_SKIP() << "cannot mount a small tmpfs";
+    ASSERT_GT(roomy, 0) << err;
+    for (const long long left : {4LL << 10, 8LL << 10}) {
+        SCOPED_TRACE("the disk filled but for " + std::to_string(left / 1024) + " KB");
+        EXPECT_EQ(movedBy(dir / ("full" + std::to_string(left)), left, err), roomy)
+            << err.substr(err.size() > 2000 ? err.size() - 2000 : 0);
+        EXPECT_NE(err.find("bookings are waiting: the books"), std::string::npos) << "the disk was full";
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -127,6 +128,49 @@ TEST(Soak, ClockJumpsKeepTheLedger) {
             EXPECT_TRUE(days.insert(row[4].dump() + "-" + row[1].dump() + "-" + row[2].dump()).second)
                 << c.what << ": two rows for one day: " << db.dump();
         EXPECT_EQ(db["storeInfo"][0][3], db["gameInfo"].size()) << c.what;
+    }
+}
+
+// The clock set back between shifts (across a month, to 1970 by a battery that died, or by a
+// time zone left behind at the same instant) and forward again: no day's row is lost while it
+// lies after the clock's today, and the bot's own audit of every run holds.
+TEST(Soak, AClockSetBackLosesNoDayAndTheBotsAuditHolds) {
+    struct Run {
+        const char* zone;
+        const char* date;
+    };
+    const Run runs[] = {
+        {"UTC-1", "2026-03-01 00:30:00"},   // the first of March an hour ahead of UTC
+        {"UTC+10", "2026-02-28 13:30:00"},  // the same instant ten hours behind: still February
+        {"UTC-1", "2026-03-10 12:00:00"},
+        {"UTC-1", "2026-02-27 12:00:00"},   // set back across a month
+        {"UTC-1", "1970-01-01 00:05:00"},   // a battery that died
+        {"UTC-1", "2026-03-11 12:00:00"},   // and forward again
+    };
+    TempDir dir;
+    std::map<std::string, long long> booked;  // by day, as the runs said
+    for (const Run& r : runs) {
+        SCOPED_TRACE(std::string(r.date) + " " + r.zone);
+        TimeZone zone(r.zone);
+        RunResult run = autoplay(dir / "data", r.date, 30);
+        EXPECT_EQ(run.exitCode, 0) << tail(run.err);
+        EXPECT_EQ(run.err.find("the books are wrong"), std::string::npos) << tail(run.err);
+        static const std::regex line("grillvane: booked (-?[0-9]+) on ([0-9-]+)");
+        for (auto it = std::sregex_iterator(run.err.begin(), run.err.end(), line); it != std::sregex_iterator(); ++it)
+            booked[(*it)[2]] += std::stoll((*it)[1]);
+        ASSERT_FALSE(run.dumps.empty());
+        std::map<std::string, long long> rows;
+        for (const json& row : run.last()["db"]["gameInfo"]) {
+            char day[16];
+            std::snprintf(day, sizeof day, "%04d-%02d-%02d", row[4].get<int>(), row[1].get<int>(), row[2].get<int>());
+            rows[day] = row[3].get<long long>();
+        }
+        // Every day after the earliest clock so far up to the latest is still there, with what was booked on it.
+        for (const char* kept : {"2026-03-01", "2026-03-10"})
+            if (booked.count(kept)) {
+                EXPECT_EQ(rows[kept], booked[kept]) << kept << " in " << run.last()["db"]["gameInfo"].dump();
+            }
+        EXPECT_EQ(run.last()["db"]["storeInfo"][0][3], run.last()["db"]["gameInfo"].size());
     }
 }
 

@@ -32,7 +32,7 @@ TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
     EXPECT_EQ(books().todaysMoney(), 43);
     EXPECT_EQ(totalMoney(), 5043);
     // Durable: what the store holds on disk matches.
-    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5043\n");
+    EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select cash from playerCash"), "5043\n");
     // The copy in preferences.json follows within a while of play.
     env.wait(Ledger::kCopySeconds + 1);
     EXPECT_EQ(totalMoneyInTheFile(), 5043);
@@ -51,7 +51,7 @@ TEST_F(BookingTest, TheFileCopyOfTheCashIsWholeInTheBackgroundAndAtTheEnd) {
         booked += 25;
         ((*session).*moment)();
         EXPECT_EQ(totalMoneyInTheFile(), 5000 + booked);
-        EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), std::to_string(5000 + booked) + "\n");
+        EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select cash from playerCash"), std::to_string(5000 + booked) + "\n");
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(BookingTest, TheCashStopsAtItsBoundsWithOneLine) {
         const int dayBefore = books().todaysMoney();
         for (const auto& [amount, outcome] : c.bookings) EXPECT_EQ(books().book(amount), outcome) << amount;
         EXPECT_EQ(books().cash(), c.end);
-        EXPECT_EQ(datatest::sqliteCli(dbPath(), "select typeof(cash), cash from playerCash"),
+        EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select typeof(cash), cash from playerCash"),
                   "integer|" + std::to_string(c.end) + "\n");
         EXPECT_EQ(books().todaysMoney() - dayBefore, c.dayMoved) << "the day's row took what the cash took";
         EXPECT_EQ(totalMoney(), c.copy);

@@ -3,6 +3,7 @@
 // "restart the process" on another day, and direct looks into User.db.
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "TestEnv.h"
 #include "app/GameSession.h"
 #include "data/DBHandler.h"
@@ -103,6 +105,17 @@ inline std::string sqliteCli(const std::string& dbFile, const std::string& sql) 
         while (std::fgets(buf, sizeof buf, pipe)) out += buf;
         pclose(pipe);
     }
+    return out;
+}
+
+// The same, on a copy of the file and its log as they lie on disk now: the game holds its books
+// to itself while it has them open, so no other program can read them then.
+inline std::string sqliteOnDisk(const std::string& dbFile, const std::string& sql) {
+    const std::filesystem::path copy = gvtest::makeTempFolder("gvbooks");
+    std::filesystem::copy_file(dbFile, copy / "User.db");
+    if (std::filesystem::exists(dbFile + "-wal")) std::filesystem::copy_file(dbFile + "-wal", copy / "User.db-wal");
+    const std::string out = sqliteCli((copy / "User.db").string(), sql);
+    std::filesystem::remove_all(copy);
     return out;
 }
 

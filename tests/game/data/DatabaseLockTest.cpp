@@ -112,12 +112,17 @@ protected:
         return all;
     }
     std::string pendingPath() const { return env.dataDir + "/" + PendingBookings::kFileName; }
+    // The game holds its books to itself while it has them open: another program can take them
+    // only while they are closed, at a launch or when the game opens them again (as the next
+    // booking does here).
+    static void closeForOtherPrograms() { books().closeStore(); }
 };
 
 TEST_F(DatabaseLockTest, BookingsWaitInOrderWhileLockedAndTheFramesWriteThem) {
     launchAt(2026, 3, 10);
     ASSERT_EQ(books().book(10), Ledger::Booking::Stored);
 
+    closeForOtherPrograms();
     CliLock lock(dbPath());
     ASSERT_TRUE(lock.locked());
     log();
@@ -134,14 +139,15 @@ TEST_F(DatabaseLockTest, BookingsWaitInOrderWhileLockedAndTheFramesWriteThem) {
     EXPECT_EQ(said.find("bookings are waiting", said.find("bookings are waiting") + 1), std::string::npos)
         << "said once";
 
-    // The screens count what waits; nothing is half-written; frames go on.
-    EXPECT_EQ(books().todaysMoney(), 24);
+    // The screens count what waits (today's row itself cannot be read while another program
+    // holds the books: only the cash is known without them); nothing is half-written; frames go on.
+    EXPECT_EQ(books().todaysMoney(), 14);
     EXPECT_EQ(books().cash(), 5024);
     start = std::chrono::steady_clock::now();
     env.frames(60);
     EXPECT_LT(secondsSince(start), kLockBoundSeconds);
     EXPECT_EQ(totalMoney(), 5010);
-    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select money from gameInfo"), "10\n");
+    EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select money from gameInfo"), "10\n");
 
     lock.release();
     std::vector<int> durable;
@@ -152,7 +158,7 @@ TEST_F(DatabaseLockTest, BookingsWaitInOrderWhileLockedAndTheFramesWriteThem) {
     EXPECT_EQ(books().pendingAmount(), 0);
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 24}}));
     EXPECT_EQ(totalMoney(), 5024);
-    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select money from gameInfo; select cash from playerCash"), "24\n5024\n");
+    EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select money from gameInfo; select cash from playerCash"), "24\n5024\n");
     EXPECT_FALSE(std::filesystem::exists(pendingPath()));
 }
 
@@ -160,6 +166,7 @@ TEST_F(DatabaseLockTest, BookingsWaitInOrderWhileLockedAndTheFramesWriteThem) {
 // frames of the background do not count.
 TEST_F(DatabaseLockTest, WaitingBookingsAreTriedAgainEveryRetryInterval) {
     launchAt(2026, 3, 10);
+    closeForOtherPrograms();
     CliLock lock(dbPath());
     ASSERT_TRUE(lock.locked());
     EXPECT_EQ(books().book(16), Ledger::Booking::Waiting);
@@ -180,6 +187,7 @@ TEST_F(DatabaseLockTest, WaitingBookingsAreTriedAgainEveryRetryInterval) {
 TEST_F(DatabaseLockTest, BookingsStillWaitingAtTheEndAreWrittenAtTheNextLaunch) {
     launchAt(2026, 3, 10);
     {
+        closeForOtherPrograms();
         CliLock lock(dbPath());
         ASSERT_TRUE(lock.locked());
         EXPECT_EQ(books().book(30), Ledger::Booking::Waiting);
@@ -202,6 +210,7 @@ TEST_F(DatabaseLockTest, BookingsStillWaitingAtTheEndAreWrittenAtTheNextLaunch) 
 TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwice) {
     launchAt(2026, 3, 10);
     {
+        closeForOtherPrograms();
         CliLock lock(dbPath());
         ASSERT_TRUE(lock.locked());
         EXPECT_EQ(books().book(30), Ledger::Booking::Waiting);
@@ -238,6 +247,7 @@ TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwiceAfterLockedL
         std::filesystem::create_directories(env.dataDir);
         launchAt(2026, 3, 10);
         {
+            closeForOtherPrograms();
             CliLock lock(dbPath());
             ASSERT_TRUE(lock.locked());
             EXPECT_EQ(books().book(30), Ledger::Booking::Waiting);
@@ -250,6 +260,7 @@ TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwiceAfterLockedL
 
         int booked = 30;
         for (int launch = 0; launch < c.lockedLaunches; ++launch) {
+            closeForOtherPrograms();
             CliLock lock(dbPath());
             ASSERT_TRUE(lock.locked());
             launchAt(2026, 3, 10, 18 + launch);  // each launch as if the last one was killed
@@ -301,11 +312,16 @@ TEST_F(DatabaseLockTest, BooksLockedAtLaunchAreNeitherWaitedForNorTakenForNew) {
     }
 }
 
+// While the game runs another program is told the books are locked, never shown a part of
+// them, and finds no shared index beside them; once the game has closed them it reads them all.
 TEST_F(DatabaseLockTest, GameFileReadsBackInTheCommandLineTool) {
     launchAt(2026, 3, 9);
     ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
     launchAt(2026, 3, 10);
     ASSERT_EQ(books().book(-4), Ledger::Booking::Stored);
+    EXPECT_NE(datatest::sqliteCli(dbPath(), "select money from gameInfo").find("database is locked"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + "-shm"));
+    session->end();
 
     EXPECT_EQ(datatest::sqliteCli(dbPath(), "select ID, month, day, money, year from gameInfo"),
               "1|3|9|120|2026\n2|3|10|-4|2026\n");
@@ -334,7 +350,7 @@ TEST_F(DatabaseLockTest, FileMadeByTheCommandLineToolIsReadByTheGame) {
     EXPECT_EQ(gv::Director::instance().getRunningScene()->getChildren().front()->className(),
               std::string("RQOpeningView"));
     ASSERT_EQ(books().book(5), Ledger::Booking::Stored);
-    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select money from gameInfo where day=10"), "38\n");
+    EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select money from gameInfo where day=10"), "38\n");
     EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 5113);
 }
 

@@ -1,5 +1,8 @@
 // Launch: the first day of the store, later launches and the one-month window of days.
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include <sys/stat.h>
@@ -131,7 +134,7 @@ TEST_F(LaunchTest, CashOfAnEarlierVersionIsTakenIntoTheBooksOnce) {
 
     launchAt(2026, 3, 10, 18);
     EXPECT_EQ(books().cash(), 2147484000);
-    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "2147484000\n");
+    EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select cash from playerCash"), "2147484000\n");
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 9, 75}, {2026, 3, 10, 1000}}));
     // The int copy stops at the top instead of wrapping.
     EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 2147483647);
@@ -193,6 +196,97 @@ TEST_F(LaunchTest, OneRollDropsOnlyTheOldestDay) {
     launchAt(2026, 3, 2);
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 1, 0}, {2026, 3, 2, 0}}));
     EXPECT_EQ(storedCount(), 2);
+}
+
+// A clock set back (by hand, by a battery that died, by a time zone left behind) never costs a
+// day's row: the roll drops only a day older than the month that ends today, never one dated
+// after it, and such a day counts again once the clock comes back.
+TEST_F(LaunchTest, AClockSetBackDropsNoDayAfterToday) {
+    struct Launch {
+        std::time_t at;
+        int booked;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Launch> launches;
+        Rows rows;  // after the last launch
+        int cash;
+    };
+    auto on = [](int y, int m, int d) { return gvtest::localTimeOf(y, m, d); };
+    const Case cases[] = {
+        {"set back across a month and forward again",
+         {{on(2026, 3, 10), 40}, {on(2026, 2, 27), 5}, {on(2026, 3, 11), 0}},
+         {{2026, 3, 10, 40}, {2026, 2, 27, 5}, {2026, 3, 11, 0}},
+         5045},
+        {"reset to 1970 and back: only 1970 is old enough to go",
+         {{on(2026, 3, 10), 40}, {on(1970, 1, 1), 5}, {on(2026, 3, 11), 0}},
+         {{2026, 3, 10, 40}, {2026, 3, 11, 0}},
+         5045},
+        {"set back a year, into the same month", {{on(2026, 3, 10), 40}, {on(2025, 3, 20), 5}, {on(2026, 3, 12), 0}},
+         {{2026, 3, 10, 40}, {2026, 3, 12, 0}}, 5045},
+        {"days out of the window go one a new day, the oldest first", {{on(2026, 3, 10), 40}, {on(2026, 2, 27), 5}, {on(2026, 4, 20), 0}},
+         {{2026, 3, 10, 40}, {2026, 4, 20, 0}}, 5045},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.reset();
+        std::filesystem::remove_all(env.dataDir);
+        std::filesystem::create_directories(env.dataDir);
+        for (const Launch& l : c.launches) {
+            newSession();
+            gv::Clock::instance().setNow(l.at);
+            session->launch({});
+            env.frames(1);
+            if (l.booked != 0) {
+                ASSERT_EQ(books().book(l.booked), Ledger::Booking::Stored);
+            }
+        }
+        EXPECT_EQ(ledger(), c.rows);
+        EXPECT_EQ(storedCount(), static_cast<int>(c.rows.size()));
+        EXPECT_EQ(books().cash(), c.cash);
+    }
+}
+
+// The same instant in a time zone whose date is a day behind: the day of the zone before stays.
+TEST_F(LaunchTest, ATimeZoneLeftBehindDropsNoDay) {
+    const char* was = std::getenv("TZ");
+    const std::optional<std::string> zone = was ? std::optional<std::string>(was) : std::nullopt;
+    auto inZone = [](const char* tz) {
+        if (tz) ::setenv("TZ", tz, 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    };
+    inZone("UTC-1");  // an hour ahead of UTC
+    const std::time_t instant = gvtest::localTimeOf(2026, 3, 1, 0, 30);
+    launchAt(2026, 3, 1, 0);
+    gv::Clock::instance().setNow(instant);
+    ASSERT_EQ(books().book(40), Ledger::Booking::Stored);
+    inZone("UTC+10");  // the same instant is 2026-02-28 there
+    newSession();
+    gv::Clock::instance().setNow(instant);
+    session->launch({});
+    env.frames(1);
+    inZone("UTC-1");
+    launchAt(2026, 3, 2);
+    inZone(zone ? zone->c_str() : nullptr);
+    EXPECT_EQ(ledger(), (Rows{{2026, 3, 1, 40}, {2026, 2, 28, 0}, {2026, 3, 2, 0}}));
+    EXPECT_EQ(storedCount(), 3);
+}
+
+// Days whose money stands at the books' bound (rows that came into open books past the checks
+// of a launch) add up on the balance sheet without wrapping round: each figure stops at the
+// most it can show.
+TEST_F(LaunchTest, TheBalanceSheetOverDaysAtTheBoundNeverWrapsRound) {
+    for (int day = 7; day <= 10; ++day) launchAt(2026, 3, day);
+    ASSERT_EQ(DBHandler::sharedDBHandler()->execute("update gameInfo set money=9200000000000000000 where day in (8, 9)"),
+              SQLITE_OK);
+    gv::Director::instance().replaceScene(RQOpeningView::scene());
+    env.frames(2);
+    auto* view = dynamic_cast<RQOpeningView*>(env.scene()->getChildren().front());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getYesterdayMoney(), INT_MAX);
+    EXPECT_EQ(view->getWeekMoney(), INT_MAX);
+    EXPECT_EQ(view->getMonthMoney(), INT_MAX);
 }
 
 // Books without their store row cannot be trusted for the count: they are kept aside, and new

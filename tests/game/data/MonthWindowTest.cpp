@@ -48,8 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{2014, 1, 5, 2013, 11, 30, false},
         // Two calendar years or more: gone whatever the months.
         WindowCase{2026, 1, 1, 2024, 12, 31, false}, WindowCase{2026, 6, 1, 2020, 6, 1, false},
-        // A clock set back: an old day "in the future" counts only in the same month.
-        WindowCase{2025, 3, 1, 2026, 3, 20, true}, WindowCase{2026, 3, 1, 2026, 4, 1, false}),
+        // A clock set back: a day after today is in no window that ends today, whole dates
+        // compared (a later year in the same month or an earlier one too).
+        WindowCase{2025, 3, 1, 2026, 3, 20, false}, WindowCase{2026, 3, 1, 2026, 4, 1, false},
+        WindowCase{2026, 3, 11, 2036, 3, 1, false}, WindowCase{2026, 3, 11, 2027, 2, 20, false},
+        WindowCase{2026, 3, 10, 2026, 3, 11, false}, WindowCase{1970, 1, 1, 2026, 3, 10, false}),
     [](const auto& info) {
         const WindowCase& c = info.param;
         return "Today" + std::to_string(c.cy) + "_" + std::to_string(c.cm) + "_" + std::to_string(c.cd) + "Old" +

@@ -32,8 +32,8 @@ TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsS
     EXPECT_EQ(books().book(30), Ledger::Booking::Stored);
     EXPECT_EQ(books().book(-3), Ledger::Booking::Stored);
     EXPECT_EQ(books().book(16), Ledger::Booking::Stored);
-    // Any reader of the file sees them at once; the screens too.
-    EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5043\n");
+    // They lie on disk at once (in the log), and the screens show them.
+    EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select cash from playerCash"), "5043\n");
     EXPECT_EQ(books().todaysMoney(), 43);
 
     // The frame loop tells of them as their syncs return, oldest first.
