@@ -91,7 +91,7 @@ server.serve_forever()' "$shots" >"$work/port" 2>"$work/server.log" &
     done
     sed "s|\(<image[^>]*>\).*/\([^/<]*\)</image>|\1http://127.0.0.1:$port/\2</image>|" "$metainfo" \
         >"$work/com.corvellum.grillvane.metainfo.xml"
-    appstream-util validate "$work/com.corvellum.grillvane.metainfo.xml" >"$work/validate.log" 2>&1 ||
+    appstream-util validate-strict "$work/com.corvellum.grillvane.metainfo.xml" >"$work/validate.log" 2>&1 ||
         { cat "$work/validate.log" >&2; fail "appstream-util does not validate $metainfo"; }
     ;;
 play-tree)
