@@ -47,6 +47,7 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     attributes.stencil = false;
     attributes.antialias = false;
     attributes.majorVersion = 1;
+    attributes.enableExtensionsByDefault = false;  // the renderer needs none, and each costs a call at start
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         gv::log("Page: no WebGL context on the canvas; nothing can be drawn");

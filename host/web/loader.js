@@ -32,7 +32,7 @@
 
   // ---- the canvas and the scale of its pictures -----------------------------------------
   var DESIGN_W = 800, DESIGN_H = 480, MAX_ART_SCALE = 3;
-  var PAINT_WAIT_MS = 250;  // the downloads wait for the loading screen's first paint, at most this long
+  var PAINT_WAIT_MS = 500;  // the downloads wait for the loading screen's first paint, at most this long
   var automation = new URLSearchParams(location.search).has('automation');
   var canvas = document.getElementById('canvas');
   // In automation no phone is held upright: the notice the page shows from its first paint on
@@ -75,6 +75,9 @@
   // group for every scale. Only the pictures of the scale the canvas draws at are fetched.
   var firstLayout = canvasLayout();
   var scale = artScaleFor(firstLayout.width, firstLayout.height);
+  // The canvas's pixels before it has a context: sized again later, WebGL makes its buffers anew.
+  canvas.width = firstLayout.width;
+  canvas.height = firstLayout.height;
   function shared(phase) {
     return files.packages.filter(function (p) { return p.phase === phase && p.scale === null; });
   }
@@ -172,12 +175,18 @@
     return attempt(0, null);
   }
   // Nothing is fetched before the loading screen is on show: its first paint needs none of it,
-  // and the bytes of the code would only share the link with the page itself. A frame begun
-  // after the first one (two animation frames) comes once that one is painted.
-  // A page opened behind another tab draws no frames: its downloads start a moment later.
+  // and the bytes of the code would only share the link with the page itself. A page opened
+  // behind another tab paints nothing: its downloads start a moment later.
   var painted = new Promise(function (resolve) {
-    requestAnimationFrame(function () { requestAnimationFrame(function () { resolve(); }); });
     setTimeout(resolve, PAINT_WAIT_MS);
+    if (typeof PerformanceObserver !== 'function') return;
+    try {
+      new PerformanceObserver(function (list, observer) {
+        if (!list.getEntriesByName('first-contentful-paint').length) return;
+        observer.disconnect();
+        resolve();
+      }).observe({ type: 'paint', buffered: true });
+    } catch (e) {}  // a browser that times no paints waits the moment
   });
   var wasm = painted.then(compileCode);
   var glue = painted.then(function () { return bytes(files.code.js, progress); }).then(function (b) {
