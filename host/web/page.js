@@ -282,10 +282,10 @@
   // browser, and a touch on the canvas makes no mouse events or double-tap zoom; Safari's pinch
   // comes as gesture events. A touch that cannot be cancelled (the browser scrolls already) is
   // left alone, and a touch on a button keeps its click.
-  ['touchstart', 'touchmove', 'dblclick', 'contextmenu'].forEach(function (name) {
+  ['touchstart', 'touchmove'].forEach(function (name) {
     canvas.addEventListener(name, function (e) { if (e.cancelable) e.preventDefault(); }, { passive: false });
   });
-  ['gesturestart', 'gesturechange'].forEach(function (name) {
+  ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu'].forEach(function (name) {
     document.addEventListener(name, function (e) { if (e.cancelable) e.preventDefault(); }, { passive: false });
   });
   window.addEventListener('keydown', function (e) {
