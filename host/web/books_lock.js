@@ -16,9 +16,10 @@
 (function () {
   'use strict';
   var NAME = 'grillvane-books';
-  // Set in sessionStorage before a tab that stepped back reloads to play here again.
+  // sessionStorage, which a tab keeps over its reloads: set before a tab that stepped back
+  // reloads to play here again; the client id the lock knows the page that plays in this tab by.
   var TAKE_OVER = 'grillvane-take-over';
-  var RELOAD_GRACE_MS = 400;
+  var HOLDER = 'grillvane-holder';
   var cover = document.getElementById('elsewhere');
   var text = cover.querySelector('.text');
   var button = cover.querySelector('button');
@@ -31,6 +32,7 @@
   var granted = null;
   var held = new Promise(function (resolve) { granted = resolve; });
   var letGo = null;  // resolving it releases the lock
+  var giveUp = null;  // aborts the first request for the lock
   var stepBack = function () { return Promise.resolve(); };  // until the game runs: nothing to write
 
   function show(message, offer) {
@@ -38,11 +40,24 @@
     button.hidden = !offer;
     cover.hidden = false;
   }
+  function remember(holder) {
+    try {
+      if (holder) sessionStorage.setItem(HOLDER, holder);
+      else sessionStorage.removeItem(HOLDER);
+    } catch (e) {}
+  }
+  function heldBy(snapshot) {
+    var lock = snapshot.held.filter(function (l) { return l.name === NAME; })[0];
+    return lock ? lock.clientId || '' : null;
+  }
   function hold() {
     state = 'held';
     cover.hidden = true;
     channel.postMessage('playing');
     granted();
+    navigator.locks.query().then(function (snapshot) {
+      if (state === 'held') remember(heldBy(snapshot));
+    }, function () {});
     return new Promise(function (resolve) { letGo = resolve; });
   }
   // Asks the tab that plays to step back and waits in the lock's queue until it has.
@@ -59,12 +74,17 @@
         state = 'stepping back';
         stepBack().then(function () {
           state = 'stepped back';
+          remember(null);
           show('The game is playing in another tab.', true);
           letGo();
         });
       } else if (e.data === 'playing' && state === 'waiting') {
         // Another tab that also waited got the lock first: this tab asks again, the last to ask plays.
         channel.postMessage('step back');
+      } else if (e.data === 'playing' && state === 'asking') {
+        giveUp.abort();
+      } else if (e.data === 'who plays' && state === 'held') {
+        channel.postMessage('playing');
       }
     };
     // A new version taken in meanwhile serves its own files only: this page then starts afresh.
@@ -89,17 +109,24 @@
     if (takingOver) {
       ask();
     } else {
-      // A reload's page may find the lock still held by the page it replaces, for a moment.
-      var giveUp = new AbortController();
-      var timer = setTimeout(function () { giveUp.abort(); }, RELOAD_GRACE_MS);
-      navigator.locks.request(NAME, { signal: giveUp.signal }, function () {
-        clearTimeout(timer);
-        return hold();
-      }).catch(function () {
+      // In the lock's queue until the lock says who holds it: nobody (it comes at once), the
+      // page this one replaces in its tab (a reload: it lets go as it goes, and answers nothing
+      // meanwhile), or another tab, which answers that it plays.
+      giveUp = new AbortController();
+      navigator.locks.request(NAME, { signal: giveUp.signal }, hold).catch(function () {
         if (state !== 'asking') return;
         state = 'elsewhere';
         show('The game is open in another tab.', true);
       });
+      var before = null;
+      try { before = sessionStorage.getItem(HOLDER); } catch (e) {}
+      remember(null);
+      navigator.locks.query().then(function (snapshot) {
+        var holder = heldBy(snapshot);
+        if (state !== 'asking' || holder === null) return;
+        if (before && holder === before) channel.postMessage('who plays');  // a tab duplicated keeps the storage too
+        else giveUp.abort();
+      }, function () {});
     }
   } else {
     state = 'held';

@@ -815,6 +815,22 @@ SLOW_SYNCS = """(() => {
 })()"""
 
 
+# When the page first opened IndexedDB, where the books are (the clock of the whole machine).
+NOTE_BOOKS_READ = """window.__booksReadAt = [];
+const open = IDBFactory.prototype.open;
+IDBFactory.prototype.open = function (...args) {
+    window.__booksReadAt.push(performance.timeOrigin + performance.now());
+    return open.apply(this, args);
+};"""
+# When the page showed that it plays elsewhere: once its books were written, as it let go.
+NOTE_STEPPED_BACK = """(() => {
+    const cover = document.getElementById('elsewhere');
+    new MutationObserver(() => {
+        if (!cover.hidden && !window.__steppedBackAt) window.__steppedBackAt = performance.timeOrigin + performance.now();
+    }).observe(cover, {attributes: true});
+})()"""
+
+
 class OneTabPlays(PageTest):
     """Two tabs of the game (or the installed app beside a tab) share the books in IndexedDB:
     one plays them at a time, and a booking is never lost or counted twice, whichever plays."""
@@ -840,16 +856,22 @@ class OneTabPlays(PageTest):
         charge = booked_a["db"]["gameInfo"][-1][3]
         self.assertLess(charge, 0, "a waste charge was booked")
 
+        self.browser.evaluate(NOTE_STEPPED_BACK)
+
         second = self.browser.open_tab()
         self.browser.use(second)
+        self.browser.before_each_document(NOTE_BOOKS_READ)
         self.browser.open(self.url)
         self.assertEqual(self.browser.wait_until(ELSEWHERE), "The game is open in another tab.")
-        with self.assertRaises(PageError) as raised:
-            self.browser.command("dump")
-        self.assertEqual(str(raised.exception), "the page is not ready", "the second tab reads no books meanwhile")
         self.play_here()
         self.browser.evaluate("grillvane.ready")
         self.assertIsNone(self.browser.evaluate(ELSEWHERE))
+        read_at = self.browser.evaluate("window.__booksReadAt")
+        self.browser.use(first)
+        stepped_back_at = self.browser.evaluate("window.__steppedBackAt")
+        self.browser.use(second)
+        self.assertTrue(read_at and stepped_back_at)
+        self.assertGreater(min(read_at), stepped_back_at, "the second tab read the books only once the first let go")
         b = Play(self.browser)
         b.to_opening_view()
         self.assertEqual(self.cash_and_days(b.dump()), self.cash_and_days(booked_a),
@@ -886,6 +908,20 @@ class OneTabPlays(PageTest):
         self.browser.evaluate("grillvane.ready")
         self.browser.command("date 2026-03-10 12:00:00")
         self.assertEqual(self.cash_and_days(self.browser.dump()), self.cash_and_days(booked))
+
+    def test_a_duplicated_tab_with_the_playing_tabs_storage_is_told_the_game_is_open_elsewhere(self):
+        # A reload's page waits for the page it replaces to let go of the lock, known by the
+        # id the tab's storage keeps; a duplicated tab keeps that storage too, yet the game
+        # plays on in the tab it was copied from.
+        self.open()
+        self.browser.command("launch")
+        holder = self.browser.evaluate("sessionStorage.getItem('grillvane-holder')")
+        self.assertTrue(holder)
+        copy = self.browser.open_tab()
+        self.browser.use(copy)
+        self.browser.before_each_document("sessionStorage.setItem('grillvane-holder', %s);" % json.dumps(holder))
+        self.browser.open(self.url)
+        self.assertEqual(self.browser.wait_until(ELSEWHERE), "The game is open in another tab.")
 
 
 class TakingsChart(PageTest):
