@@ -15,7 +15,7 @@ namespace gvart {
 class IconPictures {
 public:
     static constexpr int kSizes[] = {16, 32, 48, 64, 128, 180, 192, 256, 512};
-    static constexpr int kMaskableSizes[] = {192, 512};
+    static constexpr int kMaskableSizes[] = {180, 192, 512};  // 180: the home screen's icon on an iPhone
     // The maskable icon's background, flat so that a launcher's shape shows no edge of it.
     static const Colour kMaskableBackground;
 

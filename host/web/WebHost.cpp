@@ -19,7 +19,9 @@
 #include "backends/media/StbFontRasterizer.h"
 #include "backends/web/StbImageDecoder.h"
 #include "backends/web/WebAudio.h"
+#include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
+#include "screens/RQOpeningView.h"
 
 namespace web {
 
@@ -45,6 +47,7 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     attributes.stencil = false;
     attributes.antialias = false;
     attributes.majorVersion = 1;
+    attributes.enableExtensionsByDefault = false;  // the renderer needs none, and each costs a call at start
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         gv::log("Page: no WebGL context on the canvas; nothing can be drawn");
@@ -71,6 +74,7 @@ void WebHost::launch() {
 }
 
 double WebHost::frame(double nowMs) {
+    if (steppedBack_) return 0;
     if (!session_.launched() || automation_) {
         if (needsWalk_ && session_.launched()) draw();
         lastMs_ = nowMs;
@@ -97,6 +101,7 @@ double WebHost::frame(double nowMs) {
 
 void WebHost::draw() {
     needsWalk_ = false;
+    tellScreen();
     gv::Director::instance().drawScene(next_);  // the scene's clear starts the list afresh
     if (!canvasStale_ && next_ == shown_) return;  // a still screen costs its walk, no pixels
     std::swap(shown_, next_);
@@ -136,16 +141,16 @@ void WebHost::contextLost() {
 }
 
 void WebHost::touch(gv::TouchPhase phase, int id, float x, float y) {
-    if (!session_.launched() || automation_) return;
+    if (!session_.launched() || automation_ || steppedBack_) return;
     gv::Director::instance().touch(phase, id, {x, y});
 }
 
 void WebHost::back() {
-    if (session_.launched() && !automation_) gv::Director::instance().backKey();
+    if (session_.launched() && !automation_ && !steppedBack_) gv::Director::instance().backKey();
 }
 
 void WebHost::lifecycle(bool background) {
-    if (!session_.launched() || automation_) return;
+    if (!session_.launched() || automation_ || steppedBack_) return;
     if (background) game_->enterBackground();
     else game_->enterForeground();
     lastMs_ = -1;
@@ -153,11 +158,18 @@ void WebHost::lifecycle(bool background) {
 }
 
 void WebHost::flushPreferences() {
-    if (session_.launched()) gv::PreferenceStore::instance().flush();
+    if (session_.launched() && !steppedBack_) gv::PreferenceStore::instance().flush();
+}
+
+void WebHost::stepBack() {
+    if (steppedBack_) return;
+    steppedBack_ = true;
+    if (session_.launched() && !session_.quitRequested()) game_->end();
 }
 
 std::string WebHost::command(const std::string& text) {
     answer_.clear();
+    if (steppedBack_) return kPlayingElsewhere;
     try {
         session_.run(text);
     } catch (const ScriptError& error) {
@@ -191,6 +203,13 @@ EM_JS(void, page_share_png, (const unsigned char* bytes, int size), {
     Module.gvShare(HEAPU8.slice(bytes, bytes + size));
 });
 
+// The game says the player leaves (its back key on the opening view): where that back came
+// from the browser's back, page.js goes back past the page's own history entry.
+EM_JS(void, page_leaving, (), { Module.gvLeaving(); });
+
+// The screen on show, for what page.js lays over it.
+EM_JS(void, page_screen, (int screen), { Module.gvScreen(screen); });
+
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<unsigned char>*>(context);
     const auto* first = static_cast<const unsigned char*>(data);
@@ -199,13 +218,37 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-// Only "Share" is answered; every other status code stays unanswered, as before.
+// "Share" is answered; the player leaving is told to page.js, and stays unanswered as every
+// other status code.
 gv::HostBridge::StaticIntCall WebHost::hostCall() {
     return [this](const std::string&, const std::string& method, const std::string&, int code) {
-        if (method != "callBackPlayerStatus" || code != kShareStatus) return false;
+        if (method != "callBackPlayerStatus") return false;
+        if (code == kLeavingStatus) {
+            if (!automation_) page_leaving();
+            return false;
+        }
+        if (code != kShareStatus) return false;
         share();
         return true;
     };
+}
+
+WebHost::Screen WebHost::screenOnShow() {
+    gv::Scene* scene = gv::Director::instance().getRunningScene();
+    if (!scene || scene->getChildren().empty()) return Screen::Other;
+    gv::Node* first = scene->getChildren().front();
+    if (auto* opening = dynamic_cast<RQOpeningView*>(first)) {
+        return opening->snapshot().sheetShown && !opening->getLedgerChart() ? Screen::OpeningWithSheet
+                                                                            : Screen::Opening;
+    }
+    return dynamic_cast<RQGameViewLayer*>(first) ? Screen::Shift : Screen::Other;
+}
+
+void WebHost::tellScreen() {
+    const Screen now = screenOnShow();
+    if (now == toldScreen_) return;
+    toldScreen_ = now;
+    page_screen(static_cast<int>(now));
 }
 
 void WebHost::share() {

@@ -36,6 +36,12 @@ public:
     static constexpr const char* kBooksDir = "/books";
     static constexpr const char* kCanvas = "#canvas";
     static constexpr int kShareStatus = 10;  // the status code the game sends for "Share"
+    static constexpr int kLeavingStatus = 0;  // ... and for the player leaving the game
+    // The screen on show as page.js is told of it (Module.gvScreen) whenever it changes: what
+    // it lays over the game depends on it (notes on the opening view, never during a shift).
+    enum class Screen { Other = 0, Opening = 1, OpeningWithSheet = 2, Shift = 3 };
+    // What every line is answered with once another tab plays the books.
+    static constexpr const char* kPlayingElsewhere = "the game is playing in another tab";
 
     static WebHost& instance();
 
@@ -57,6 +63,10 @@ public:
     void lifecycle(bool background);
     // The page is going away or hidden: the preferences are written now.
     void flushPreferences();
+    // Another tab takes the books over: the run ends as at a `quit` (the books written and
+    // closed, the preferences written) and from then on the game runs no frame, takes no
+    // touch and refuses every line: this page touches the books no more.
+    void stepBack();
 
     // One line of the runner's language; empty, or the error (with its line number) that the
     // runner would print. Nothing of a failing line is applied. A `dump` line is answered
@@ -88,10 +98,16 @@ private:
     std::vector<unsigned char> screenPng(int scale, bool artOfScale);
     // The canvas's size as the renderer, the draw lists and the Director's output see it.
     void setCanvasSize(int width, int height);
+    // The opening view (with its balance sheet shown and no chart over it, or not), a shift's
+    // floor, or another screen.
+    static Screen screenOnShow();
+    void tellScreen();
 
     std::unique_ptr<GameSession> game_;  // the page's run, from start() on
     std::unique_ptr<gv::Gles2Renderer> renderer_;
     bool automation_ = false, storageKept_ = true;
+    bool steppedBack_ = false;  // another tab plays the books
+    Screen toldScreen_ = Screen::Other;
     bool needsWalk_ = true;   // a frame ran (or the canvas changed) since the last walk
     bool canvasStale_ = true; // the canvas no longer holds the frame on show
     gv::DrawList shown_{{kDesignWidth, kDesignHeight}}, next_{{kDesignWidth, kDesignHeight}};

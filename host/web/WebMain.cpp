@@ -39,6 +39,7 @@ EMSCRIPTEN_KEEPALIVE void gv_touch(int phase, int id, float x, float y) {
 EMSCRIPTEN_KEEPALIVE void gv_back() { web::WebHost::instance().back(); }
 EMSCRIPTEN_KEEPALIVE void gv_lifecycle(int background) { web::WebHost::instance().lifecycle(background != 0); }
 EMSCRIPTEN_KEEPALIVE void gv_flush_preferences() { web::WebHost::instance().flushPreferences(); }
+EMSCRIPTEN_KEEPALIVE void gv_step_back() { web::WebHost::instance().stepBack(); }
 // Empty when the line ran, else its error.
 EMSCRIPTEN_KEEPALIVE const char* gv_command(const char* line) {
     gReply = web::WebHost::instance().command(line);

@@ -32,14 +32,23 @@
 
   // ---- the canvas and the scale of its pictures -----------------------------------------
   var DESIGN_W = 800, DESIGN_H = 480, MAX_ART_SCALE = 3;
+  var PAINT_WAIT_MS = 500;  // the downloads wait for the loading screen's first paint, at most this long
   var automation = new URLSearchParams(location.search).has('automation');
-  // The canvas at 5:3, as large as the window holds it (CSS pixels), and its own pixels at the
-  // screen's pixel ratio; in automation the design size at that ratio. page.js lays it out so.
+  var canvas = document.getElementById('canvas');
+  // In automation no phone is held upright: the notice the page shows from its first paint on
+  // a phone held so is never there.
+  if (automation) {
+    var turn = document.getElementById('turn');
+    turn.hidden = true;
+    delete turn.dataset.undecided;
+  }
+  // The canvas's box is laid out by the page's style at 5:3, as large as the window holds it
+  // (CSS pixels); its own pixels are that box at the screen's pixel ratio, in automation the
+  // design size at that ratio.
   function canvasLayout() {
     var ratio = window.devicePixelRatio || 1;
-    var w = window.innerWidth, h = window.innerHeight;
-    var cssW = w, cssH = w * DESIGN_H / DESIGN_W;
-    if (cssH > h) { cssH = h; cssW = h * DESIGN_W / DESIGN_H; }
+    var box = canvas.getBoundingClientRect();
+    var cssW = box.width, cssH = box.height;
     var boxW = automation ? DESIGN_W : cssW, boxH = automation ? DESIGN_H : cssH;
     return { cssW: cssW, cssH: cssH, ratio: ratio,
              width: Math.max(1, Math.round(boxW * ratio)), height: Math.max(1, Math.round(boxH * ratio)) };
@@ -66,6 +75,9 @@
   // group for every scale. Only the pictures of the scale the canvas draws at are fetched.
   var firstLayout = canvasLayout();
   var scale = artScaleFor(firstLayout.width, firstLayout.height);
+  // The canvas's pixels before it has a context: sized again later, WebGL makes its buffers anew.
+  canvas.width = firstLayout.width;
+  canvas.height = firstLayout.height;
   function shared(phase) {
     return files.packages.filter(function (p) { return p.phase === phase && p.scale === null; });
   }
@@ -126,21 +138,17 @@
   }
   performance.mark('grillvane-loading');
 
-  // From the service worker's copies the browser may keep the compiled code beside the file,
-  // which it does only for the response as fetched: there the bar takes the code in one step.
-  var fromCopies = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
-  var wasm = opened(files.code.wasm).then(function (response) {
-    if (fromCopies && WebAssembly.compileStreaming) {
-      return WebAssembly.compileStreaming(response).then(function (module) {
-        progress(files.code.wasmBytes);
-        return module;
-      });
-    }
-    var stream = new Response(counted(response, progress), { headers: { 'Content-Type': 'application/wasm' } });
-    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(stream);
-    return stream.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
-  });
-  var glue = bytes(files.code.js, progress).then(function (b) { return new TextDecoder().decode(b); });
+  // The code is compiled as it streams in, from the response as fetched (so that the browser
+  // may keep the compiled code beside the file); the bar counts a copy of the same bytes.
+  function compileCode() {
+    return opened(files.code.wasm).then(function (response) {
+      if (!WebAssembly.compileStreaming) {
+        return new Response(counted(response, progress)).arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+      }
+      var tally = new Response(counted(response.clone(), progress)).arrayBuffer();
+      return Promise.all([WebAssembly.compileStreaming(response), tally]).then(function (got) { return got[0]; });
+    });
+  }
   // The first screen's pictures of the scale the canvas draws at; where they do not come (an
   // offline start at a scale the service worker has not kept) those of the nearest scale that
   // do, which the engine draws stretched until the canvas's own come.
@@ -166,17 +174,37 @@
     }
     return attempt(0, null);
   }
-  var firstPackages = Promise.all([
-    Promise.all(shared('first').map(function (p) { return fetchPackage(p, progress); })),
-    firstPictures(),
-  ]).then(function (got) { return got[0].concat(got[1]); });
+  // Nothing is fetched before the loading screen is on show: its first paint needs none of it,
+  // and the bytes of the code would only share the link with the page itself. A page opened
+  // behind another tab paints nothing: its downloads start a moment later.
+  var painted = new Promise(function (resolve) {
+    setTimeout(resolve, PAINT_WAIT_MS);
+    if (typeof PerformanceObserver !== 'function') return;
+    try {
+      new PerformanceObserver(function (list, observer) {
+        if (!list.getEntriesByName('first-contentful-paint').length) return;
+        observer.disconnect();
+        resolve();
+      }).observe({ type: 'paint', buffered: true });
+    } catch (e) {}  // a browser that times no paints waits the moment
+  });
+  var wasm = painted.then(compileCode);
+  var glue = painted.then(function () { return bytes(files.code.js, progress); }).then(function (b) {
+    return new TextDecoder().decode(b);
+  });
+  var firstPackages = painted.then(function () {
+    return Promise.all([
+      Promise.all(shared('first').map(function (p) { return fetchPackage(p, progress); })),
+      firstPictures(),
+    ]);
+  }).then(function (got) { return got[0].concat(got[1]); });
 
   // After the loading screen's first paint: making a WebGL context may hold the page a moment.
-  var webgl = new Promise(function (resolve) {
-    requestAnimationFrame(function () {
+  var webgl = painted.then(function () {
+    return new Promise(function (resolve) {
       setTimeout(function () {
         var gl = null;
-        try { gl = document.getElementById('canvas').getContext('webgl', GL_ATTRIBUTES); } catch (e) {}
+        try { gl = canvas.getContext('webgl', GL_ATTRIBUTES); } catch (e) {}
         resolve(!!gl);
       }, 0);
     });

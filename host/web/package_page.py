@@ -3,7 +3,7 @@ web app manifest and its icons, index.html and the service worker, every name bu
 carrying its content's hash, and a compressed copy (.br, .gz) beside each file that shrinks.
 
     python3 host/web/package_page.py --js grillvane.js --wasm grillvane.wasm --res build/res \\
-        --fonts FONT_DIR [--icons build/icons] --out build-web/dist
+        --fonts FONT_DIR [--icons build/icons] [--screenshots DIR] --out build-web/dist
 
 The game's files go in packages by group: what the first screen shows (the intro and the
 opening view) is fetched before the first frame, the rest of the art after it, the sounds last.
@@ -70,6 +70,7 @@ class Inputs:
         self.wasm = b""
         self.packages = []  # {"group", "scale" (None for all), "phase", "files": {fs path: bytes}}
         self.icons = {}     # "any-192", "maskable-512", "favicon", "apple-touch-icon": PNG bytes
+        self.screenshots = {}  # the manifest's, by file name: PNG bytes
 
     def package(self, group, scale, phase):
         for p in self.packages:
@@ -85,8 +86,9 @@ def read_file(path):
         return f.read()
 
 
-def gather(js, wasm, res, fonts, icons):
-    """The inputs from the build's outputs: the art step's folder, the font folder, icons."""
+def gather(js, wasm, res, fonts, icons, screenshots=None):
+    """The inputs from the build's outputs: the art step's folder, the font folder, icons, the
+    screenshots of the game the install sheet shows."""
     inputs = Inputs()
     inputs.js, inputs.wasm = read_file(js), read_file(wasm)
     for scale, sub in SCALE_FOLDERS.items():
@@ -111,13 +113,19 @@ def gather(js, wasm, res, fonts, icons):
         for name in names:
             inputs.package(group, None, group)["files"]["/fonts/" + name] = read_file(os.path.join(fonts, name))
     if icons and os.path.isdir(icons):
-        wanted = {"favicon": "grillvane-32.png", "apple-touch-icon": "grillvane-180.png",
+        # The home screen's icon on an iPhone: opaque to the corners, which iOS rounds itself (it
+        # fills a clear corner black), so the full tile of the maskable icon.
+        wanted = {"favicon": "grillvane-32.png", "apple-touch-icon": "grillvane-maskable-180.png",
                   "any-192": "grillvane-192.png", "any-512": "grillvane-512.png",
                   "maskable-192": "grillvane-maskable-192.png", "maskable-512": "grillvane-maskable-512.png"}
         for key, name in wanted.items():
             path = os.path.join(icons, name)
             if os.path.isfile(path):
                 inputs.icons[key] = read_file(path)
+    if screenshots and os.path.isdir(screenshots):
+        for name in sorted(os.listdir(screenshots)):
+            if name.endswith(".png"):
+                inputs.screenshots[name] = read_file(os.path.join(screenshots, name))
     order = {group: i for i, (group, _) in enumerate(GROUPS)}
     inputs.packages.sort(key=lambda p: (order[p["group"]], p["scale"] or 0))
     return inputs
@@ -133,7 +141,21 @@ def write_output(out, name, data, written):
     written.append(name)
 
 
-def manifest(icon_names):
+def png_size(data):
+    """A PNG's width and height, from its header."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        raise SystemExit("package_page: a screenshot is not a PNG")
+    return int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+
+
+def screenshot_label(name):
+    """What a screenshot shows, from its file name: "02-opening.png" is "Grillvane: opening"."""
+    words = re.sub(r"^[0-9]+[-_ ]*", "", os.path.splitext(name)[0]).replace("-", " ").replace("_", " ").strip()
+    return "Grillvane: " + words if words else "Grillvane"
+
+
+def manifest(icon_names, screenshots=()):
+    """`screenshots`: (file name served, the name it was made as, width, height)."""
     icons = []
     for key, size in (("any-192", 192), ("any-512", 512), ("maskable-192", 192), ("maskable-512", 512)):
         if key in icon_names:
@@ -152,6 +174,8 @@ def manifest(icon_names):
         "theme_color": THEME_COLOUR,
         "background_color": BACKGROUND_COLOUR,
         "icons": icons,
+        "screenshots": [{"src": src, "sizes": "%dx%d" % (w, h), "type": "image/png", "label": screenshot_label(made)}
+                        for src, made, w, h in screenshots],
     }
 
 
@@ -184,16 +208,22 @@ def build(inputs, out, templates=HERE, compress=True):
     for key, data in sorted(inputs.icons.items()):
         icon_names[key] = hashed_name("icon-" + key, ".png", data)
         write_output(out, icon_names[key], data, written)
-    manifest_bytes = json.dumps(manifest(icon_names), indent=1).encode()
+    # Only the install sheet shows the screenshots: the service worker does not keep them.
+    shots = []
+    for made, data in sorted(inputs.screenshots.items()):
+        served = hashed_name("screenshot-" + os.path.splitext(made)[0], ".png", data)
+        write_output(out, served, data, written)
+        shots.append((served, made) + png_size(data))
+    manifest_bytes = json.dumps(manifest(icon_names, shots), indent=1).encode()
     manifest_name = hashed_name("grillvane", ".webmanifest", manifest_bytes)
     write_output(out, manifest_name, manifest_bytes, written)
 
     shell = [manifest_name] + [icon_names[k] for k in sorted(icon_names)]
-    version = digest("\n".join(sorted(written)).encode() + read_file(os.path.join(templates, "index.html")) +
-                     read_file(os.path.join(templates, "loader.js")) + read_file(os.path.join(templates, "sw.js")))
+    version = digest("\n".join(sorted(written)).encode() + b"".join(
+        read_file(os.path.join(templates, name)) for name in ("index.html", "books_lock.js", "loader.js", "sw.js")))
     files = {"version": version,
              "code": {"js": js_name, "jsBytes": len(inputs.js), "wasm": wasm_name, "wasmBytes": len(inputs.wasm)},
-             "packages": packages, "shell": shell}
+             "packages": packages, "shell": shell, "screenshots": [(served, made) for served, made, _, _ in shots]}
     listing = json.dumps(files, separators=(",", ":"))
 
     head = ['<link rel="manifest" href="%s">' % manifest_name,
@@ -205,10 +235,12 @@ def build(inputs, out, templates=HERE, compress=True):
     if "apple-touch-icon" in icon_names:
         head.append('<link rel="apple-touch-icon" href="%s">' % icon_names["apple-touch-icon"])
     page = read_file(os.path.join(templates, "index.html")).decode()
+    lock = read_file(os.path.join(templates, "books_lock.js")).decode()
     loader = read_file(os.path.join(templates, "loader.js")).decode()
     # The list sits in a JSON script element: "</" may not appear inside it.
     page = (page.replace("<!--gv:head-->", "\n".join(head))
                 .replace("/*gv:files*/", listing.replace("</", "<\\/"))
+                .replace("/*gv:lock*/", lock)
                 .replace("/*gv:loader*/", loader)
                 .replace("%GV_BACKGROUND%", BACKGROUND_COLOUR))
     for token in ("<!--gv:", "/*gv:", "%GV_"):
@@ -271,6 +303,8 @@ def read_dist(dist):
     for name in files["shell"]:
         if name.startswith("icon-"):
             inputs.icons[name[len("icon-"):].rsplit(".", 2)[0]] = read_file(os.path.join(dist, name))
+    for served, made in files.get("screenshots", []):
+        inputs.screenshots[made] = read_file(os.path.join(dist, served))
     return inputs
 
 
@@ -281,11 +315,12 @@ def main():
     parser.add_argument("--res", required=True, help="the art step's folder (scale 1; 2x/ and 3x/ inside)")
     parser.add_argument("--fonts", required=True, help="the folder of the Liberation faces")
     parser.add_argument("--icons", help="the art step's icon folder")
+    parser.add_argument("--screenshots", help="a folder of screenshots of the game (PNG) for the install sheet")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     if not shutil.which("brotli"):
         print("package_page: no brotli here: only .gz copies are written", file=sys.stderr)
-    files = build(gather(args.js, args.wasm, args.res, args.fonts, args.icons), args.out)
+    files = build(gather(args.js, args.wasm, args.res, args.fonts, args.icons, args.screenshots), args.out)
     first = files["code"]["jsBytes"] + files["code"]["wasmBytes"] + sum(
         p["bytes"] for p in files["packages"] if p["phase"] == "first" and p["scale"] in (None, 1))
     print("package_page: version %s, %d packages, %.2f MB before the first frame (uncompressed)" % (

@@ -121,9 +121,10 @@
   // preference store's flushes, synced or not) asks for a sync; the sync itself runs once the
   // wasm call that asked has returned, so it never copies a transaction half done.
   var sync = { running: false, again: false, waiters: [], timer: null };
+  var booksClosed = false;  // written and closed for another tab: this page writes nothing more
   function syncNow() {
     if (sync.timer !== null) { clearTimeout(sync.timer); sync.timer = null; }
-    if (!storageKept) { settle(); return; }
+    if (!storageKept || booksClosed) { settle(); return; }
     if (sync.running) { sync.again = true; return; }
     sync.running = true;
     FS.syncfs(false, function (err) {
@@ -172,42 +173,59 @@
     setTimeout(function () { notice.hidden = true; }, 8000);
   }
 
+  // The books are read only once this tab holds them (books_lock.js): another tab may be
+  // playing them, and its bookings are in IndexedDB only once it has stepped back.
   Module.preRun = [].concat(Module.preRun || [], function () {
     loader.first.forEach(putPackage);
     FS.mkdir(BOOKS);
-    try {
-      if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
-      FS.mount(IDBFS, {}, BOOKS);
-    } catch (e) {
-      storageKept = false;
-      return;
-    }
     addRunDependency('books');
-    var done = false;
-    function finish(ok) {
-      if (done) return;
-      done = true;
-      storageKept = ok;
-      removeRunDependency('books');
-    }
-    try {
-      FS.syncfs(true, function (err) { finish(!err); });
-    } catch (e) {
-      finish(false);
-    }
+    gvBooksLock.held.then(function () {
+      try {
+        if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
+        FS.mount(IDBFS, {}, BOOKS);
+      } catch (e) {
+        storageKept = false;
+        removeRunDependency('books');
+        return;
+      }
+      var done = false;
+      function finish(ok) {
+        if (done) return;
+        done = true;
+        storageKept = ok;
+        removeRunDependency('books');
+      }
+      try {
+        FS.syncfs(true, function (err) { finish(!err); });
+      } catch (e) {
+        finish(false);
+      }
+    });
   });
 
+  // Another tab asked to play: the game ends as at a quit (its books and preferences written
+  // and closed), their last writes go to IndexedDB, and only then does the lock pass on.
+  var steppedBack = false;
+  function stepBack() {
+    steppedBack = true;
+    if (started) Module._gv_step_back();
+    if (audio.ctx) audio.ctx.suspend();
+    turnBox.hidden = true;
+    showOverGame();
+    syncNow();
+    return saved().then(function () { booksClosed = true; });
+  }
+
   // ---- the canvas -----------------------------------------------------------------------------
-  // At 5:3 between plain bands, drawn at the screen's pixel ratio (in automation the design
-  // size at that ratio), the game drawn for its pixels; a new ratio (a window dragged to another
-  // screen, a zoom) re-sizes it as a resize does. Browsers do not all tell of a new ratio, so
-  // each frame looks.
+  // At 5:3 between plain bands (the page's style lays its box out from the first paint, so it
+  // never moves), drawn at the screen's pixel ratio (in automation the design size at that
+  // ratio), the game drawn for its pixels; a new ratio (a window dragged to another screen, a
+  // zoom) re-sizes it as a resize does. Browsers do not all tell of a new ratio, so each frame
+  // looks.
   var laidOutRatio = 0;
   function layout() {
     var box = loader.canvasLayout();
     laidOutRatio = box.ratio;
-    canvas.style.width = box.cssW + 'px';
-    canvas.style.height = box.cssH + 'px';
     if (box.width !== canvas.width || box.height !== canvas.height) {
       canvas.width = box.width; canvas.height = box.height;
       if (started) {
@@ -233,10 +251,14 @@
   }
   function pointer(phase) {
     return function (e) {
-      e.preventDefault();
-      unlockAudio();
+      if (e.cancelable) e.preventDefault();
+      if (phase === UP || (phase === DOWN && e.pointerType === 'mouse')) {
+        // The moments a browser counts as the player's gesture, which sound needs.
+        unlockAudio();
+        guardHistory();
+      }
       if (phase === UP && e.pointerType === 'touch') askFullScreen();
-      if (!started) return;
+      if (!started || steppedBack) return;
       var id;
       if (phase === DOWN) {
         id = freeId();
@@ -256,16 +278,55 @@
   canvas.addEventListener('pointermove', pointer(MOVE));
   canvas.addEventListener('pointerup', pointer(UP));
   canvas.addEventListener('pointercancel', pointer(CANCEL));
-  ['touchstart', 'touchmove', 'gesturestart', 'dblclick', 'contextmenu'].forEach(function (name) {
-    document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
+  // The page does not zoom or scroll under the game: the style's touch-action says so to the
+  // browser, and a touch on the canvas makes no mouse events or double-tap zoom; Safari's pinch
+  // comes as gesture events. A touch that cannot be cancelled (the browser scrolls already) is
+  // left alone, and a touch on a button keeps its click.
+  ['touchstart', 'touchmove'].forEach(function (name) {
+    canvas.addEventListener(name, function (e) { if (e.cancelable) e.preventDefault(); }, { passive: false });
+  });
+  ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu'].forEach(function (name) {
+    document.addEventListener(name, function (e) { if (e.cancelable) e.preventDefault(); }, { passive: false });
   });
   window.addEventListener('keydown', function (e) {
-    unlockAudio();
+    if (e.key !== 'Escape') {  // a browser counts no Escape as the player's gesture
+      unlockAudio();
+      guardHistory();
+    }
     if (e.key === 'Escape' || e.key === 'Backspace') {
       e.preventDefault();
-      if (started && !e.repeat) holdOrPass(function () { Module._gv_back(); });
+      if (started && !steppedBack && !e.repeat) holdOrPass(function () { Module._gv_back(); });
     }
   });
+
+  // ---- the browser's back -------------------------------------------------------------------
+  // While the game plays, the page keeps one history entry of its own above it, so that the
+  // phone's back gesture (or the browser's back button) is the game's back key, as an installed
+  // phone game's is: it closes the chart, pauses a shift, leaves a screen. Where the game itself
+  // leaves (its back on the opening view), the page goes back past its entry for real. The entry
+  // is made at the player's first gesture: browsers pass over entries a page made before one.
+  var guarded = false;
+  var leaving = false;  // the game said the player leaves, during the back key being handled
+  function guardHistory() {
+    if (guarded || automation || !started || steppedBack) return;
+    guarded = true;
+    history.pushState({ grillvane: 'playing' }, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (!guarded) return;
+    guarded = false;
+    if (!started || steppedBack) return;
+    if (!rest.in) {  // held with the other input; the page stays
+      holdOrPass(function () { Module._gv_back(); });
+      guardHistory();
+      return;
+    }
+    leaving = false;
+    Module._gv_back();
+    if (leaving) history.back();
+    else guardHistory();
+  });
+  Module.gvLeaving = function () { leaving = true; };
 
   // A phone's first tap asks for the whole screen, turned sideways, where the browser allows
   // it (an installed page already has it).
@@ -292,7 +353,11 @@
   var turnBox = document.getElementById('turn');
   function isPhone() { return window.matchMedia('(pointer: coarse)').matches; }
   function turned() {
-    var now = !automation && isPhone() && window.innerHeight > window.innerWidth;
+    var now = !automation && !steppedBack && isPhone() && window.innerHeight > window.innerWidth;
+    if ('undecided' in turnBox.dataset) {
+      delete turnBox.dataset.undecided;
+      turnBox.hidden = !now;
+    }
     if (now === upright) return;
     upright = now;
     turnBox.hidden = !upright;
@@ -300,7 +365,7 @@
   }
   function lifecycle() {
     var background = hidden || upright;
-    if (!started || background === inBackground) return;
+    if (!started || steppedBack || background === inBackground) return;
     inBackground = background;
     if (background) {
       Module._gv_lifecycle(1);
@@ -326,7 +391,11 @@
     music: null,        // {path, loop, source, started, offset, paused}
     effects: new Map(), // id -> {source, path, started, paused, offset}
   };
+  // Called from the handlers of the events a browser counts as the player's gesture only:
+  // a context made or resumed at another moment is refused (and said in the console).
   function unlockAudio() {
+    if (steppedBack) return;
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
     if (audio.ctx) { if (audio.ctx.state === 'suspended') audio.ctx.resume(); return; }
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
@@ -479,11 +548,85 @@
     });
   };
 
+  // ---- over the game: a new version, how long the books are kept -----------------------------
+  // The game tells which screen is on show (WebHost::Screen); the notes lie over the opening
+  // view only, so nothing of them is ever in the way of a shift.
+  var SCREEN_OPENING = 1, SCREEN_OPENING_WITH_SHEET = 2, SCREEN_SHIFT = 3;
+  var screenShown = 0;
+  var updateBox = document.getElementById('update'), keptBox = document.getElementById('kept');
+  function onOpeningView(screen) { return screen === SCREEN_OPENING || screen === SCREEN_OPENING_WITH_SHEET; }
+  function showOverGame() {
+    var playing = started && !steppedBack;
+    updateBox.hidden = !(playing && newVersion && onOpeningView(screenShown));
+    keptBox.hidden = !(playing && keptWhileRoom && screenShown === SCREEN_OPENING_WITH_SHEET);
+  }
+  var shiftPlayed = false;
+  Module.gvScreen = function (screen) {
+    if (screen === SCREEN_SHIFT) shiftPlayed = true;
+    else if (shiftPlayed && onOpeningView(screen)) askToKeepBooks();
+    screenShown = screen;
+    showOverGame();
+  };
+
+  // Once the player has played a shift the browser is asked to keep the page's storage
+  // (navigator.storage.persist). Where it keeps it only as long as it has room, the balance
+  // sheet says so, on this visit and on the later ones.
+  var PERSIST_ASKED = 'grillvane-persist-asked';  // localStorage: asked on an earlier visit
+  var keptWhileRoom = false, persistAsked = false;
+  function askToKeepBooks() {
+    if (persistAsked || automation || !storageKept || !navigator.storage || !navigator.storage.persist) return;
+    persistAsked = true;
+    navigator.storage.persist().then(function (kept) {
+      try { localStorage.setItem(PERSIST_ASKED, '1'); } catch (e) {}
+      console.debug('grillvane: the browser ' + (kept ? 'keeps the books' : 'keeps the books while it has room'));
+      keptWhileRoom = !kept;
+      showOverGame();
+    }, function () {});
+  }
+  function lookAtKeeping() {
+    if (automation || !storageKept || !navigator.storage || !navigator.storage.persisted) return;
+    var asked = false;
+    try { asked = localStorage.getItem(PERSIST_ASKED) === '1'; } catch (e) {}
+    if (!asked) return;
+    navigator.storage.persisted().then(function (kept) {
+      keptWhileRoom = !kept;
+      showOverGame();
+    }, function () {});
+  }
+
+  // A new version of the page, installed beside this one by its service worker, waits until
+  // every page of the game is closed. The opening view offers to restart into it at once: the
+  // books are written and closed first, then the new version takes over and the page reloads.
+  var newVersion = null;  // the waiting worker
+  function watchForNewVersion() {
+    if (!navigator.serviceWorker) return;
+    navigator.serviceWorker.ready.then(function (registration) {
+      function look() {
+        if (!registration.waiting || !navigator.serviceWorker.controller) return;
+        newVersion = registration.waiting;
+        showOverGame();
+      }
+      registration.addEventListener('updatefound', function () {
+        if (registration.installing) registration.installing.addEventListener('statechange', look);
+      });
+      look();
+    });
+  }
+  updateBox.querySelector('button').addEventListener('click', function () {
+    if (!newVersion || !onOpeningView(screenShown) || steppedBack) return;
+    var worker = newVersion;
+    stepBack().then(function () {
+      navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
+      if (worker.state === 'redundant') location.reload();  // another page took it in already
+      else worker.postMessage('skip waiting');
+    });
+  });
+
   // ---- the frame loop and automation ----------------------------------------------------------
   var stats = { frames: 0, rafMs: [], wasmMs: [], first: null };
   var lastRaf = null, looping = false;
   function loop(now) {
-    if (inBackground) { looping = false; lastRaf = null; return; }  // back at the foreground
+    if (inBackground || steppedBack) { looping = false; lastRaf = null; return; }  // back at the foreground
     requestAnimationFrame(loop);
     if ((window.devicePixelRatio || 1) !== laidOutRatio) layout();
     if (lastRaf !== null) stats.rafMs.push(now - lastRaf);
@@ -504,6 +647,8 @@
 
   Module.onRuntimeInitialized = function () {
     performance.mark('grillvane-runtime');  // wasm instantiated, the first files and the books in
+    if (!gvBooksLock.holds()) return;  // another tab asked for them meanwhile: this one never starts
+    gvBooksLock.onStepBack(stepBack);
     watchBooks();
     layout();
     if (!Module._gv_start(automation ? 1 : 0, storageKept ? 1 : 0, canvas.width, canvas.height)) {
@@ -515,6 +660,8 @@
     followArt();  // the canvas may have changed while the files came
     loader.letThrough();  // a tap before the first frame's paint is the game's already
     if (!storageKept) tellNothingKept();
+    lookAtKeeping();
+    watchForNewVersion();
     canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); }, false);
     canvas.addEventListener('webglcontextrestored', function () { Module._gv_context_lost(); }, false);
     lifecycle();
@@ -533,6 +680,7 @@
   // One line of the runner's language: its dump line for `dump`, else undefined; its error,
   // numbered as the runner numbers lines, thrown.
   function command(line) {
+    if (!started && steppedBack) throw new Error('the game is playing in another tab');
     if (!started) throw new Error('the page is not ready');
     var error = call('gv_command', String(line));
     if (error) {

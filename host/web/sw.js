@@ -86,6 +86,12 @@ self.addEventListener('activate', function (event) {
   }));
 });
 
+// A page of the older version that has written and closed its books lets this one take over
+// at once (its "Restart"), instead of when the last page of the game closes.
+self.addEventListener('message', function (event) {
+  if (event.data === 'skip waiting') self.skipWaiting();
+});
+
 self.addEventListener('fetch', function (event) {
   var request = event.request;
   if (request.method !== 'GET') return;

@@ -24,7 +24,8 @@ const IconCase kIconCases[] = {
     {"grillvane-16.png", 16, false},   {"grillvane-32.png", 32, false},   {"grillvane-48.png", 48, false},
     {"grillvane-64.png", 64, false},   {"grillvane-128.png", 128, false}, {"grillvane-180.png", 180, false},
     {"grillvane-192.png", 192, false}, {"grillvane-256.png", 256, false}, {"grillvane-512.png", 512, false},
-    {"grillvane-maskable-192.png", 192, true}, {"grillvane-maskable-512.png", 512, true},
+    {"grillvane-maskable-180.png", 180, true}, {"grillvane-maskable-192.png", 192, true},
+    {"grillvane-maskable-512.png", 512, true},
 };
 
 // What a pixel of the burger's middle column shows, by colour family.

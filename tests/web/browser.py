@@ -139,15 +139,19 @@ class Browser:
                 return answer.get("result", {})
             self._note(answer)
 
+    def _ours(self, message, method):
+        """An event of that method from the page in use (or from the browser itself)."""
+        return message.get("method") == method and message.get("sessionId") in (None, self.session)
+
     def wait_event(self, method, timeout=None):
         for i, event in enumerate(self.events):
-            if event.get("method") == method:
+            if self._ours(event, method):
                 del self.events[i]
                 return event
         deadline = time.monotonic() + (timeout or self.TIMEOUT)
         while True:
             message = self._read_message(deadline)
-            if message.get("method") == method:
+            if self._ours(message, method):
                 self._note(message)
                 self.events.remove(message)
                 return message
@@ -199,6 +203,25 @@ class Browser:
         self.events = []
         self._attach(blank)
 
+    def open_tab(self):
+        """Another page in the same browser and profile, as a second tab of the same site;
+        returns its handle for use(). The page in use stays the one it was."""
+        before = (self.target, self.session)
+        blank = self.send("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self._attach(blank)
+        tab = (self.target, self.session)
+        self.target, self.session = before
+        return tab
+
+    def use(self, tab):
+        """Page calls, events and input go to that tab (a handle of open_tab, or tab() of the
+        first) from now on."""
+        self.target, self.session = tab
+
+    def tab(self):
+        """The handle of the page in use."""
+        return (self.target, self.session)
+
     def throttle(self, cpu=1, kbit=None, latency_ms=0, offline=False):
         """The main thread slowed `cpu` times, the link cut to `kbit` kbit/s with `latency_ms`
         (None: as fast as it goes), or no link at all."""
@@ -218,13 +241,13 @@ class Browser:
         self.send("Page.removeScriptToEvaluateOnNewDocument", {"identifier": handle})
 
     def open(self, url):
-        self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
+        self.events = [e for e in self.events if not self._ours(e, "Page.loadEventFired")]
         self.send("Page.navigate", {"url": url})
         self.wait_event("Page.loadEventFired")
 
     def reload(self):
         """As the player reloads (not a hard reload, which would pass by the service worker)."""
-        self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
+        self.events = [e for e in self.events if not self._ours(e, "Page.loadEventFired")]
         self.send("Page.reload", {"ignoreCache": False})
         self.wait_event("Page.loadEventFired")
 

@@ -122,6 +122,16 @@ class Play:
         self.send("wait 3")
         return self.dump()
 
+    def throw_away_a_bun(self):
+        """From the opening view, a shift in which a bun is thrown away: a waste charge booked."""
+        self.tap(self.dump(), "RQOpeningViewMenuStart.png")
+        self.tap(self.dump(), "Continuous Mode")
+        self.tap(self.dump(), "Easy", after="wait 1")
+        self.tap(self.dump(), "RQHamburgLayerBreadBelow.png")
+        self.tap(self.dump(), "RQHamburgSaucer.png", after="frames 10")
+        self.tap(self.dump(), "RQGameViewTrashCan.png", after="wait 1")
+        return self.dump()
+
     def tap_all(self, *shown, after="frames 2"):
         for image in shown:
             self.tap(self.dump(), image, after=after)
@@ -188,6 +198,16 @@ def runner_dumps(lines):
     return [json.loads(line) for line in run.stdout.splitlines()]
 
 
+def next_version(folder):
+    """Another version of the page in `folder`: the same game with one more file in each of its
+    first packages (so that the first pictures of every scale are new files too)."""
+    inputs = package_page.read_dist(DIST)
+    for first in (p for p in inputs.packages if p["group"] == "first"):
+        scale = "%dx/" % first["scale"] if first["scale"] else ""
+        first["files"]["/res/%sversion.txt" % scale] = b"the next version\n"
+    return package_page.build(inputs, folder, compress=False)["version"]  # sent as it is: quicker to make
+
+
 class PageTest(unittest.TestCase):
     def setUp(self):
         self.server = Server(DIST)
@@ -225,6 +245,16 @@ class PageTest(unittest.TestCase):
         self.browser.open(self.url)
         self.browser.evaluate("grillvane.ready")
 
+    def touch(self, x, y):
+        """A finger down and up at a point of the page (CSS pixels from the top left)."""
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def frames_pass(self, count):
+        """Until the browser has shown this many frames (the page's own, whether the game runs)."""
+        self.browser.evaluate("new Promise(done => { let n = 0; const f = () => ++n >= %d ? done() :"
+                              " requestAnimationFrame(f); requestAnimationFrame(f); })" % count)
+
     def serve_dessert(self, play):
         """Serves and collects one dessert; returns the dump before serving and after collecting."""
         for seed in seeds_for_dessert():
@@ -259,6 +289,11 @@ class PageTest(unittest.TestCase):
             check();
         })""")
 
+
+# Every layout shift of the page, noted from its start.
+NOTE_SHIFTS = """window.__shifts = [];
+new PerformanceObserver((list) => { for (const e of list.getEntries()) window.__shifts.push(e.value); })
+    .observe({type: 'layout-shift', buffered: true});"""
 
 # The loading screen's progress, noted as the page sets it.
 NOTE_PROGRESS = """window.__progress = [];
@@ -358,6 +393,61 @@ class Loading(PageTest):
                         "the held tap is the game's once the rest is in")
         self.assertTrue(self.browser.evaluate("%s.hidden" % box))
 
+    def test_the_game_and_the_turn_notice_are_in_their_place_from_the_first_paint(self):
+        # The canvas at 5:3 as large as the screen holds it (CSS pixels), and the notice to turn
+        # the phone; drawn so without any script, and the same once the game runs, nothing moved.
+        cases = [
+            ("a phone sideways", InPlay.SIDEWAYS, [97, 0, 650, 390], False),
+            ("a phone upright", InPlay.UPRIGHT, [0, 305, 390, 234], True),
+        ]
+        canvas = "(() => { const r = canvas.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()"
+        turn = "getComputedStyle(document.getElementById('turn')).display !== 'none'"
+        self.browser.before_each_document(NOTE_SHIFTS)
+        # As the page's first paint lays them out: once it is parsed, before its scripts' work.
+        self.browser.before_each_document("document.addEventListener('DOMContentLoaded', () => {"
+                                          " window.__first = [%s, %s]; });" % (canvas, turn))
+        for name, metrics, box, upright in cases:
+            with self.subTest(name):
+                self.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+                self.browser.send("Emulation.setDeviceMetricsOverride", metrics)
+                self.browser.open(self.server.url)
+                self.assertEqual(self.browser.evaluate("window.__first"), [box, upright], "at the first paint")
+                self.assertTrue(self.browser.wait_until("performance.getEntriesByName('grillvane-started').length"))
+                if not upright:
+                    self.assertTrue(self.browser.wait_until(
+                        "performance.getEntriesByName('grillvane-first-frame').length"))
+                self.frames_pass(10)
+                self.assertEqual((self.browser.evaluate(canvas), self.browser.evaluate(turn)), (box, upright),
+                                 "once the game runs")
+                self.assertEqual(self.browser.evaluate("window.__shifts"), [], "nothing moved on the page")
+
+    def test_try_again_takes_a_touch_and_the_bar_keeps_clear_of_the_first_screens_button(self):
+        files = package_page.read_list(DIST)
+        rest = next(p["url"] for p in files["packages"] if p["group"] == "rest" and p["scale"] == 1)
+        self.browser.send("Network.enable")
+        self.browser.send("Network.setBlockedURLs", {"urls": ["*" + rest]})
+        self.allowed_errors.append("ERR_BLOCKED_BY_CLIENT")
+        self.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertTrue(self.browser.wait_until("performance.getEntriesByName('grillvane-first-frame').length"))
+        self.touch(400, 240)  # on the intro: held, and the player is told why
+        button = "document.querySelector('#rest button')"
+        self.assertTrue(self.browser.wait_until("!%s.hidden" % button), "Try again is offered")
+        # The intro's "Tap to start", at the foot of its picture (design points from the top left).
+        bar = self.browser.evaluate("(() => { const r = document.getElementById('rest').getBoundingClientRect();"
+                                    " return [r.left, r.top, r.right, r.bottom]; })()")
+        tap_to_start = (260, 398, 540, 456)
+        self.assertTrue(bar[2] <= tap_to_start[0] or bar[0] >= tap_to_start[2] or
+                        bar[3] <= tap_to_start[1] or bar[1] >= tap_to_start[3],
+                        "the bar %s clear of the intro's button %s" % (bar, tap_to_start))
+        self.browser.send("Network.setBlockedURLs", {"urls": []})
+        x, y = self.browser.evaluate("(() => { const r = %s.getBoundingClientRect();"
+                                     " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % button)
+        self.touch(x, y)
+        self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).scene === 'RQOpeningView'", timeout=10),
+                        "the touch on Try again brought the rest, and the held tap is the game's")
+
     def test_a_browser_that_cannot_run_the_game_is_told_why(self):
         cases = [
             ("no WebAssembly", "delete window.WebAssembly;", None, "it has no WebAssembly"),
@@ -410,17 +500,26 @@ class Installable(PageTest):
             self.assertRegex(data[key], r"^#[0-9a-f]{6}$")
         shipped = {(icon["sizes"], icon.get("purpose", "any")) for icon in data["icons"]}
         self.assertTrue({("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= shipped, shipped)
+        self.assertTrue(data.get("description"))
         links = self.browser.evaluate("[...document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')]"
                                       ".map(l => [l.rel, l.href])")
         sizes = {"icon": 32, "apple-touch-icon": 180}
         self.assertEqual(sorted(rel for rel, _ in links), sorted(sizes))
-        for rel, href in links + [("manifest", i["src"]) for i in data["icons"]]:
-            with self.subTest(icon=href):
-                head = self.browser.evaluate("fetch(%s).then(r => r.arrayBuffer()).then(b => [...new Uint8Array(b, 0, 24)])"
+        self.assertTrue(data.get("screenshots"), "the install sheet shows the game")
+        shots = [("screenshot", s["src"], s["sizes"]) for s in data["screenshots"]]
+        for rel, href, size in [(rel, href, None) for rel, href in links] + \
+                [("manifest", i["src"], None) for i in data["icons"]] + shots:
+            with self.subTest(picture=href):
+                head = self.browser.evaluate("fetch(%s).then(r => r.arrayBuffer()).then(b => [...new Uint8Array(b, 0, 26)])"
                                              % json.dumps(href))
                 self.assertEqual(bytes(head[:8]), b"\x89PNG\r\n\x1a\n")
+                width, height = int.from_bytes(bytes(head[16:20]), "big"), int.from_bytes(bytes(head[20:24]), "big")
                 if rel in sizes:
-                    self.assertEqual(int.from_bytes(bytes(head[16:20]), "big"), sizes[rel])
+                    self.assertEqual(width, sizes[rel])
+                if size:
+                    self.assertEqual("%dx%d" % (width, height), size)
+                if rel == "apple-touch-icon":  # iOS fills a clear corner black
+                    self.assertIn(head[25], (0, 2), "an icon without an alpha channel: opaque to the corners")
 
 
 class Offline(PageTest):
@@ -491,15 +590,6 @@ class Offline(PageTest):
                 versions[v["versionId"]] = v
         self.browser.send("ServiceWorker.disable")
 
-    def next_version(self, folder):
-        """Another version of the page: the same game with one more file in each of its first
-        packages (so that the first pictures of every scale are new files too)."""
-        inputs = package_page.read_dist(DIST)
-        for first in (p for p in inputs.packages if p["group"] == "first"):
-            scale = "%dx/" % first["scale"] if first["scale"] else ""
-            first["files"]["/res/%sversion.txt" % scale] = b"the next version\n"
-        return package_page.build(inputs, folder, compress=False)["version"]  # sent as it is: quicker to make
-
     def test_a_new_version_is_taken_at_the_next_start_and_never_mixed_with_the_old(self):
         old = package_page.read_list(DIST)
         self.browser.set_ratio(2)  # a screen that draws from the pictures of scale 2
@@ -511,7 +601,7 @@ class Offline(PageTest):
 
         folder = tempfile.mkdtemp(prefix="grillvane-next-")
         self.addCleanup(shutil.rmtree, folder, True)
-        new_version = self.next_version(folder)
+        new_version = next_version(folder)
         self.assertNotEqual(new_version, old["version"])
         self.server.folder = folder  # the new version is put in place on the server
         del self.server.served[:]
@@ -711,6 +801,129 @@ class Shift(PageTest):
                 self.assertEqual(again["prefs"].get(key), value)
 
 
+# The notice over the page while another tab plays the books: its text, or None when hidden.
+ELSEWHERE = ("(() => { const c = document.getElementById('elsewhere');"
+             " return c.hidden ? null : c.querySelector('.text').textContent; })()")
+# Every write to IndexedDB waits this long before it begins: a tab asked to step back right after
+# a booking still has it to write.
+SLOW_SYNCS = """(() => {
+    const real = FS.syncfs;
+    FS.syncfs = function (populate, done) {
+        if (populate) return real.call(FS, populate, done);
+        setTimeout(() => real.call(FS, populate, done), 300);
+    };
+})()"""
+
+
+# When the page first opened IndexedDB, where the books are (the clock of the whole machine).
+NOTE_BOOKS_READ = """window.__booksReadAt = [];
+const open = IDBFactory.prototype.open;
+IDBFactory.prototype.open = function (...args) {
+    window.__booksReadAt.push(performance.timeOrigin + performance.now());
+    return open.apply(this, args);
+};"""
+# When the page showed that it plays elsewhere: once its books were written, as it let go.
+NOTE_STEPPED_BACK = """(() => {
+    const cover = document.getElementById('elsewhere');
+    new MutationObserver(() => {
+        if (!cover.hidden && !window.__steppedBackAt) window.__steppedBackAt = performance.timeOrigin + performance.now();
+    }).observe(cover, {attributes: true});
+})()"""
+
+
+class OneTabPlays(PageTest):
+    """Two tabs of the game (or the installed app beside a tab) share the books in IndexedDB:
+    one plays them at a time, and a booking is never lost or counted twice, whichever plays."""
+
+    def play_here(self):
+        """A click on the notice's button, as the player gives it."""
+        box = self.browser.evaluate("(() => { const r = document.querySelector('#elsewhere button')"
+                                    ".getBoundingClientRect(); return r.width ? [r.x + r.width / 2, r.y + r.height / 2]"
+                                    " : null; })()")
+        self.assertIsNotNone(box, "the notice offers to play here")
+        self.browser.click(*box)
+
+    def cash_and_days(self, d):
+        return d["db"]["playerCash"], d["db"]["gameInfo"]
+
+    def test_a_second_tab_waits_takes_the_books_over_and_gives_them_back_with_every_booking(self):
+        first = self.browser.tab()
+        self.open()
+        self.browser.evaluate(SLOW_SYNCS)
+        a = Play(self.browser)
+        a.to_opening_view()
+        booked_a = a.throw_away_a_bun()  # in the middle of a shift, its charge not in IndexedDB yet
+        charge = booked_a["db"]["gameInfo"][-1][3]
+        self.assertLess(charge, 0, "a waste charge was booked")
+
+        self.browser.evaluate(NOTE_STEPPED_BACK)
+
+        second = self.browser.open_tab()
+        self.browser.use(second)
+        self.browser.before_each_document(NOTE_BOOKS_READ)
+        self.browser.open(self.url)
+        self.assertEqual(self.browser.wait_until(ELSEWHERE), "The game is open in another tab.")
+        self.play_here()
+        self.browser.evaluate("grillvane.ready")
+        self.assertIsNone(self.browser.evaluate(ELSEWHERE))
+        read_at = self.browser.evaluate("window.__booksReadAt")
+        self.browser.use(first)
+        stepped_back_at = self.browser.evaluate("window.__steppedBackAt")
+        self.browser.use(second)
+        self.assertTrue(read_at and stepped_back_at)
+        self.assertGreater(min(read_at), stepped_back_at, "the second tab read the books only once the first let go")
+        b = Play(self.browser)
+        b.to_opening_view()
+        self.assertEqual(self.cash_and_days(b.dump()), self.cash_and_days(booked_a),
+                         "the first tab's booking, written before it stepped back")
+
+        self.browser.use(first)
+        self.assertEqual(self.browser.wait_until(ELSEWHERE), "The game is playing in another tab.")
+        with self.assertRaises(PageError) as raised:
+            self.browser.command("dump")
+        self.assertEqual(str(raised.exception), "the game is playing in another tab")
+
+        self.browser.use(second)
+        self.browser.evaluate(SLOW_SYNCS)
+        booked_b = b.throw_away_a_bun()
+        self.assertEqual(booked_b["db"]["playerCash"][0][1], 5000 + 2 * charge)
+
+        self.browser.use(first)
+        self.play_here()  # the first tab, which played before, starts afresh once it holds them
+        self.browser.wait_event("Page.loadEventFired")
+        self.browser.evaluate("grillvane.ready")
+        again = Play(self.browser)
+        again.to_opening_view()
+        self.assertEqual(self.cash_and_days(again.dump()), self.cash_and_days(booked_b),
+                         "every booking of both tabs, each once")
+        self.browser.use(second)
+        self.assertEqual(self.browser.wait_until(ELSEWHERE), "The game is playing in another tab.")
+
+        # The tab that gave them back writes nothing more: the first tab's next booking stays.
+        self.browser.use(first)
+        booked = again.throw_away_a_bun()
+        self.assertEqual(booked["db"]["playerCash"][0][1], 5000 + 3 * charge)
+        self.browser.evaluate("grillvane.saved()")
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.browser.command("date 2026-03-10 12:00:00")
+        self.assertEqual(self.cash_and_days(self.browser.dump()), self.cash_and_days(booked))
+
+    def test_a_duplicated_tab_with_the_playing_tabs_storage_is_told_the_game_is_open_elsewhere(self):
+        # A reload's page waits for the page it replaces to let go of the lock, known by the
+        # id the tab's storage keeps; a duplicated tab keeps that storage too, yet the game
+        # plays on in the tab it was copied from.
+        self.open()
+        self.browser.command("launch")
+        holder = self.browser.evaluate("sessionStorage.getItem('grillvane-holder')")
+        self.assertTrue(holder)
+        copy = self.browser.open_tab()
+        self.browser.use(copy)
+        self.browser.before_each_document("sessionStorage.setItem('grillvane-holder', %s);" % json.dumps(holder))
+        self.browser.open(self.url)
+        self.assertEqual(self.browser.wait_until(ELSEWHERE), "The game is open in another tab.")
+
+
 class TakingsChart(PageTest):
     def test_a_tap_on_the_balance_sheet_shows_the_months_takings_day_by_day(self):
         """Nothing sold on the 5th, a bun thrown away; on the 10th the chart shows every day of
@@ -720,12 +933,7 @@ class TakingsChart(PageTest):
         play.send("date 2026-03-05 12:00:00", "launch")
         if play.dump()["scene"] == "HelloWorld":
             play.send("tap 400 240", "wait 1.5")
-        play.tap(play.dump(), "RQOpeningViewMenuStart.png")
-        play.tap(play.dump(), "Continuous Mode")
-        play.tap(play.dump(), "Easy", after="wait 1")
-        play.tap(play.dump(), "RQHamburgLayerBreadBelow.png")
-        play.tap(play.dump(), "RQHamburgSaucer.png", after="frames 10")
-        play.tap(play.dump(), "RQGameViewTrashCan.png", after="wait 1")
+        play.throw_away_a_bun()
         play.send("date 2026-03-10 12:00:00", "back", "frames 2")
         play.tap(play.dump(), "RQGameMenuHome.png")
         self.assertEqual(play.dump()["scene"], "RQOpeningView")
@@ -946,15 +1154,6 @@ class InPlay(PageTest):
         self.browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.browser.send("Emulation.setDeviceMetricsOverride", metrics)
 
-    def touch(self, x, y):
-        self.browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-        self.browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-
-    def frames_pass(self, count):
-        """Until the browser has shown this many frames (the page's own, whether the game runs)."""
-        self.browser.evaluate("new Promise(done => { let n = 0; const f = () => ++n >= %d ? done() :"
-                              " requestAnimationFrame(f); requestAnimationFrame(f); })" % count)
-
     def frame(self):
         return self.browser.dump()["frame"]
 
@@ -969,7 +1168,12 @@ class InPlay(PageTest):
         self.assertEqual((left, top), (97, 0), "bands beside it")
         self.assertEqual((pixels_wide, pixels_high), (1950, 1170), "drawn at the screen's pixel ratio")
 
-        self.touch(422, 195)  # past the intro
+        # Past the intro. A finger down is not yet the player's gesture to a browser, which
+        # refuses sound made then (and says so in the console): it starts with the finger up.
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": 422, "y": 195}]})
+        self.assertEqual(self.sound()["context"], "none")
+        self.browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"), "the first touch starts the sound")
         self.assertTrue(self.scene_is("RQOpeningView"))
         self.assertTrue(self.browser.wait_until("!!document.fullscreenElement"), "the first tap asks for the whole screen")
         said = self.browser.console_lines(lambda level, text: level == "debug" and "full screen" in text)
@@ -1063,6 +1267,132 @@ class InPlay(PageTest):
                                                 ".filter(e => /(first|rest)-2x/.test(e.name) && e.transferSize > 0)"
                                                 ".length === 2", timeout=20))
         self.assertGreaterEqual(shown("sharp.png"), MIN_PSNR_DB, "drawn from the pictures of scale 2")
+
+    def go_back(self):
+        """The browser's back, as the phone's back gesture gives it."""
+        history = self.browser.send("Page.getNavigationHistory")
+        self.browser.send("Page.navigateToHistoryEntry",
+                          {"entryId": history["entries"][history["currentIndex"] - 1]["id"]})
+
+    def shows(self, cls):
+        return self.browser.wait_until("JSON.parse(grillvane.dump()).nodes.some(n => n.class === %s)"
+                                       % json.dumps(cls), timeout=5)
+
+    def test_the_browsers_back_is_the_games_back_key_and_leaves_from_the_opening_view(self):
+        self.browser.open("data:text/html,<title>before</title>the page before the game")
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(*FIRST_CLICK)  # past the intro: the player's first gesture
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.frames_pass(75)  # past the transition
+        entries = len(self.browser.send("Page.getNavigationHistory")["entries"])
+
+        def settled(scene):
+            self.assertTrue(self.scene_is(scene))
+            self.frames_pass(75)
+
+        cases = [
+            ("the chart over the opening view closes",
+             lambda: self.browser.click(200, DESIGN_H - 300), lambda: self.shows("RQLedgerChart"),
+             lambda: not self.shows("RQLedgerChart")),
+            ("the settings go back to the opening view",
+             lambda: self.click_on("RQOpeningViewMenuSetting.png"), lambda: self.scene_is("RQGameSettingView"),
+             lambda: self.scene_is("RQOpeningView")),
+            ("a shift pauses", self.start_shift, lambda: not self.shows("RQGameMenu"), lambda: self.shows("RQGameMenu")),
+            ("and goes on", lambda: None, lambda: self.shows("RQGameMenu"), lambda: not self.shows("RQGameMenu")),
+        ]
+        for name, reach, reached, after_back in cases:
+            with self.subTest(name):
+                reach()
+                self.assertTrue(reached())
+                self.frames_pass(75)
+                self.go_back()
+                self.assertTrue(after_back(), "the game took the back")
+                self.assertTrue(self.browser.evaluate("location.href").startswith(self.server.url), "the page stays")
+                self.assertEqual(len(self.browser.send("Page.getNavigationHistory")["entries"]), entries,
+                                 "one history entry of the page's own, kept")
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})  # the pause menu again
+        self.assertTrue(self.shows("RQGameMenu"))
+        self.click_on("RQGameMenuHome.png")
+        settled("RQOpeningView")
+        self.go_back()  # the game leaves from its opening view: so does the page
+        self.assertTrue(self.browser.wait_until("location.href.startsWith('data:')", timeout=10),
+                        "back on the page before the game")
+
+    def test_a_new_version_is_offered_on_the_opening_view_only_and_restarts_into_it(self):
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(*FIRST_CLICK)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.worker_active()
+        folder = tempfile.mkdtemp(prefix="grillvane-next-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        new_version = next_version(folder)
+        self.server.folder = folder
+
+        notice = "(() => { const u = document.getElementById('update'); return !u.hidden && u.textContent; })()"
+        self.browser.reload()  # the old version still, with the new one waiting
+        self.browser.evaluate("grillvane.ready")
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.assertIn("A new version is ready", self.browser.wait_until(notice, timeout=30) or "")
+        self.start_shift()
+        self.assertFalse(self.browser.evaluate(notice), "never during a shift")
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})
+        self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).nodes.some(n => n.class === 'RQGameMenu')"))
+        self.assertFalse(self.browser.evaluate(notice), "nor over its pause menu")
+        self.click_on("RQGameMenuHome.png")
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.assertTrue(self.browser.wait_until(notice), "back on the opening view")
+        money = self.browser.dump()["prefs"]["totalMoney"]
+
+        self.browser.events = [e for e in self.browser.events if e.get("method") != "Page.loadEventFired"]
+        x, y = self.browser.evaluate("(() => { const r = document.querySelector('#update button').getBoundingClientRect();"
+                                     " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+        self.browser.click(x, y)
+        self.browser.wait_event("Page.loadEventFired")
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(self.browser.evaluate("grillvane.version()"), new_version, "restarted into the new version")
+        self.assertIsNone(self.browser.evaluate("document.getElementById('update').hidden ? null : 'shown'"))
+        self.assertEqual(self.browser.dump()["prefs"]["totalMoney"], money, "with the books")
+
+    def test_after_a_shift_the_browser_is_asked_to_keep_the_books_and_the_sheet_says_what_it_keeps(self):
+        note = "(() => { const k = document.getElementById('kept'); return !k.hidden && k.textContent; })()"
+        for keeps in (False, True):
+            with self.subTest(browser_keeps=keeps):
+                self.fresh_browser(open_page=False)
+                self.browser.before_each_document(
+                    "window.__asked = 0;"
+                    "navigator.storage.persist = () => { window.__asked++; return Promise.resolve(%s); };"
+                    "navigator.storage.persisted = () => Promise.resolve(%s && window.__asked > 0);"
+                    % (json.dumps(keeps), json.dumps(keeps)))
+                self.browser.open(self.server.url)
+                self.browser.evaluate("grillvane.ready")
+                self.browser.click(*FIRST_CLICK)
+                self.assertTrue(self.scene_is("RQOpeningView"))
+                self.assertEqual(self.browser.evaluate("window.__asked"), 0, "not before a shift was played")
+                self.start_shift()
+                self.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
+                                                              "windowsVirtualKeyCode": 27})
+                self.assertTrue(self.browser.wait_until(
+                    "JSON.parse(grillvane.dump()).nodes.some(n => n.class === 'RQGameMenu')"))
+                self.click_on("RQGameMenuHome.png")
+                self.assertTrue(self.scene_is("RQOpeningView"))
+                self.assertEqual(self.browser.wait_until("window.__asked"), 1, "asked once the shift was played")
+                if keeps:
+                    self.frames_pass(10)
+                    self.assertFalse(self.browser.evaluate(note), "nothing to say where the browser keeps them")
+                    continue
+                said = "This browser keeps your books only as long as it has room to spare."
+                self.assertEqual(self.browser.wait_until(note), said, "on the balance sheet")
+                self.frames_pass(75)  # past the transition
+                self.browser.click(200, DESIGN_H - 300)  # the chart over the sheet
+                self.assertTrue(self.browser.wait_until("!(%s)" % note), "not over the chart")
+                self.browser.reload()  # a later visit says so before any shift
+                self.browser.evaluate("grillvane.ready")
+                self.assertEqual(self.browser.wait_until(note), said)
+                self.assertEqual(self.browser.evaluate("window.__asked"), 0)
 
     def test_a_still_screen_draws_nothing(self):
         self.browser.before_each_document(
