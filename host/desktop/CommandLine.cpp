@@ -34,7 +34,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
     // refused before anything is used.
     for (int i = 1; i < argc; ++i)
         if (ScriptParser::firstControlByte(argv[i]) != std::string::npos) {
-            error = "the argument \"" + ScriptParser::printable(argv[i]) + "\" holds a control byte";
+            error = "the argument " + ScriptParser::quoted(argv[i]) + " holds a control byte";
             return std::nullopt;
         }
     for (int i = 1; i < argc; ++i) {
@@ -72,7 +72,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             auto v = value();
             if (!v) return std::nullopt;
             if (*v != "auto" && *v != "gl" && *v != "software") {
-                error = "--renderer is auto, gl or software, not \"" + *v + "\"";
+                error = "--renderer is auto, gl or software, not " + ScriptParser::quoted(*v);
                 return std::nullopt;
             }
             options.renderer = *v;
@@ -81,7 +81,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             if (!v) return std::nullopt;
             const unsigned long max = flag == "--frames" ? 1000000000ul : 16384ul;
             if (!parseCount(*v, number, max) || (flag != "--frames" && number == 0)) {
-                error = flag + " needs a whole number, not \"" + *v + "\"";
+                error = flag + " needs a whole number, not " + ScriptParser::quoted(*v);
                 return std::nullopt;
             }
             if (flag == "--width") options.width = static_cast<int>(number);
@@ -93,7 +93,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             char* end = nullptr;
             const double seconds = std::strtod(v->c_str(), &end);
             if (v->empty() || *end != '\0' || !(seconds >= 0) || seconds > 1e7) {
-                error = "--autoplay needs seconds, not \"" + *v + "\"";
+                error = "--autoplay needs seconds, not " + ScriptParser::quoted(*v);
                 return std::nullopt;
             }
             options.autoplaySeconds = seconds;
@@ -102,7 +102,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             if (!v) return std::nullopt;
             const unsigned long max = flag == "--autoplay-mode" ? 1 : 2;
             if (!parseCount(*v, number, max)) {
-                error = flag + " needs 0.." + std::to_string(max) + ", not \"" + *v + "\"";
+                error = flag + " needs 0.." + std::to_string(max) + ", not " + ScriptParser::quoted(*v);
                 return std::nullopt;
             }
             (flag == "--autoplay-mode" ? options.autoplayMode : options.autoplayType) = static_cast<int>(number);
@@ -110,13 +110,13 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             auto v = value();
             if (!v) return std::nullopt;
             if (!parseCount(*v, number, ~0ul)) {
-                error = flag + " needs a whole number, not \"" + *v + "\"";
+                error = flag + " needs a whole number, not " + ScriptParser::quoted(*v);
                 return std::nullopt;
             }
             if (flag == "--monkey") options.monkeyEvents = number;
             else options.monkeySeed = number;
         } else {
-            error = "unknown flag \"" + std::string(argv[i]) + "\"";
+            error = "unknown flag " + ScriptParser::quoted(argv[i]);
             return std::nullopt;
         }
     }
