@@ -144,9 +144,3 @@ std::string CommandLine::findResources() {
         if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec).string();
     return {};
 }
-
-std::string CommandLine::defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/grillvane";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/grillvane";
-    return "./grillvane-data";
-}

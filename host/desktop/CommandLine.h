@@ -14,7 +14,7 @@ struct CommandLine {
     bool headless = false;
     bool demo = false;
     bool help = false;
-    std::string dataDir;      // empty: the player's data folder (window only)
+    std::string dataDir;      // empty: the player's data folder (window only; DataFolder)
     std::string resDir;       // empty: found beside the executable
     std::string overrideDir;  // empty: none
     std::string script = "-";
@@ -38,6 +38,4 @@ struct CommandLine {
     static const char* usage();
     // res/ beside the executable, else ../share/grillvane/res; empty when neither exists.
     static std::string findResources();
-    // $XDG_DATA_HOME/grillvane or ~/.local/share/grillvane.
-    static std::string defaultDataDir();
 };
