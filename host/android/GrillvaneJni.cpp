@@ -168,6 +168,8 @@ bool prepareRenderer(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
         gv::log("Renderer: %d x %d is no size to draw (each side from 1 to %d pixels): nothing is drawn", width, height,
                 kMaxSide);
+        // Its names belong to the context it drew in: another one's are none of its business.
+        if (gGl && eglGetCurrentContext() != gGlContext) gGl->contextLost();
         gGl.reset();
         gGlContext = EGL_NO_CONTEXT;
         gSoftware.reset();
