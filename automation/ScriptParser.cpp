@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "NumberText.h"
@@ -47,7 +48,7 @@ const std::map<std::string, Syntax>& syntaxTable() {
 // shows what the word really holds.
 void refuseControlBytes(const std::string& word, int line) {
     if (ScriptParser::firstControlByte(word) == std::string::npos) return;
-    fail(line, "\"" + ScriptParser::printable(word) + "\" holds a control byte");
+    fail(line, ScriptParser::quoted(word) + " holds a control byte");
 }
 
 template <class T>
@@ -59,23 +60,23 @@ bool parseWhole(const std::string& s, T& out) {
 
 float parseCoordinate(const std::string& s, int line) {
     float v = 0;
-    if (!parseWhole(s, v) || !std::isfinite(v)) fail(line, "\"" + s + "\" is not a number");
+    if (!parseWhole(s, v) || !std::isfinite(v)) fail(line, ScriptParser::quoted(s) + " is not a number");
     return v;
 }
 
 unsigned parseFrames(const std::string& s, int line) {
     unsigned long long v = 0;
     if (!parseWhole(s, v) || v > std::numeric_limits<unsigned>::max())
-        fail(line, "\"" + s + "\" is not a whole number of frames (0 to " +
+        fail(line, ScriptParser::quoted(s) + " is not a whole number of frames (0 to " +
                        std::to_string(std::numeric_limits<unsigned>::max()) + ")");
     return static_cast<unsigned>(v);
 }
 
 unsigned parseSeconds(const std::string& s, int line) {
     double v = 0;
-    if (!parseWhole(s, v) || !std::isfinite(v) || v < 0) fail(line, "\"" + s + "\" is not a number of seconds");
+    if (!parseWhole(s, v) || !std::isfinite(v) || v < 0) fail(line, ScriptParser::quoted(s) + " is not a number of seconds");
     double frames = std::round(v * ScriptParser::kSecondsToFrames);
-    if (frames > std::numeric_limits<unsigned>::max()) fail(line, "\"" + s + "\" seconds is too long a wait");
+    if (frames > std::numeric_limits<unsigned>::max()) fail(line, ScriptParser::quoted(s) + " seconds is too long a wait");
     return static_cast<unsigned>(frames);
 }
 
@@ -84,7 +85,7 @@ int parseScale(const std::string& s, int line) {
     constexpr int kMax = gv::Director::kMaxArtScale;
     unsigned long long v = 0;
     if (!parseWhole(s, v) || v < 1 || v > static_cast<unsigned long long>(kMax))
-        fail(line, "\"" + s + "\" is not a screenshot scale (1 to " + std::to_string(kMax) + ")");
+        fail(line, ScriptParser::quoted(s) + " is not a screenshot scale (1 to " + std::to_string(kMax) + ")");
     return static_cast<int>(v);
 }
 
@@ -109,10 +110,10 @@ bool readFields(const std::string& s, char separator, int (&out)[3], const int (
 
 std::time_t parseDate(const std::vector<std::string>& args, int line) {
     int ymd[3];
-    if (!readFields(args[0], '-', ymd, {4, 2, 2})) fail(line, "\"" + args[0] + "\" is not a date YYYY-MM-DD");
+    if (!readFields(args[0], '-', ymd, {4, 2, 2})) fail(line, ScriptParser::quoted(args[0]) + " is not a date YYYY-MM-DD");
     int hms[3] = {ScriptParser::kDefaultHour, 0, 0};
     if (args.size() > 1 && !readFields(args[1], ':', hms, {2, 2, 2}))
-        fail(line, "\"" + args[1] + "\" is not a time HH:MM:SS");
+        fail(line, ScriptParser::quoted(args[1]) + " is not a time HH:MM:SS");
     if (ymd[0] < 1970 || ymd[1] < 1 || ymd[1] > 12 || ymd[2] < 1 || hms[0] > 23 || hms[1] > 59 || hms[2] > 59)
         fail(line, "no such date or time: " + args[0] + (args.size() > 1 ? " " + args[1] : ""));
     std::tm tm{};
@@ -153,6 +154,13 @@ std::size_t ScriptParser::firstControlByte(const std::string& text) {
     return std::string::npos;
 }
 
+std::string ScriptParser::quoted(const std::string& word) {
+    if (word.size() <= kMaxQuotedBytes) return "\"" + printable(word) + "\"";
+    std::size_t cut = kMaxQuotedBytes;
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xc0) == 0x80) --cut;  // inside a character
+    return "\"" + printable(word.substr(0, cut)) + "...\"";
+}
+
 std::string ScriptParser::printable(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -170,10 +178,12 @@ std::string ScriptParser::printable(const std::string& text) {
 }
 
 std::optional<Command> ScriptParser::parseLine(const std::string& text, int line) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::size_t start = line == 1 && std::string_view(text).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     // Spaces, tabs and a CR split words; any other control byte inside one (a NUL would cut a
     // file name short, a vertical tab or form feed would split a word unseen) is a fault of
     // the script, not something to pass on.
-    std::vector<std::string> args = splitWords(text.substr(0, text.find('#')));
+    std::vector<std::string> args = splitWords(text.substr(start, text.find('#', start) - start));
     if (args.empty()) return std::nullopt;
     const std::string name = args.front();
     args.erase(args.begin());
@@ -181,7 +191,7 @@ std::optional<Command> ScriptParser::parseLine(const std::string& text, int line
     for (const std::string& arg : args) refuseControlBytes(arg, line);
 
     auto found = syntaxTable().find(name);
-    if (found == syntaxTable().end()) fail(line, "unknown command \"" + name + "\"");
+    if (found == syntaxTable().end()) fail(line, "unknown command " + ScriptParser::quoted(name));
     const Syntax& syntax = found->second;
     if (args.size() < syntax.minArgs || args.size() > syntax.maxArgs)
         fail(line, "wrong number of arguments, expected: " + std::string(syntax.usage));
@@ -193,7 +203,7 @@ std::optional<Command> ScriptParser::parseLine(const std::string& text, int line
     switch (syntax.kind) {
     case K::Date: command.time = parseDate(args, line); break;
     case K::Seed:
-        if (!parseWhole(args[0], command.seed)) fail(line, "\"" + args[0] + "\" is not a whole number seed");
+        if (!parseWhole(args[0], command.seed)) fail(line, ScriptParser::quoted(args[0]) + " is not a whole number seed");
         break;
     case K::Wait: command.frames = parseSeconds(args[0], line); break;
     case K::Frames: command.frames = parseFrames(args[0], line); break;

@@ -9,7 +9,8 @@
 // Bad input throws ScriptError naming the line: an unknown command, a wrong number of
 // arguments, a number that does not parse or is out of range, an impossible date, a word
 // holding a control byte (a NUL, an escape, a vertical tab, a form feed; spaces, tabs and a CR
-// only split words).
+// only split words). A byte-order mark that starts the first line (editors that mark UTF-8
+// write one) is skipped.
 class ScriptParser {
 public:
     static constexpr float kSecondsToFrames = 60.0f;
@@ -23,4 +24,9 @@ public:
     static std::size_t firstControlByte(const std::string& text);
     // `text` with each such byte written as \xNN, for error lines.
     static std::string printable(const std::string& text);
+    // The most of a word an error line quotes: a line of megabytes would bury the message.
+    static constexpr std::size_t kMaxQuotedBytes = 200;
+    // A word as an error line quotes it: in double quotes, printable, and cut after
+    // kMaxQuotedBytes bytes (on a whole UTF-8 character, "..." after it).
+    static std::string quoted(const std::string& word);
 };

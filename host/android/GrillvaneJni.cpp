@@ -103,7 +103,23 @@ std::string resourcesBesideLibrary() {
     return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/res";
 }
 
-// The run on the folders the host names, with the desktop's pictures and text.
+// Tells the host that no game was started, and why, in words for the player:
+// Grillvane.callBackNotStarted(String). Nothing happens when the host has no such method.
+void tellNotStarted(JNIEnv* env, const std::string& why) {
+    jclass host = env->FindClass("com/Corvellum/Grillvane/Grillvane");
+    jmethodID method = host ? env->GetStaticMethodID(host, "callBackNotStarted", "(Ljava/lang/String;)V") : nullptr;
+    if (method) {
+        jstring text = env->NewStringUTF(why.c_str());
+        env->CallStaticVoidMethod(host, method, text);
+        if (text) env->DeleteLocalRef(text);
+    }
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (host) env->DeleteLocalRef(host);
+}
+
+// The run on the folders the host names, with the desktop's pictures and text; nullptr, said
+// in the log and to the host, when the data folder is not this run's to play on (another copy
+// of the game has it).
 GameSession* startGame(JNIEnv* env) {
     const std::string dataDir = setting(env, kDataDirProperty, kDataDirEnv);
     std::string resDir = setting(env, kResDirProperty, kResDirEnv);
@@ -114,7 +130,13 @@ GameSession* startGame(JNIEnv* env) {
     setup.imageDecoder = gv::DesktopMedia::imageDecoder();
     setup.fontRasterizer = gv::DesktopMedia::fontRasterizer();
     setup.logSyncedBehind = true;  // a booking's sync runs beside the frame loop
-    return new GameSession(std::move(setup));
+    auto game = std::make_unique<GameSession>(std::move(setup));
+    if (game->refused() == GameSession::Refusal::None) return game.release();
+    const std::string why = game->refusal();
+    gv::log("Game: not started: %s", why.c_str());
+    game.reset();  // lets the folder be, as it found it
+    tellNotStarted(env, why);
+    return nullptr;
 }
 
 // One phase of a touch at surface pixels (origin top-left, y down), through the letterbox.
@@ -137,8 +159,23 @@ void touch(gv::TouchPhase phase, int id, jfloat x, jfloat y) {
 }
 
 // A new surface: draw with GL ES 2 where the host made a context current, else offscreen; the
-// game in its letterbox, the bands cleared with the frame.
-void prepareRenderer(int width, int height) {
+// game in its letterbox, the bands cleared with the frame. A surface of a size neither draws
+// (the software renderer's bound holds for both: past it text alone is rasterised at thousands
+// of times its size) is refused: nothing is drawn and no touch lands until a later one. False
+// then.
+bool prepareRenderer(int width, int height) {
+    constexpr int kMaxSide = gv::OffscreenRenderer::kMaxSide;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        gv::log("Renderer: %d x %d is no size to draw (each side from 1 to %d pixels): nothing is drawn", width, height,
+                kMaxSide);
+        // Its names belong to the context it drew in: another one's are none of its business.
+        if (gGl && eglGetCurrentContext() != gGlContext) gGl->contextLost();
+        gGl.reset();
+        gGlContext = EGL_NO_CONTEXT;
+        gSoftware.reset();
+        gBox = gv::SdlWindowLetterbox({}, 0, 0);
+        return false;
+    }
     gBox = gv::SdlWindowLetterbox(gv::Director::instance().getWinSize(), width, height);
     const gv::SdlWindowLetterbox::PixelRect& game = gBox.game();
     const EGLContext current = eglGetCurrentContext();
@@ -149,7 +186,7 @@ void prepareRenderer(int width, int height) {
         gGl->setTargetSize(game.w, game.h);
         gGl->setTargetOrigin(game.x, height - game.y - game.h);  // GL counts rows from the bottom
         gGlContext = current;
-        if (gGl->ready()) return;
+        if (gGl->ready()) return true;
         gv::log("Renderer: the host's GL ES 2 context does not draw; drawing offscreen instead");
         gGl.reset();
         gGlContext = EGL_NO_CONTEXT;
@@ -164,6 +201,7 @@ void prepareRenderer(int width, int height) {
         gv::log("Renderer: software, offscreen (no GL context is current: nothing is shown)");
         gToldOffscreen = true;
     }
+    return true;
 }
 
 }  // namespace
@@ -181,22 +219,25 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeInit
     std::unique_ptr<gv::JavaSound> sound;
     if (first) {
         gGame = startGame(env);
+        if (!gGame) return;  // a later surface tries again
         gGame->readPreferences();
         sound = gv::JavaSound::open(env, gVm);
     }
-    prepareRenderer(width, height);
+    const bool drawn = prepareRenderer(width, height);
     gv::Director& director = gv::Director::instance();
-    // The surface's own pixels: pictures from the art that fits them, text rasterised for them.
-    director.setOutputSize({static_cast<float>(width), static_cast<float>(height)});
     const gv::SdlWindowLetterbox::PixelRect& game = gBox.game();
+    // The surface's own pixels: pictures from the art that fits them, text rasterised for them.
+    if (drawn) director.setOutputSize({static_cast<float>(width), static_cast<float>(height)});
     if (!first) {
-        director.setFrameSize({static_cast<float>(game.w), static_cast<float>(game.h)});
+        if (drawn) director.setFrameSize({static_cast<float>(game.w), static_cast<float>(game.h)});
         gGame->surfaceRecreated();
         return;
     }
-    GameSession::Launch launch;
-    launch.width = game.w;
-    launch.height = game.h;
+    GameSession::Launch launch;  // on a refused surface, at the design's size
+    if (drawn) {
+        launch.width = game.w;
+        launch.height = game.h;
+    }
     launch.audio = std::move(sound);
     launch.hostCall = callStaticIntMethod;
     gGame->launch(std::move(launch));

@@ -37,7 +37,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
     // refused before anything is used.
     for (int i = 1; i < argc; ++i)
         if (ScriptParser::firstControlByte(argv[i]) != std::string::npos) {
-            error = "the argument \"" + ScriptParser::printable(argv[i]) + "\" holds a control byte";
+            error = "the argument " + ScriptParser::quoted(argv[i]) + " holds a control byte";
             return std::nullopt;
         }
     for (int i = 1; i < argc; ++i) {
@@ -76,7 +76,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             auto v = value();
             if (!v) return std::nullopt;
             if (*v != "auto" && *v != "gl" && *v != "software") {
-                error = "--renderer is auto, gl or software, not \"" + *v + "\"";
+                error = "--renderer is auto, gl or software, not " + ScriptParser::quoted(*v);
                 return std::nullopt;
             }
             options.renderer = *v;
@@ -85,7 +85,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             if (!v) return std::nullopt;
             const unsigned long max = flag == "--frames" ? 1000000000ul : 16384ul;
             if (!parseCount(*v, number, max) || (flag != "--frames" && number == 0)) {
-                error = flag + " needs a whole number, not \"" + *v + "\"";
+                error = flag + " needs a whole number, not " + ScriptParser::quoted(*v);
                 return std::nullopt;
             }
             if (flag == "--width") options.width = static_cast<int>(number);
@@ -98,7 +98,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             char* end = nullptr;
             const double seconds = std::strtod(v->c_str(), &end);
             if (v->empty() || *end != '\0' || !(seconds >= 0) || seconds > 1e7) {
-                error = "--autoplay needs seconds, not \"" + *v + "\"";
+                error = "--autoplay needs seconds, not " + ScriptParser::quoted(*v);
                 return std::nullopt;
             }
             options.autoplaySeconds = seconds;
@@ -107,7 +107,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             if (!v) return std::nullopt;
             const unsigned long max = flag == "--autoplay-mode" ? 1 : 2;
             if (!parseCount(*v, number, max)) {
-                error = flag + " needs 0.." + std::to_string(max) + ", not \"" + *v + "\"";
+                error = flag + " needs 0.." + std::to_string(max) + ", not " + ScriptParser::quoted(*v);
                 return std::nullopt;
             }
             (flag == "--autoplay-mode" ? options.autoplayMode : options.autoplayType) = static_cast<int>(number);
@@ -115,13 +115,13 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             auto v = value();
             if (!v) return std::nullopt;
             if (!parseCount(*v, number, ~0ul)) {
-                error = flag + " needs a whole number, not \"" + *v + "\"";
+                error = flag + " needs a whole number, not " + ScriptParser::quoted(*v);
                 return std::nullopt;
             }
             if (flag == "--monkey") options.monkeyEvents = number;
             else options.monkeySeed = number;
         } else {
-            error = "unknown flag \"" + std::string(argv[i]) + "\"";
+            error = "unknown flag " + ScriptParser::quoted(argv[i]);
             return std::nullopt;
         }
     }
@@ -148,10 +148,4 @@ std::string CommandLine::findResources() {
     for (const auto& candidate : {exe.parent_path() / "res", exe.parent_path() / GV_RESOURCES_FROM_PROGRAM})
         if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec).string();
     return {};
-}
-
-std::string CommandLine::defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/grillvane";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/grillvane";
-    return "./grillvane-data";
 }

@@ -16,7 +16,7 @@ struct CommandLine {
     bool demo = false;
     bool help = false;
     bool version = false;
-    std::string dataDir;      // empty: the player's data folder (window only)
+    std::string dataDir;      // empty: the player's data folder (window only; DataFolder)
     std::string resDir;       // empty: found beside the executable
     std::string overrideDir;  // empty: none
     std::string script = "-";
@@ -43,6 +43,4 @@ struct CommandLine {
     static std::string versionLine();
     // res/ beside the executable (a build), else where the install put it; empty when neither exists.
     static std::string findResources();
-    // $XDG_DATA_HOME/grillvane or ~/.local/share/grillvane.
-    static std::string defaultDataDir();
 };

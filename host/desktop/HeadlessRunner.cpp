@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "EndSignals.h"
+#include "ExitCode.h"
 #include "OffscreenModule.h"
 #include "ScriptError.h"
 #include "app/GameSession.h"
@@ -28,7 +30,7 @@ void HeadlessRunner::finish() {
 int HeadlessRunner::run(std::istream& in, const std::string& name, bool checkFirst) {
     auto report = [&](const ScriptError& error) {
         std::fprintf(stderr, "grillvane: %s line %d: %s\n", name.c_str(), error.line(), error.what());
-        return 2;
+        return ExitCode::kBadInput;
     };
     std::string text;
     try {
@@ -38,14 +40,16 @@ int HeadlessRunner::run(std::istream& in, const std::string& name, bool checkFir
                 if (auto command = session_.parse(text)) script.push_back(std::move(*command));
             if (in.bad()) {
                 std::fprintf(stderr, "grillvane: cannot read %s after line %d\n", name.c_str(), session_.lines());
-                return 2;
+                return ExitCode::kBadInput;
             }
+            // Told to end while it was read: none of it runs.
             for (const Command& command : script) {
+                if (EndSignals::received()) break;
                 session_.execute(command);
                 if (session_.quitRequested()) break;
             }
         } else {
-            while (!session_.quitRequested() && std::getline(in, text)) session_.run(text);
+            while (!session_.quitRequested() && !EndSignals::received() && std::getline(in, text)) session_.run(text);
         }
     } catch (const ScriptError& error) {
         return report(error);
@@ -58,6 +62,8 @@ void HeadlessRunner::launch() {
     launch.width = kWidth;
     launch.height = kHeight;
     game_.launch(std::move(launch));
+    // A run told to end stops between two frames, whatever plays them.
+    gv::Director::instance().addFrameHook([] { EndSignals::throwIfReceived(); });
 }
 
 void HeadlessRunner::enterBackground() { game_.enterBackground(); }

@@ -36,7 +36,9 @@ public:
     // Runs a script. A whole file (checkFirst) is checked before its first line runs, so a
     // typo anywhere stops it before anything happens; a pipe is run line by line as it
     // arrives. Returns the exit code: 0, or 2 after the first bad line (reported on stderr
-    // as "grillvane: <name> line N: ...", nothing of that line applied).
+    // as "grillvane: <name> line N: ...", nothing of that line applied). Once the program is
+    // told to end (EndSignals) no further line runs, and the frames in hand stop at the next
+    // one: EndSignals::Received comes out of the run (or of whatever plays frames after it).
     int run(std::istream& in, const std::string& name, bool checkFirst);
     // Throws ScriptError when the command cannot be carried out; nothing is changed then.
     void execute(const Command& command) { session_.execute(command); }

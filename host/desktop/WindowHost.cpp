@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kTitle = "Grillvane";
 // After a stall (a dragged window, a slow disk) at most this many frames are caught up at once;
 // the rest of the lost time is dropped rather than fast-forwarded.
 constexpr int kMaxCatchUpFrames = 5;
@@ -60,7 +59,7 @@ int runWindow(const WindowOptions& options) {
     std::unique_ptr<gv::SdlWindow> window;
     std::unique_ptr<gv::Gles2Renderer> gl;
     if (choice.gl) {
-        window = gv::SdlWindow::open(kTitle, placer.width(), placer.height(), design, true);
+        window = gv::SdlWindow::open(kWindowTitle, placer.width(), placer.height(), design, true);
         if (window) {
             const gv::SdlWindowLetterbox::PixelRect place = window->letterbox().game();
             gl = std::make_unique<gv::Gles2Renderer>(place.w, place.h);
@@ -71,7 +70,7 @@ int runWindow(const WindowOptions& options) {
             choice = gv::RendererChoice::decide(gv::RendererChoice::Mode::Gl, {}, "the window's GL ES 2 context does not draw");
         }
     }
-    if (!window) window = gv::SdlWindow::open(kTitle, placer.width(), placer.height(), design);
+    if (!window) window = gv::SdlWindow::open(kWindowTitle, placer.width(), placer.height(), design);
     if (!window) {
         sound.reset();
         SDL_Quit();
@@ -143,11 +142,11 @@ int runWindow(const WindowOptions& options) {
         gv::log("Window: the game drawn at %d x %d of the window's %d x %d pixels (art of scale %d)", game.w, game.h, w,
                 h, director.getArtScale());
     };
-    // Shows the frame on show; with `redraw` draws it first. The window's surface keeps what
-    // the software renderer drew (its present is the window's); a GL window's buffers are drawn
-    // again every time.
-    auto show = [&](bool redraw) {
-        if (redraw || gl) shown.replay(renderer);
+    // Draws the frame on show and shows it: a GL window's buffers, and the software renderer's
+    // surface, which the window system may have made anew (a resize that left the game's pixels
+    // as they were), hold nothing of it.
+    auto show = [&] {
+        shown.replay(renderer);
         if (gl) gl->present();
         window->present();
     };
@@ -156,6 +155,10 @@ int runWindow(const WindowOptions& options) {
         placer.follow(window->sdlWindow());
         if (playerLeaving()) {
             gv::log("Window: the player is leaving the game: closing");
+            running = false;
+        }
+        if (running && options.toldToEnd && options.toldToEnd()) {
+            gv::log("Window: told to end: closing");
             running = false;
         }
         if (!running) break;
@@ -188,18 +191,18 @@ int runWindow(const WindowOptions& options) {
             share.afterFrame(next, std::time(nullptr));
             if (!firstFrameDrawn || outputChanged || !(next == shown)) {
                 std::swap(shown, next);
-                show(true);
+                show();
                 ++framesDrawn;
                 if (!firstFrameDrawn) {
                     gv::log("Window: first frame drawn");
                     firstFrameDrawn = true;
                 }
             } else if (repaint) {
-                show(false);
+                show();
                 ++framesRepainted;
             }
         } else if (repaint && firstFrameDrawn) {
-            show(false);
+            show();
             ++framesRepainted;
         }
         if (stats && ticked && framesRun >= statsFrom + kStatsFrames) {

@@ -6,6 +6,9 @@
 
 class GameSession;
 
+// The window's title, and the title of the messages the window's host shows instead of it.
+inline constexpr const char* kWindowTitle = "Grillvane";
+
 // What the desktop program passes to the window: the run's session, which the window launches
 // on its surface with its sound, and hooks (the script recorder listens here). Each hook is
 // optional and called after the input or lifecycle change has reached the Director.
@@ -20,6 +23,9 @@ struct WindowOptions {
     // Called once when the window closes, before the engine is torn down: flush the
     // preferences and close the database here.
     std::function<void()> onQuit;
+    // Asked every turn of the frame loop, also in the background: true closes the window as
+    // its close button does (the program was told to end).
+    std::function<bool()> toldToEnd;
     // Window size in pixels at start (the design space fills it whatever the size): with
     // `sizeGiven` this one, else the one the last run left (and its place and full screen).
     int width = 800;
@@ -32,6 +38,6 @@ struct WindowOptions {
 };
 
 // Opens the "Grillvane" window with sound, launches the session's game on it and runs the frame
-// loop until the window is closed or the player leaves the game (the back key on the
-// opening view). Returns the process exit code.
+// loop until the window is closed, the player leaves the game (the back key on the opening
+// view) or the program is told to end. Returns the process exit code.
 int runWindow(const WindowOptions& options);

@@ -4,17 +4,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <istream>
 #include <optional>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "CommandLine.h"
+#include "DataFolder.h"
 #include "DemoApp.h"
 #include "Dump.h"
+#include "EndSignals.h"
+#include "ExitCode.h"
 #include "HeadlessRunner.h"
 #include "Playtest.h"
+#include "ScriptInput.h"
 #include "ScriptRecorder.h"
 #include "WindowModule.h"
 #include "app/GameSession.h"
@@ -25,6 +29,16 @@ namespace {
 
 int fail(int code, const std::string& message) {
     std::fprintf(stderr, "grillvane: %s\n", message.c_str());
+    return code;
+}
+
+// A player who started the window from a menu sees no terminal: what stops the game before its
+// window opens is also shown in a message box.
+int refuse(bool window, int code, const std::string& message) {
+    fail(code, message);
+    std::string why;
+    if (window && !WindowModule::tell("The game cannot start: " + message + ".", why))
+        std::fprintf(stderr, "grillvane: (the message could not be shown in a window: %s)\n", why.c_str());
     return code;
 }
 
@@ -43,36 +57,45 @@ int runHeadless(GameSession& game, const CommandLine& options, const Playtest& p
     // goes to stderr, so a program reading the dumps sees nothing but dump lines.
     const int dumpFd = ::dup(STDOUT_FILENO);
     std::FILE* dumps = dumpFd >= 0 ? ::fdopen(dumpFd, "w") : nullptr;
-    if (!dumps || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return fail(1, "cannot set up the dump output");
+    if (!dumps || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return fail(ExitCode::kFault, "cannot set up the dump output");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     std::optional<gv::RendererChoice::Mode> renderer;
     gv::RendererChoice::Mode asked = gv::RendererChoice::Mode::Software;
     if (!options.renderer.empty() && gv::RendererChoice::parse(options.renderer, asked)) renderer = asked;
     HeadlessRunner runner(game, dumps, renderer);
-    int code = 0;
-    if (playtest.any() && !options.scriptGiven) {
-        // The bot and the monkey need no script.
-    } else if (options.script == "-") {
-        code = runner.run(std::cin, "<stdin>", false);
-    } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(options.script, ec))
-            return fail(2, "cannot read the script " + options.script + ": it is a folder");
-        std::ifstream file(options.script);
-        if (!file) return fail(2, "cannot read the script " + options.script + ": " + std::strerror(errno));
-        code = runner.run(file, options.script, true);
-    }
-    if (code == 0 && playtest.any()) {
-        // They play the launched game, after the script.
-        Command launch;
-        launch.kind = Command::Kind::Launch;
-        if (!runner.launched()) runner.execute(launch);
-        code = playtest.run(game, dumps);
+    int code = ExitCode::kDone;
+    try {
+        if (playtest.any() && !options.scriptGiven) {
+            // The bot and the monkey need no script.
+        } else if (options.script == "-") {
+            ScriptInput input(STDIN_FILENO);
+            std::istream in(&input);
+            code = runner.run(in, "<stdin>", false);
+        } else {
+            std::error_code ec;
+            if (std::filesystem::is_directory(options.script, ec))
+                return fail(ExitCode::kBadInput, "cannot read the script " + options.script + ": it is a folder");
+            const int fd = ::open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return fail(ExitCode::kBadInput, "cannot read the script " + options.script + ": " + std::strerror(errno));
+            ScriptInput input(fd);
+            std::istream in(&input);
+            code = runner.run(in, options.script, true);
+        }
+        if (code == ExitCode::kDone && playtest.any() && !EndSignals::received()) {
+            // They play the launched game, after the script.
+            Command launch;
+            launch.kind = Command::Kind::Launch;
+            if (!runner.launched()) runner.execute(launch);
+            code = playtest.run(game, dumps);
+        }
+    } catch (const EndSignals::Received&) {
+        // Told to end between two frames: the run ends below, as at `quit`.
     }
     runner.finish();
     std::fclose(dumps);
-    return code;
+    return EndSignals::received() ? EndSignals::exitCode() : code;
 }
 
 int runInWindow(GameSession& game, const CommandLine& options) {
@@ -99,7 +122,7 @@ int runInWindow(GameSession& game, const CommandLine& options) {
         // The recorded run keeps the game's clock on its frames, as the replay will.
         gv::Clock::instance().setNow(start);
         if (!recorder.open(options.record, start, seed))
-            return fail(2, "cannot write the recording " + options.record + ": " + std::strerror(errno));
+            return refuse(true, ExitCode::kBadInput, "cannot write the recording " + options.record + ": " + std::strerror(errno));
         auto frame = [] { return gv::Director::instance().getTotalFrames(); };
         window.onTouch = [&recorder, frame](gv::TouchPhase phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
         window.onBack = [&recorder, frame] { recorder.back(frame()); };
@@ -114,17 +137,20 @@ int runInWindow(GameSession& game, const CommandLine& options) {
         }
         game.end();
     };
-    return WindowModule::run(window);
+    window.toldToEnd = [] { return EndSignals::received() != 0; };
+    const int code = WindowModule::run(window);
+    return EndSignals::received() ? EndSignals::exitCode() : code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    EndSignals::install();
     std::string error;
     auto parsed = CommandLine::parse(argc, argv, error);
     if (!parsed) {
         std::fprintf(stderr, "grillvane: %s\n%s", error.c_str(), CommandLine::usage());
-        return 2;
+        return ExitCode::kBadInput;
     }
     const CommandLine& options = *parsed;
     Playtest playtest;
@@ -133,26 +159,53 @@ int main(int argc, char** argv) {
     if (options.monkeyEvents) playtest.monkey = Monkey::Options{*options.monkeyEvents, options.monkeySeed};
     if (options.help) {
         std::fputs(CommandLine::usage(), stdout);
-        return 0;
+        return ExitCode::kDone;
     }
     if (options.version) {
         std::printf("%s\n", CommandLine::versionLine().c_str());
         return 0;
     }
-    if (options.demo && !options.headless) return fail(2, "--demo runs headless only");
+    if (options.demo && !options.headless) return fail(ExitCode::kBadInput, "--demo runs headless only");
     if (playtest.any() && (!options.headless || options.demo))
-        return fail(2, "--autoplay and --monkey play the game headless (--headless, no --demo)");
+        return fail(ExitCode::kBadInput, "--autoplay and --monkey play the game headless (--headless, no --demo)");
+    const bool window = !options.headless;
 
+    if (window) {
+        // Before anything is read or made: with no display the game would play on unseen.
+        std::string why;
+        switch (WindowModule::display(why)) {
+        case WindowModule::Display::Reachable: break;
+        case WindowModule::Display::None: {
+            const bool unset = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+            return fail(ExitCode::kNoDisplay,
+                        "there is no display to open a window on (" +
+                            (unset ? std::string("neither DISPLAY nor WAYLAND_DISPLAY is set") : why) +
+                            "); grillvane --headless plays without one");
+        }
+        case WindowModule::Display::ModuleMissing: return fail(ExitCode::kFault, why);
+        }
+    }
     std::error_code ec;
     std::string resources = options.resDir.empty() ? CommandLine::findResources() : options.resDir;
     if (resources.empty())
-        return fail(1, "cannot find the game's resources (res/ beside the program); pass --res-dir DIR");
-    if (!std::filesystem::is_directory(resources, ec)) return fail(2, "no resource folder " + resources);
+        return refuse(window, ExitCode::kFault,
+                      "cannot find the game's resources (res/ beside the program); pass --res-dir DIR");
+    if (!std::filesystem::is_directory(resources, ec)) return refuse(window, ExitCode::kBadInput, "no resource folder " + resources);
     if (!options.overrideDir.empty() && !std::filesystem::is_directory(options.overrideDir, ec))
-        return fail(2, "no override folder " + options.overrideDir);
-    const std::string data = options.dataDir.empty() ? CommandLine::defaultDataDir() : options.dataDir;
+        return refuse(window, ExitCode::kBadInput, "no override folder " + options.overrideDir);
+    std::string data = options.dataDir;
+    if (data.empty()) data = DataFolder::defaultFor(DataFolder::Environment::fromProcess());
+    if (data.empty())
+        return refuse(window, ExitCode::kBadInput,
+                      "cannot find your home folder for the game's books (HOME is not set and the password database "
+                      "has no home for you); pass --data-dir DIR");
     std::filesystem::create_directories(data, ec);
-    if (!std::filesystem::is_directory(data, ec)) return fail(2, "cannot use the data folder " + data);
+    if (std::error_code look; !std::filesystem::is_directory(data, look)) {
+        const std::string cause = std::filesystem::exists(data, look) ? "it is not a folder"
+                                  : ec                                  ? ec.message()
+                                                                        : "it cannot be made";
+        return refuse(window, ExitCode::kBadInput, "cannot use the data folder " + data + ": " + cause);
+    }
 
     GameSession::Setup setup;
     setup.resourceDir = resources;
@@ -164,5 +217,10 @@ int main(int argc, char** argv) {
     setup.logSyncedBehind = true;
     if (options.demo) setup.application = [] { return std::make_unique<DemoApp>(); };
     GameSession game(std::move(setup));  // the run: it ends when main returns
+    switch (game.refused()) {
+    case GameSession::Refusal::None: break;
+    case GameSession::Refusal::OpenElsewhere: return refuse(window, ExitCode::kOpenElsewhere, game.refusal());
+    case GameSession::Refusal::FolderUnusable: return refuse(window, ExitCode::kBadInput, game.refusal());
+    }
     return options.headless ? runHeadless(game, options, playtest) : runInWindow(game, options);
 }

@@ -12,18 +12,52 @@ GameSession::GameSession(Setup setup) : makeApplication_(std::move(setup.applica
     files.setOverrideDir(setup.overrideDir);
     files.setSomeScalesOnly(setup.someScalesOnly);
     files.setWritableDir(setup.writableDir);
+    folderLock_ = std::make_unique<gv::FolderLock>(files.getWritablePath());
     gv::Backends::setImageDecoder(std::move(setup.imageDecoder));
     gv::Backends::setFontRasterizer(std::move(setup.fontRasterizer));
     DBHandler::setLogSyncedBehind(setup.logSyncedBehind);
     if (!makeApplication_) makeApplication_ = [] { return std::make_unique<GameApp>(); };
 }
 
+GameSession::Refusal GameSession::refused() const {
+    switch (folderLock_->state()) {
+    case gv::FolderLock::State::Held: return Refusal::None;
+    case gv::FolderLock::State::HeldElsewhere: return Refusal::OpenElsewhere;
+    case gv::FolderLock::State::Unusable: break;
+    }
+    return Refusal::FolderUnusable;
+}
+
+std::string GameSession::refusal() const {
+    std::string folder = gv::Files::instance().getWritablePath();
+    if (folder.size() > 1) folder.pop_back();  // its '/'
+    switch (refused()) {
+    case Refusal::None: return {};
+    case Refusal::OpenElsewhere: {
+        std::string holder;
+        if (folderLock_->holderPid() > 0) {
+            holder = " (process " + std::to_string(folderLock_->holderPid());
+            if (!folderLock_->holderName().empty()) holder += ", " + folderLock_->holderName();
+            holder += ")";
+        }
+        return "the books in " + folder + " are open in another copy of the game" + holder +
+               ": play there, or close it and start again";
+    }
+    case Refusal::FolderUnusable: break;
+    }
+    return "cannot use the data folder " + folder + ": " + folderLock_->error();
+}
+
 void GameSession::readPreferences() {
+    if (refused() != Refusal::None) return;
+    // The first use of the folder: from now on a second copy can name this one.
+    folderLock_->nameHolder();
     gv::PreferenceStore::instance().load();
     preferencesRead_ = true;
 }
 
 void GameSession::launch(Launch launch) {
+    if (refused() != Refusal::None) return;
     if (!preferencesRead_) readPreferences();
     gv::Audio::instance().setBackend(std::move(launch.audio));
     if (launch.hostCall) gv::HostBridge::instance().setStaticIntCall(std::move(launch.hostCall));

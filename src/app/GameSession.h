@@ -6,6 +6,7 @@
 #include "gv/Application.h"
 #include "gv/AudioBackend.h"
 #include "gv/EngineContext.h"
+#include "gv/FolderLock.h"
 #include "gv/FontRasterizer.h"
 #include "gv/HostBridge.h"
 #include "gv/ImageDecoder.h"
@@ -13,11 +14,15 @@
 // One run of the game, started alike by every host (the runner, the window, the page, the
 // phone's library): the host says what differs and keeps its entry points and its platform
 // work; the session does the rest, in this order.
-//   Made: the run's engine (the run begins), its folders, its picture decoder and font
-//   rasterizer, how the books sync.
-//   launch(): the stored preferences (unless read already), the audio backend, the host's
-//   answer to the game's static calls, the game started on the surface (its application made
-//   and run, which seeds lrand48 from the clock). A seed of the host's own and the first
+//   Made: the run's engine (the run begins), its folders, the data folder's lock (one running
+//   game per folder, gv::FolderLock: taken before anything in it is read, made or removed, let
+//   go only after the run has ended), its picture decoder and font rasterizer, how the books
+//   sync. A session that could not take the lock touched nothing in the folder and does
+//   nothing: the host tells the player refusal() its own way and ends.
+//   launch(): the stored preferences (unless read already; reading them names this run as the
+//   folder's holder), the audio backend, the host's answer to the game's static calls, the
+//   game started on the surface (its application made and run, which seeds lrand48 from the
+//   clock). A seed of the host's own and the first
 //   frames come after it (ScriptSession's launch, the window's).
 //   end(): the run is closing: the application keeps what must be kept (the game writes its
 //   books) and the preferences are written.
@@ -49,6 +54,15 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    enum class Refusal {
+        None,
+        OpenElsewhere,   // another copy of the game plays on this data folder
+        FolderUnusable,  // the folder cannot be locked (read-only, no room for the lock file)
+    };
+    Refusal refused() const;
+    // Why, in plain words for the player; empty when the run goes ahead.
+    std::string refusal() const;
+
     // The preferences stored in the writable folder. A host that reads them before it opens
     // its surface calls this first, so what they say comes before what the surface says.
     void readPreferences();
@@ -63,6 +77,8 @@ public:
     void end();
 
 private:
+    // Declared first, so it is let go last: after the run (and its books) ended.
+    std::unique_ptr<gv::FolderLock> folderLock_;
     gv::EngineContext engine_;
     std::function<std::unique_ptr<gv::Application>()> makeApplication_;
     bool preferencesRead_ = false;

@@ -18,11 +18,20 @@ using nlohmann::json;
 
 class Session {
 public:
-    explicit Session(const std::string& dataDir)
-        : child_({GrillvaneRun::program(), "--headless", "--data-dir", dataDir, "--res-dir", GV_RES_DIR}) {}
+    explicit Session(const std::string& dataDir, const ChildProcess::Start& start = {})
+        : child_({GrillvaneRun::program(), "--headless", "--data-dir", dataDir, "--res-dir", GV_RES_DIR}, start) {}
     ~Session() {
+        if (ended_) return;
         send("quit");
         child_.wait();
+    }
+    pid_t pid() const { return child_.pid(); }
+    bool signal(int number) const { return child_.signal(number); }
+    // Waits for the run to end by itself (a signal, the end of its input): its exit code, as
+    // ChildProcess::wait gives it.
+    int end(ChildProcess::Millis timeout = ChildProcess::kDefaultTimeout) {
+        ended_ = true;
+        return child_.wait(timeout);
     }
     void send(const std::string& commands) { child_.write(commands + "\n"); }
     json dump() {
@@ -62,6 +71,7 @@ public:
 
 private:
     ChildProcess child_;
+    bool ended_ = false;
 };
 
 inline std::string sceneOf(const json& d) { return d.value("scene", ""); }
@@ -129,6 +139,33 @@ inline bool startShift(Session& s, long seed) {
         s.send(Scenario::tapOn(*first) + "frames 2");
     }
     return sceneOf(s.dump()) == "RQGameViewLayer";
+}
+
+// On the floor of a shift: a bottom bun put on a saucer and thrown away, a waste charge booked
+// on the day. Empty when it went so, else the step that could not be taken.
+inline std::string throwABunAway(Session& s) {
+    if (!s.tapImage(s.dump(), "RQHamburgLayerBreadBelow.png")) return "the bottom bun";
+    s.send("frames 2");
+    if (!s.tapImage(s.dump(), "RQHamburgSaucer.png")) return "the saucer";
+    s.send("frames 10");
+    if (!s.tapImage(s.dump(), "RQGameViewTrashCan.png")) return "the trash can";
+    s.send("wait 1");
+    if (sceneOf(s.dump()) != "RQGameViewLayer") return "the floor after the waste";
+    return {};
+}
+
+// From the launch on `date` to a shift (continuous, easy) in which a bun is thrown away.
+inline std::string wasteABun(Session& s, const std::string& date) {
+    s.send("date " + date + "\nlaunch");
+    json d = s.dump();
+    if (sceneOf(d) == "HelloWorld") {
+        s.send("tap 400 240\nwait 1.5");
+        d = s.dump();
+    }
+    if (!s.tap(d, "RQOpeningViewMenuStart.png")) return "the start button";
+    if (!s.tap(s.dump(), "Continuous Mode")) return "continuous mode";
+    if (!s.tap(s.dump(), "Easy", "wait 1")) return "easy";
+    return throwABunAway(s);
 }
 
 }  // namespace play

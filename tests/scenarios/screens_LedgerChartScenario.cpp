@@ -37,22 +37,7 @@ void playAShift(Scenario& store, const std::string& date) {
 // A shift in which nothing is sold: a bottom bun is put on a saucer and thrown away.
 void wasteABun(Scenario& store, const std::string& date) {
     Session s(store.dataDir());
-    s.send("date " + date + "\nlaunch");
-    json d = s.dump();
-    if (sceneOf(d) == "HelloWorld") {
-        s.send("tap 400 240\nwait 1.5");
-        d = s.dump();
-    }
-    ASSERT_TRUE(s.tap(d, "RQOpeningViewMenuStart.png")) << s.err();
-    ASSERT_TRUE(s.tap(s.dump(), "Continuous Mode"));
-    ASSERT_TRUE(s.tap(s.dump(), "Easy", "wait 1"));
-    ASSERT_TRUE(s.tapImage(s.dump(), "RQHamburgLayerBreadBelow.png"));
-    s.send("frames 2");
-    ASSERT_TRUE(s.tapImage(s.dump(), "RQHamburgSaucer.png"));
-    s.send("frames 10");
-    ASSERT_TRUE(s.tapImage(s.dump(), "RQGameViewTrashCan.png"));
-    s.send("wait 1");
-    ASSERT_EQ(sceneOf(s.dump()), "RQGameViewLayer");
+    ASSERT_EQ(play::wasteABun(s, date), "") << s.err();
 }
 
 json dayAfter(const json& day) {

@@ -1,14 +1,45 @@
 #include "backends/sdl/SdlWindow.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "gv/Director.h"
 #include "gv/Log.h"
+
+#include <SDL_syswm.h>  // last: it brings X11's headers and their macros
 
 namespace gv {
 namespace {
 
 constexpr int kMouseTouchId = 0;  // fingers count from 1
+
+// SDL's drivers that draw where nobody sees it.
+bool showsNothing(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// The size X gives the window. The X library is SDL's, already loaded for the window (it is
+// not linked here, so that nothing else of the program maps it).
+bool x11WindowSize(SDL_Window* window, int& width, int& height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    using GetAttributes = Status (*)(Display*, ::Window, XWindowAttributes*);
+    static const GetAttributes getAttributes = [] {
+        void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return x11 ? reinterpret_cast<GetAttributes>(::dlsym(x11, "XGetWindowAttributes")) : nullptr;
+    }();
+    XWindowAttributes attributes{};
+    if (!getAttributes || !getAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+#else
+    (void)window, (void)width, (void)height;
+    return false;
+#endif
+}
 
 void askForGles2() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -53,6 +84,22 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     return made;
 }
 
+bool SdlWindow::displayReachable(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (showsNothing(driver) && !(asked && std::string(asked).find(driver) != std::string::npos)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        why = "SDL reached none, only its " + driver + " driver, which shows nothing";
+        return false;
+    }
+    return true;
+}
+
 SdlWindow::SdlWindow(SDL_Window* window, Size design, SDL_GLContext gl) : window_(window), design_(design), gl_(gl) {
     if (!gl_) {
         if (SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE))
@@ -70,8 +117,14 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlWindow::windowSize(int& width, int& height) const {
+    if (!x11WindowSize(window_, width, height)) SDL_GetWindowSize(window_, &width, &height);
+}
+
 void SdlWindow::drawableSize(int& width, int& height) const {
     width = height = 0;
+    // X counts a window in pixels, whatever the screen's density.
+    if (x11WindowSize(window_, width, height)) return;
     if (gl_) SDL_GL_GetDrawableSize(window_, &width, &height);
     else if (software_ && software_->sdlRenderer()) SDL_GetRendererOutputSize(software_->sdlRenderer(), &width, &height);
     else SDL_GetWindowSizeInPixels(window_, &width, &height);
@@ -109,7 +162,7 @@ void SdlWindow::present() {
 
 Vec2 SdlWindow::toPixels(Vec2 p) const {
     int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    windowSize(w, h);
     drawableSize(pw, ph);
     if (w <= 0 || h <= 0) return p;
     return {p.x * static_cast<float>(pw) / static_cast<float>(w), p.y * static_cast<float>(ph) / static_cast<float>(h)};
@@ -216,7 +269,7 @@ void SdlWindow::handle(const SDL_Event& e, const Handlers& handlers) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
+        windowSize(w, h);
         const Vec2 at{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
         if (e.type == SDL_FINGERMOTION && !fingers_.count(e.tfinger.fingerId)) break;
         const int id = fingerId(e.tfinger.fingerId);

@@ -35,6 +35,11 @@ public:
     // renderer on the window's surface (softwareRenderer()).
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, Size design,
                                            bool gl = false);
+    // Whether SDL's video reaches a display a window can be seen on. Where there is none, SDL
+    // falls back on drivers that show nothing (offscreen, dummy); those count only when asked
+    // for by name (SDL_VIDEODRIVER). False, with the reason in `why`, when there is none; true
+    // leaves the video running for open().
+    static bool displayReachable(std::string& why);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -71,6 +76,10 @@ private:
     int fingerId(SDL_FingerID finger);
     // Window (event) units to the window's pixels; equal except on high-density screens.
     Vec2 toPixels(Vec2 windowPoint) const;
+    // The window's size in window units as the window system has it. SDL keeps a size of its
+    // own, which is not always the window's: asked for full screen with no window manager to
+    // carry it out, it takes the screen's size while the window stays as it was.
+    void windowSize(int& width, int& height) const;
 
     SDL_Window* window_;
     Size design_;

@@ -16,7 +16,8 @@ import javax.imageio.ImageIO;
  * ES 2 into it, and the picture read back must be the software renderer's (the headless
  * screenshot named by -Dgrillvane.reference); without, it draws offscreen. Exits 0 when the host
  * heard the expected screen codes and sound calls and saw the expected pictures. The argument
- * "letterbox" plays surfaces of other shapes than the game's instead, and "sizes" a table of sizes.
+ * "letterbox" plays surfaces of other shapes than the game's instead, "sizes" and "glsizes" a
+ * table of sizes, and "held" a data folder another copy of the game holds.
  */
 public class JniHostDriver {
     static final int WIDTH = 800, HEIGHT = 480;
@@ -109,9 +110,14 @@ public class JniHostDriver {
     /**
      * Surfaces of the sizes given as "WxH" arguments, one after another (as a host recreates its
      * surface), each with frames and a touch, then the first size again. Whether each is drawn
-     * or refused is read from the log by the script.
+     * or refused is read from the log by the script. With "glsizes" an EGL pbuffer context is
+     * current throughout, so the game draws with GL ES 2 at each size it takes.
      */
     static void sizes(String[] args) {
+        if (args[0].equals("glsizes") && !EglPbuffer.makeCurrent(WIDTH, HEIGHT)) {
+            System.out.println("FAIL: no EGL pbuffer context");
+            System.exit(1);
+        }
         GrillvaneRenderer renderer = new GrillvaneRenderer();
         renderer.nativeInit(WIDTH, HEIGHT);
         frames(renderer, 5);
@@ -190,8 +196,39 @@ public class JniHostDriver {
         System.exit(0);
     }
 
+    /**
+     * The data folder is held by another copy of the game (the script's headless runner, whose
+     * process id -Dgrillvane.holder names): no game starts, the host is told why once for each
+     * surface set up, and every other entry does nothing.
+     */
+    static void held() {
+        GrillvaneRenderer renderer = new GrillvaneRenderer();
+        renderer.nativeInit(WIDTH, HEIGHT);
+        frames(renderer, 5);
+        tap(renderer, 400f, 240f);
+        renderer.nativeKeyBack();
+        renderer.nativeOnPause();
+        renderer.nativeOnResume();
+        frames(renderer, 5);
+        renderer.nativeInit(WIDTH, HEIGHT);  // a later surface tries again
+        frames(renderer, 5);
+        List<String> told = Grillvane.receivedNotStarted();
+        expect("starts refused", told.size(), 2);
+        String says = "are open in another copy of the game (process " + System.getProperty("grillvane.holder") + ", grillvane)";
+        for (String message : told)
+            if (!message.contains(says)) failures.add("the host was told \"" + message + "\", not that the books " + says);
+        expect("screen codes", Grillvane.receivedStatusCodes(), List.of());
+        if (!failures.isEmpty()) {
+            for (String failure : failures) System.out.println("FAIL: " + failure);
+            System.exit(1);
+        }
+        System.out.println("OK: no game started, the host told: " + told.get(0));
+        System.exit(0);
+    }
+
     public static void main(String[] args) throws Exception {
-        if (args.length > 0 && args[0].equals("sizes")) sizes(args);
+        if (args.length > 0 && (args[0].equals("sizes") || args[0].equals("glsizes"))) sizes(args);
+        if (args.length > 0 && args[0].equals("held")) held();
         if (args.length > 0 && args[0].equals("letterbox")) letterbox();
         boolean gl = args.length > 0 && args[0].equals("gl");
         BufferedImage reference = null;

@@ -127,6 +127,55 @@ TEST(RunnerBadInput, TabsAndCarriageReturnsSplitWords) {
     EXPECT_EQ(run.last()["game"]["DemoLayer"][0]["taps"], 1);
 }
 
+// An editor that marks a file as UTF-8 starts it with a byte-order mark: the first line reads
+// as if it were not there, from a file and on the pipe alike.
+TEST(RunnerInput, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    for (const bool piped : {false, true}) {
+        SCOPED_TRACE(piped ? "on the pipe" : "from a file");
+        TempDir dir;
+        const std::string script = "\xEF\xBB\xBF" "frames 3\ndump\n";
+        RunResult run = piped ? GrillvaneRun::piped(script, dir / "data", {"--demo", "--script", "-"})
+                              : GrillvaneRun::script(script, dir / "data", {"--demo"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.dumps.size(), 1u);
+        EXPECT_EQ(run.last()["frame"], 4);
+    }
+}
+
+// A line of megabytes is quoted by its first 200 bytes, cut on a whole character: the error
+// stays one line a person reads.
+TEST(RunnerBadInput, ErrorLinesQuoteAtMostTwoHundredBytesOfTheLine) {
+    const std::string letters(100000, 'x');
+    std::string accents = "a";  // then 150 two-byte letters: the 200th byte is the first half of one
+    for (int i = 0; i < 150; ++i) accents += "\xC3\xA9";
+    struct Case { const char* name; std::string line; std::string shows; };
+    const std::vector<Case> cases = {
+        {"UnknownCommand", letters, "unknown command \"" + letters.substr(0, 200) + "...\""},
+        {"Number", "tap " + letters + " 1", "\"" + letters.substr(0, 200) + "...\" is not a number"},
+        {"CutOnAWholeCharacter", "frames " + accents, "\"" + accents.substr(0, 199) + "...\" is not a whole number"},
+        {"ControlByte", "screenshot " + letters + "\x01.png", "\"" + letters.substr(0, 200) + "...\" holds a control byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        RunResult run = GrillvaneRun::script("frames 1\n" + c.line + "\n", dir / "data", {"--demo"});
+        EXPECT_EQ(run.exitCode, 2);
+        auto errors = run.runnerErrors();
+        ASSERT_EQ(errors.size(), 1u) << run.err.substr(0, 1000);
+        EXPECT_NE(errors[0].find(" line 2: " + c.shows), std::string::npos) << errors[0].substr(0, 1000);
+        EXPECT_LT(errors[0].size(), 200u + 200u) << errors[0].substr(0, 1000);
+    }
+    // The program's flags alike.
+    TempDir dir;
+    RunResult run = GrillvaneRun::run({GrillvaneRun::program(), "--headless", "--data-dir", dir / "data", "--renderer",
+                                       letters},
+                                      "");
+    EXPECT_EQ(run.exitCode, 2);
+    auto errors = run.runnerErrors();
+    ASSERT_EQ(errors.size(), 1u) << run.err.substr(0, 1000);
+    EXPECT_EQ(errors[0], "grillvane: --renderer is auto, gl or software, not \"" + letters.substr(0, 200) + "...\"");
+}
+
 // The same for the program's flags and their values: one line, exit 2, nothing made.
 TEST(RunnerBadInput, ControlBytesInFlagsAreRefused) {
     TempDir dir;

@@ -1,11 +1,16 @@
 #pragma once
 // A program started with pipes on stdin, stdout and stderr, read without blocking forever:
 // every wait is bounded, and the destructor kills and reaps a child that is still running.
+// The signals that end a program (SIGTERM, SIGINT, SIGHUP) start at their defaults in the
+// child, whatever the test's own process was started with, unless the start names them
+// ignored (as a shell leaves a background job's SIGINT, or nohup SIGHUP).
 #include <chrono>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -13,12 +18,40 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 class ChildProcess {
 public:
     using Millis = std::chrono::milliseconds;
     static constexpr Millis kDefaultTimeout{60000};
 
-    explicit ChildProcess(const std::vector<std::string>& argv, const std::string& workingDir = "") {
+    // How the child starts, besides its arguments.
+    struct Start {
+        std::string workingDir;
+        std::vector<std::string> unset;                        // taken out of its environment
+        std::vector<std::pair<std::string, std::string>> set;  // put in it
+        std::vector<int> ignored;                              // signals it starts ignoring
+    };
+
+    explicit ChildProcess(const std::vector<std::string>& argv, const std::string& workingDir = "")
+        : ChildProcess(argv, Start{workingDir, {}, {}, {}}) {}
+    ChildProcess(const std::vector<std::string>& argv, const Start& start) {
+        // Made before the fork: the child only calls what is safe there.
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool kept = true;
+            for (const std::string& gone : start.unset) kept = kept && gone != name;
+            for (const auto& given : start.set) kept = kept && given.first != name;
+            if (kept) environment.push_back(entry);
+        }
+        for (const auto& given : start.set) environment.push_back(given.first + "=" + given.second);
+        std::vector<char*> args, envp;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
         int in[2], out[2], err[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
         pid_ = ::fork();
@@ -26,11 +59,10 @@ public:
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
             ::dup2(err[1], 2);
-            if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(126);
-            std::vector<char*> args;
-            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            ::execv(args[0], args.data());
+            for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, SIG_DFL);
+            for (const int signal : start.ignored) ::signal(signal, SIG_IGN);
+            if (!start.workingDir.empty() && ::chdir(start.workingDir.c_str()) != 0) ::_exit(126);
+            ::execve(args[0], args.data(), envp.data());
             ::_exit(127);
         }
         ::close(in[0]);
@@ -55,6 +87,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    bool signal(int number) const { return pid_ > 0 && !exited_ && ::kill(pid_, number) == 0; }
     bool write(const std::string& text) {
         const char* p = text.data();
         std::size_t left = text.size();
@@ -90,7 +124,8 @@ public:
         return true;
     }
     // Closes stdin, reads everything until the child ends and returns its exit code;
-    // -1 when it had to be killed after the timeout, -2 when it died of a signal.
+    // -1 when it had to be killed after the timeout, -2 when it died of a signal (signalled()
+    // names it).
     int wait(Millis timeout = kDefaultTimeout) {
         closeInput();
         const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -103,8 +138,11 @@ public:
         ::waitpid(pid_, &status, 0);
         exited_ = true;
         if (std::chrono::steady_clock::now() >= deadline) return -1;
+        signalled_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
     }
+    // The signal that ended the child, 0 when it exited by itself.
+    int signalled() const { return signalled_; }
     // Everything read so far.
     const std::string& out() const { return out_; }
     const std::string& err() const { return err_; }
@@ -145,6 +183,7 @@ private:
     pid_t pid_ = -1;
     int stdin_ = -1, stdout_ = -1, stderr_ = -1;
     bool exited_ = false;
+    int signalled_ = 0;
     std::string out_, err_;
     std::size_t consumed_ = 0;
 };
