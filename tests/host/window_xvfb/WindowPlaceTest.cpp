@@ -54,7 +54,7 @@ protected:
         if (!game_->started() || !game_->waitForErr("Window: first frame drawn", 20000ms)) return {};
         return x_.window("Grillvane");
     }
-    // Closes it as its close button does (SDL turns SIGTERM into that); its exit code.
+    // Closes it as its close button does (told to end by SIGTERM: exit 128 + 15); its exit code.
     int close(const std::string& window) {
         const XSession::Finished pid = x_.xdotool({"getwindowpid", window});
         if (pid.code != 0 || std::atoi(pid.out.c_str()) <= 0) return -1;
@@ -112,7 +112,7 @@ TEST_F(WindowPlace, ShowsTheGamesOwnIcon) {
         if (numbers[2 + i] != argb) ++differing;
     }
     EXPECT_EQ(differing, 0) << "pixels of the window's icon differ from " << file;
-    EXPECT_EQ(close(window), 0) << game_->err();
+    EXPECT_EQ(close(window), 128 + SIGTERM) << game_->err();
 }
 
 // Asked for less, at start or by the window manager, the window stays the game's size.
@@ -125,7 +125,7 @@ TEST_F(WindowPlace, IsNeverSmallerThanTheGame) {
     ASSERT_EQ(x_.xdotool({"windowsize", window, "900", "540"}).code, 0);
     ASSERT_TRUE(waitForSize(window, "900x540")) << x_.size(window);
     ASSERT_TRUE(waitForSaid("of the window's 900 x 540 pixels")) << game_->err();
-    EXPECT_EQ(close(window), 0);
+    EXPECT_EQ(close(window), 128 + SIGTERM);
     for (const char* smaller : {"of the window's 400 x 240", "of the window's 300 x 200", "of the window's 800 x 200",
                                 "of the window's 300 x 480"})
         EXPECT_EQ(game_->err().find(smaller), std::string::npos) << game_->err();
@@ -141,7 +141,7 @@ TEST_F(WindowPlace, ComesBackAsTheLastRunLeftIt) {
     ASSERT_TRUE(waitForSize(window, "1000x600")) << x_.size(window);
     ASSERT_TRUE(waitForSaid("of the window's 1000 x 600 pixels")) << game_->err();
     const std::string place = x_.place(window);
-    ASSERT_EQ(close(window), 0) << game_->err();
+    ASSERT_EQ(close(window), 128 + SIGTERM) << game_->err();
     nlohmann::json prefs = preferences();
     const nlohmann::json first = prefs;
     EXPECT_EQ(prefs["windowWidth"], 1000) << prefs;
@@ -155,7 +155,7 @@ TEST_F(WindowPlace, ComesBackAsTheLastRunLeftIt) {
     ASSERT_EQ(x_.xdotool({"windowactivate", "--sync", window}).code, 0);
     ASSERT_EQ(x_.xdotool({"key", "F11"}).code, 0);
     ASSERT_TRUE(waitForSize(window, "2600x1600")) << "not full screen but " << x_.size(window);
-    ASSERT_EQ(close(window), 0) << game_->err();
+    ASSERT_EQ(close(window), 128 + SIGTERM) << game_->err();
     prefs = preferences();
     EXPECT_EQ(prefs["windowFullScreen"], true) << prefs;
     EXPECT_EQ(prefs["windowWidth"], 1000) << "the size out of full screen is kept: " << prefs;
@@ -168,7 +168,7 @@ TEST_F(WindowPlace, ComesBackAsTheLastRunLeftIt) {
     ASSERT_EQ(x_.xdotool({"key", "F11"}).code, 0);
     EXPECT_TRUE(waitForSize(window, "1000x600")) << x_.size(window);
     EXPECT_TRUE(waitForPlace(window, place)) << "at " << x_.place(window) << ", not " << place;
-    EXPECT_EQ(close(window), 0) << game_->err();
+    EXPECT_EQ(close(window), 128 + SIGTERM) << game_->err();
     // Three runs later the place kept has not crept by the frame's width.
     prefs = preferences();
     for (const char* key : {"windowX", "windowY", "windowWidth", "windowHeight"}) EXPECT_EQ(prefs[key], first[key]) << key;
@@ -192,7 +192,7 @@ TEST_F(WindowPlace, TheClickThatFocusesTheWindowReachesTheGame) {
     ASSERT_EQ(x_.xdotool({"click", "1"}).code, 0);
     EXPECT_TRUE(XSession::waitUntil(*game_, [&] { return readFile(record).find("\nup 400 240\n") != std::string::npos; }))
         << "the click was lost:\n" << readFile(record);
-    EXPECT_EQ(close(window), 0) << game_->err();
+    EXPECT_EQ(close(window), 128 + SIGTERM) << game_->err();
 }
 
 }  // namespace
