@@ -102,23 +102,27 @@ void Texture::decode() {
 
 const Image* Texture::image() {
     followArtScale();
-    if (!decoded_) decode();
+    // A picture of the art whose pixels went to an upload is decoded again from its file.
+    if (!decoded_ || (fromArt_ && readable_ && image_.empty())) decode();
     return readable_ ? &image_ : nullptr;
 }
 
 bool Texture::opaque() {
-    image();
+    followArtScale();
+    if (!decoded_) decode();
     return opaque_;
 }
 
 Texture::Upload* Texture::upload(std::uint64_t owner) {
     followArtScale();
+    lastDrawn_ = TextureCache::instance().framesDrawn();
     for (const auto& [id, upload] : uploads_)
         if (id == owner) return upload.get();
     return nullptr;
 }
 
 void Texture::setUpload(std::uint64_t owner, std::unique_ptr<Upload> upload) {
+    if (fromArt_) image_ = Image();
     for (auto& [id, kept] : uploads_)
         if (id == owner) {
             kept = std::move(upload);
@@ -142,6 +146,11 @@ void Texture::dropUploads(std::uint64_t owner) {
 
 void Texture::dropAllUploads() {
     for (Texture* t : TextureCache::instance().live_) t->uploads_.clear();
+}
+
+void Texture::letGoOfUndrawnSince(std::uint64_t frame) {
+    for (Texture* t : TextureCache::instance().live_)
+        if (t->fromArt_ && t->lastDrawn_ < frame && (t->decoded_ || !t->uploads_.empty())) t->forgetPixels();
 }
 
 }  // namespace gv

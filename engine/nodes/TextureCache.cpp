@@ -153,4 +153,17 @@ void TextureCache::reloadAllTextures() { Texture::dropAllUploads(); }
 
 void TextureCache::artArrived() { Texture::lookAgainForArt(); }
 
+void TextureCache::frameBegins(std::uint64_t sceneSerial) {
+    ++frames_;
+    if (sceneSerial != scene_) {
+        scene_ = sceneSerial;
+        sceneFrame_ = frames_;
+        letGoDue_ = true;
+    } else if (letGoDue_) {
+        // The new scene's first frame drew every picture it shows.
+        letGoDue_ = false;
+        Texture::letGoOfUndrawnSince(sceneFrame_);
+    }
+}
+
 }  // namespace gv

@@ -15,8 +15,12 @@ namespace gv {
 // loads ~175 pictures and draws none of them unless a screenshot is asked for. A picture of
 // the art is drawn from the art scale the Director asks for (Director::getArtScale): when that
 // changes, the picture lets go of its pixels and uploads and decodes the other scale's file at
-// its next draw. The pixels stay after upload, so a renderer that lost its context (a new
-// Android surface, a lost WebGL context) uploads them again.
+// its next draw. A picture of the art lets go of its pixels once a renderer has uploaded them
+// (only the upload holds them then): a renderer that needs them again (one that lost its
+// context, a new Android surface or a lost WebGL context, or another renderer) has them
+// decoded again from the file. Made pictures (text, stand-ins) have no file and keep theirs.
+// A picture of the art not drawn since the running scene changed lets go of its pixels and
+// uploads too (TextureCache::frameBegins), and is decoded again at its next draw.
 class Texture : public Ref {
 public:
     ~Texture() override;
@@ -44,6 +48,7 @@ public:
     // Pixels a design unit of the image image() gave: the art scale of the file decoded
     // (1 where a scale's own file was missing), 1 for made pictures, the output scale for text.
     float pixelScale() const { return pixelScale_; }
+    // No pixel below full alpha; known from the last decoding, so asking needs no pixels.
     bool opaque();
 
     // What a renderer made of this picture on its side (an SDL texture, a GL texture name).
@@ -52,13 +57,18 @@ public:
         virtual ~Upload() = default;
     };
     // nullptr also once the picture moved to another art scale: its uploads are gone then.
+    // Asked by a renderer for every draw of the picture: the picture counts as drawn this frame.
     Upload* upload(std::uint64_t owner);
+    // A picture of the art lets go of its pixels here: the upload holds them now.
     void setUpload(std::uint64_t owner, std::unique_ptr<Upload> upload);
     static std::uint64_t newOwnerId();
     // Every live texture drops what that renderer uploaded (the renderer is going away, or its
     // context was lost and the names mean nothing any more).
     static void dropUploads(std::uint64_t owner);
     static void dropAllUploads();
+    // Every picture of the art not drawn since `frame` (TextureCache's count of drawn frames)
+    // lets go of its pixels and uploads.
+    static void letGoOfUndrawnSince(std::uint64_t frame);
 
 private:
     Texture();
@@ -76,6 +86,7 @@ private:
     int artScale_ = 0;  // the art scale decoded for (or to be), 0 before the first use
     Image image_;
     bool decoded_ = false, readable_ = false, opaque_ = false;
+    std::uint64_t lastDrawn_ = 0;  // TextureCache's frame count at the last draw
     Size size_;
     float pixelScale_ = 1;
     std::string file_;
