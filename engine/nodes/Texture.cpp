@@ -52,19 +52,19 @@ void Texture::followArtScale() {
 }
 
 void Texture::forgetPixels() {
-    decoded_ = readable_ = opaque_ = false;
+    decoded_ = readable_ = opaque_ = pending_ = refresh_ = false;
     image_ = Image();
     pixelScale_ = 1;
     uploads_.clear();
 }
 
 void Texture::lookAgainForArt() {
+    // Drawn as they are until the file of their own scale is decoded.
     for (Texture* t : TextureCache::instance().live_)
-        if (t->fromArt_ && t->readable_ && t->pixelScale_ != static_cast<float>(t->artScale_)) t->forgetPixels();
+        if (t->fromArt_ && t->readable_ && t->pixelScale_ != static_cast<float>(t->artScale_)) t->refresh_ = true;
 }
 
-void Texture::decode() {
-    decoded_ = true;
+bool Texture::decode() {
     ImageDecoder* decoder = Backends::imageDecoder();
     // The file checked at load serves its own scale; another scale's file is looked up now,
     // and where it is missing or unreadable the file checked at load stands in, stretched.
@@ -81,17 +81,24 @@ void Texture::decode() {
     while (true) {
         std::string error = "no picture decoder";
         Image decoded;
-        if (decoder && decoder->decode(path, decoded, error) && !decoded.empty()) {
-            readable_ = true;
+        const ImageDecoder::Result result =
+            decoder ? decoder->decode(path, decoded, error) : ImageDecoder::Result::Failed;
+        pending_ = result == ImageDecoder::Result::Later;
+        if (pending_) return false;
+        if (result == ImageDecoder::Result::Ready && !decoded.empty()) {
+            decoded_ = readable_ = true;
             opaque_ = decoded.opaque();
             image_ = std::move(decoded);
             pixelScale_ = static_cast<float>(fileScale);
-            return;
+            return true;
         }
         if (path == loadedPath_) {
             // The header was sound when the picture was loaded; a body that is not goes undrawn.
             log("Picture not readable: %s (%s)", file_.c_str(), error.c_str());
-            return;
+            decoded_ = true;
+            readable_ = opaque_ = false;
+            image_ = Image();
+            return true;
         }
         // Said once however often the output comes back to this scale.
         logOnce("Picture not readable: %s at scale %d (%s)", file_.c_str(), fileScale, error.c_str());
@@ -100,11 +107,19 @@ void Texture::decode() {
     }
 }
 
+bool Texture::settleRefresh() {
+    if (!refresh_ || !decode()) return false;
+    refresh_ = false;
+    uploads_.clear();
+    return true;
+}
+
 const Image* Texture::image() {
     followArtScale();
     // A picture of the art whose pixels went to an upload is decoded again from its file.
-    if (!decoded_ || (fromArt_ && readable_ && image_.empty())) decode();
-    return readable_ ? &image_ : nullptr;
+    if (refresh_) settleRefresh();
+    else if (!decoded_ || (fromArt_ && readable_ && image_.empty())) decode();
+    return readable_ && !image_.empty() ? &image_ : nullptr;
 }
 
 bool Texture::opaque() {
@@ -116,12 +131,15 @@ bool Texture::opaque() {
 Texture::Upload* Texture::upload(std::uint64_t owner) {
     followArtScale();
     lastDrawn_ = TextureCache::instance().framesDrawn();
+    if (settleRefresh()) return nullptr;  // its own scale's pixels are in: uploaded anew
     for (const auto& [id, upload] : uploads_)
         if (id == owner) return upload.get();
     return nullptr;
 }
 
 void Texture::setUpload(std::uint64_t owner, std::unique_ptr<Upload> upload) {
+    // Nothing is remembered of a picture still being decoded: it is asked for again.
+    if (pending_) return;
     if (fromArt_) image_ = Image();
     for (auto& [id, kept] : uploads_)
         if (id == owner) {

@@ -118,7 +118,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         Image pixels;
         std::string error = "no picture decoder";
         ImageDecoder* decoder = Backends::imageDecoder();
-        if (!decoder || !decoder->decode(path, pixels, error) || pixels.empty()) {
+        if (!decoder || decoder->decode(path, pixels, error) != ImageDecoder::Result::Ready || pixels.empty()) {
             log("Picture not readable: %s (%s)", fileName.c_str(), error.c_str());
             return keep(textures_, fileName, PictureStandIn::create(fileName));
         }

@@ -35,15 +35,16 @@ public:
     static Texture* createDeferred(std::string path, const std::string& file, int width, int height,
                                    int pathScale = 1);
     // More of the art came (a page's package of pictures): every picture of the art drawn from
-    // another scale's file than the one asked for lets go of its pixels and looks for its own
-    // file again at its next draw.
+    // another scale's file than the one asked for looks for its own file again at its next
+    // draw, and is drawn as it is until that file is decoded.
     static void lookAgainForArt();
 
     // Design units: what layout, hit areas and the dump see.
     const Size& size() const { return size_; }
     const std::string& fileName() const { return file_; }
     // The pixels, decoded now when still deferred (from the art scale asked for now);
-    // nullptr when the file turned out unreadable (said once in the log).
+    // nullptr when the file turned out unreadable (said once in the log), and while a decoder
+    // working beside the game is still at it (asked again at the next draw).
     const Image* image();
     // Pixels a design unit of the image image() gave: the art scale of the file decoded
     // (1 where a scale's own file was missing), 1 for made pictures, the output scale for text.
@@ -76,7 +77,12 @@ private:
     void followArtScale();
     // Lets go of the pixels and every upload: decoded again at the next draw.
     void forgetPixels();
-    void decode();
+    // Asks the decoder for the file of the art scale asked for; false while it is still at it
+    // (ImageDecoder::Result::Later), true once the pixels or their failure are known.
+    bool decode();
+    // A picture asked to look again for its own scale's file (lookAgainForArt) takes it once
+    // decoded, letting go of its uploads then; true when it did.
+    bool settleRefresh();
 
     // A picture of the art: the file checked at load and its scale, drawn where no file of
     // the scale asked for is there.
@@ -86,6 +92,8 @@ private:
     int artScale_ = 0;  // the art scale decoded for (or to be), 0 before the first use
     Image image_;
     bool decoded_ = false, readable_ = false, opaque_ = false;
+    bool pending_ = false;  // the decoder is still at the file
+    bool refresh_ = false;  // its own scale's file came: taken once decoded, drawn as it is meanwhile
     std::uint64_t lastDrawn_ = 0;  // TextureCache's frame count at the last draw
     Size size_;
     float pixelScale_ = 1;

@@ -1,8 +1,11 @@
 // The output's own pixels: which scale of the art a picture comes from, which file of it, when
 // it is decoded, and text rasterised for those pixels while everything keeps its design size.
 #include <fstream>
+#include <set>
 
 #include "RenderFixture.h"
+#include "backends/media/PngImageDecoder.h"
+#include "gv/Backends.h"
 
 namespace gvtest {
 namespace {
@@ -209,6 +212,42 @@ TEST_F(ArtScaleTest, APictureDrawnFromAnotherScaleTakesItsOwnOnceTheArtArrives) 
         EXPECT_EQ(at(400, 240), kGreenPixel) << c.name;
         EXPECT_EQ(s->getContentSize(), gv::Size(10, 10)) << c.name;
     }
+}
+
+// A decoder working beside the game, as the page's: each file is there only at the second ask.
+class LateDecoder : public gv::ImageDecoder {
+public:
+    Result decode(const std::string& path, gv::Image& out, std::string& error) override {
+        if (asked_.insert(path).second) return Result::Later;
+        return png_.decode(path, out, error);
+    }
+
+private:
+    std::set<std::string> asked_;
+    gv::PngImageDecoder png_;
+};
+
+// A picture not decoded yet is not drawn, and drawn at the next frame; one whose own scale's
+// file came is drawn from the file in hand until that file is decoded.
+TEST_F(ArtScaleTest, APictureStillBeingDecodedIsDrawnOnceItIsIn) {
+    gv::Backends::setImageDecoder(std::make_unique<LateDecoder>());
+    gv::Files::instance().setSomeScalesOnly(true);
+    put(false, 1, "late.png", 10, 0xffff0000);
+    atScale(2);
+    gv::Sprite* s = gv::Sprite::create("late.png");
+    ASSERT_NE(s, nullptr);
+    s->setPosition(400, 240);
+    show(s);
+    draw();
+    EXPECT_EQ(at(400, 240), kBlackPixel) << "not decoded yet";
+    draw();
+    EXPECT_EQ(at(400, 240), kRedPixel) << "the scale-1 file, stretched";
+    put(false, 2, "late.png", 10, 0xff00ff00);
+    gv::TextureCache::instance().artArrived();
+    draw();
+    EXPECT_EQ(at(400, 240), kRedPixel) << "the scale-2 file is being decoded";
+    draw();
+    EXPECT_EQ(at(400, 240), kGreenPixel);
 }
 
 // Notes the pictures it is asked to draw.

@@ -16,7 +16,7 @@ namespace {
 class CountingDecoder : public gv::ImageDecoder {
 public:
     explicit CountingDecoder(std::map<std::string, int>& counts) : counts_(counts) {}
-    bool decode(const std::string& path, gv::Image& out, std::string& error) override {
+    Result decode(const std::string& path, gv::Image& out, std::string& error) override {
         ++counts_[path.substr(path.find_last_of('/') + 1)];
         return png_.decode(path, out, error);
     }
