@@ -1,6 +1,6 @@
 """The page's memory in headless Chromium (not a test): the wasm's memory (HEAP8.length, which
 only grows) at a pixel ratio of 3 on reaching the floor and after each of three whole shifts
-(hard, time-limited, each from the opening view through the earnings sheet back to it), the
+(hard, time-limited, each through its earnings sheet to the choice of a mode), the
 median of RUNS runs; beside it the same of an older build's page when one is named.
 
     python3 bench/page_memory.py DIST_DIR [OLD_DIST_DIR] [RUNS]"""
@@ -22,6 +22,9 @@ def mib(browser):
     return browser.evaluate("HEAP8.length") / (1 << 20)
 
 
+NEXT_ON_THE_SHEET = "tap 285 90"  # the earnings sheet's "next": the choice of a mode again
+
+
 def one_run(dist):
     server = Server(dist)
     browser = Browser(ratio=RATIO)
@@ -29,19 +32,16 @@ def one_run(dist):
         browser.open(server.url + "?automation")
         browser.evaluate("grillvane.ready")
         play = Play(browser)
-        play.to_floor(1, "Hard")
-        figures = [mib(browser)]
+        play.to_opening_view()
+        play.tap(play.dump(), "RQOpeningViewMenuStart.png")
+        figures = []
         for shift in range(SHIFTS):
-            if shift > 0:
-                play.tap(play.dump(), "RQOpeningViewMenuStart.png")
-                play.tap(play.dump(), "Continuous Mode")
-                play.tap(play.dump(), "Hard")
-            play.send("wait %d" % SHIFT_SECONDS)
-            # The earnings sheet, then back to the opening view: the back key until it shows.
-            for _ in range(6):
-                if play.dump()["scene"] == "RQOpeningView":
-                    break
-                play.send("back", "wait 1.5")
+            play.tap(play.dump(), "Time Limited Mode")
+            play.tap(play.dump(), "Hard")
+            play.send("wait 5")
+            if shift == 0:
+                figures.append(mib(browser))
+            play.send("wait %d" % SHIFT_SECONDS, NEXT_ON_THE_SHEET, "wait 1.5")
             figures.append(mib(browser))
         return figures
     finally:
