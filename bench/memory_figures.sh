@@ -13,21 +13,8 @@ extra=("$@")
 for b in "$build" ${old:+"$old"}; do
   [ -x "$b/grillvane" ] || { echo "memory_figures: no $b/grillvane (build first)" >&2; exit 2; }
 done
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "memory_figures: needs Xvfb and xdotool" >&2; exit 2; }
-
-work=$(mktemp -d -t gv-memory-figures-XXXXXX)
-Xvfb -displayfd 3 -screen 0 2600x1600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy
+# shellcheck source=bench/virtual_screen.sh
+. "$(dirname "$0")/virtual_screen.sh" memory_figures
 
 # peak_of EXE W H: the peak resident memory in MiB, from the start to 8 s into a hard shift.
 peak_of() {

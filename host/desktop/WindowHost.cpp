@@ -36,7 +36,6 @@ constexpr int kLeavingStatus = 0;
 }  // namespace
 
 int runWindow(const WindowOptions& options) {
-    std::unique_ptr<gv::AudioBackend> sound = gv::SdlAudio::open();
     const gv::Size design{static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)};
     gv::RendererChoice::Mode mode = gv::RendererChoice::Mode::Auto;
     if (!options.renderer.empty()) gv::RendererChoice::parse(options.renderer, mode);
@@ -44,10 +43,11 @@ int runWindow(const WindowOptions& options) {
     if (mode != gv::RendererChoice::Mode::Software) {
         // Which GL driver this machine has, asked of a small offscreen GL ES context: the
         // window's own context would come from the same driver.
-        if (std::unique_ptr<gv::EglOffscreen> probe = gv::EglOffscreen::open(16, 16, why))
-            glRenderer = probe->glRenderer();
+        glRenderer = gv::EglOffscreen::probeDriver(why);
     }
     gv::RendererChoice choice = gv::RendererChoice::decide(mode, glRenderer, why);
+    // After the probe, whose process is best made while this one runs no thread of SDL's yet.
+    std::unique_ptr<gv::AudioBackend> sound = gv::SdlAudio::open();
 
     // The game is drawn straight into the window by one of these: GL ES 2 into the window's
     // context, or the window's own software renderer on its surface.
