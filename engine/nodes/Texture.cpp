@@ -43,6 +43,10 @@ Texture* Texture::createDeferred(std::string path, const std::string& file, int 
     return t;
 }
 
+Texture* Texture::createComing(const std::string& file, int width, int height) {
+    return createDeferred({}, file, width, height);
+}
+
 void Texture::followArtScale() {
     if (!fromArt_) return;
     const int wanted = Director::instance().getArtScale();
@@ -65,6 +69,17 @@ void Texture::lookAgainForArt() {
 }
 
 bool Texture::decode() {
+    if (loadedPath_.empty()) {
+        // Still coming: drawn once a file of it is there, from the one of the nearest scale.
+        int found = 1;
+        std::string arrived = Files::instance().fullPathForPicture(file_, artScale_, found);
+        if (arrived.empty()) {
+            pending_ = true;
+            return false;
+        }
+        loadedPath_ = std::move(arrived);
+        loadedScale_ = found;
+    }
     ImageDecoder* decoder = Backends::imageDecoder();
     // The file checked at load serves its own scale; another scale's file is looked up now,
     // and where it is missing or unreadable the file checked at load stands in, stretched.

@@ -143,6 +143,10 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         const std::string scaled = files.someScalesOnly()
                                        ? files.fullPathForPicture(fileName, Director::instance().getArtScale(), scale)
                                        : std::string();
+        if (scaled.empty() && files.someScalesOnly() && PictureStandIn::listedSize(fileName, w, h)) {
+            // Listed, so one of its files is on its way (a package of pictures still coming).
+            return keep(textures_, fileName, Texture::createComing(fileName, w, h));
+        }
         if (scaled.empty()) {
             logOnce("Picture not found: %s", fileName.c_str());
         } else if (soundPicture(scaled, w, h) && w % scale == 0 && h % scale == 0) {

@@ -42,8 +42,14 @@ int runWindow(const WindowOptions& options) {
     std::string glRenderer, why;
     if (mode != gv::RendererChoice::Mode::Software) {
         // Which GL driver this machine has, asked of a small offscreen GL ES context: the
-        // window's own context would come from the same driver.
-        glRenderer = gv::EglOffscreen::probeDriver(why);
+        // window's own context would come from the same driver. Where the answer may be to
+        // draw without it, in a process of its own, so that the driver is never loaded here;
+        // asked for, it draws, and stays loaded from here on (as the leak checker wants it).
+        if (mode == gv::RendererChoice::Mode::Auto) {
+            glRenderer = gv::EglOffscreen::probeDriver(why);
+        } else if (std::unique_ptr<gv::EglOffscreen> probe = gv::EglOffscreen::open(16, 16, why)) {
+            glRenderer = probe->glRenderer();
+        }
     }
     gv::RendererChoice choice = gv::RendererChoice::decide(mode, glRenderer, why);
     // After the probe, whose process is best made while this one runs no thread of SDL's yet.

@@ -45,15 +45,16 @@
   }
   expectLater();
 
-  // The rest of the art (and the second face) must be in before the game leaves its first
-  // screen: until then input is held, and given to the game in order once it is.
-  var rest = { in: false, held: [], shown: false, promise: null };
+  // The second face must be in before the game leaves its first screen: until then input is
+  // held, and given to the game in order once it is. The rest of the art need not: a picture
+  // still on its way is drawn once it comes (the engine knows its size meanwhile).
+  var rest = { in: false, inputFree: false, held: [], shown: false, promise: null };
   var restBox = document.getElementById('rest');
   function showRest(fraction) {
     restBox.querySelector('.bar > div').style.width = Math.floor(fraction * 100) + '%';
   }
   function holdOrPass(run) {
-    if (rest.in) { run(); return; }
+    if (rest.inputFree) { run(); return; }
     rest.held.push(run);
     if (!rest.shown) { rest.shown = true; restBox.hidden = false; }
   }
@@ -72,20 +73,27 @@
     var restLeft = loader.files.packages.filter(function (p) {
       return p.phase === 'rest' && (p.scale === null || p.scale === loader.scale);
     }).length;
+    var sharedLeft = loader.files.packages.filter(function (p) { return p.phase === 'rest' && p.scale === null; }).length;
     rest.promise = loader.later(function (got) {
       putPackage(got);
+      if (got.info.phase === 'rest' && got.info.scale === null && --sharedLeft === 0) freeInput();
       if (got.info.phase === 'rest' && --restLeft === 0) restArrived();
     }, showRest);
+    if (sharedLeft === 0) freeInput();
     if (restLeft === 0) restArrived();
     return rest.promise;
+  }
+  function freeInput() {
+    rest.inputFree = true;
+    performance.mark('grillvane-input');
+    var held = rest.held;
+    rest.held = [];
+    held.forEach(function (run) { run(); });
   }
   function restArrived() {
     rest.in = true;
     restBox.hidden = true;
     performance.mark('grillvane-rest');
-    var held = rest.held;
-    rest.held = [];
-    held.forEach(function (run) { run(); });
   }
 
   // ---- the pictures of other scales -----------------------------------------------------------
@@ -385,7 +393,7 @@
         if (phase === UP || phase === CANCEL) pointers.delete(e.pointerId);
       }
       var p = designPoint(e);
-      if (phase === MOVE && !rest.in && rest.held.length >= HELD_MOVES) return;
+      if (phase === MOVE && !rest.inputFree && rest.held.length >= HELD_MOVES) return;
       holdOrPass(function () { Module._gv_touch(phase, id, p.x, p.y); });
     };
   }

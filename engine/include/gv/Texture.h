@@ -34,6 +34,10 @@ public:
     // (Files::fullPathForPicture), `path` stretched where there is none.
     static Texture* createDeferred(std::string path, const std::string& file, int width, int height,
                                    int pathScale = 1);
+    // A picture of the art none of whose files is there yet, as where a page's packages of
+    // pictures are still coming: `width` x `height` design units (the sizes the resource folder
+    // lists), nothing drawn until a file of it is there, then drawn from it.
+    static Texture* createComing(const std::string& file, int width, int height);
     // More of the art came (a page's package of pictures): every picture of the art drawn from
     // another scale's file than the one asked for looks for its own file again at its next
     // draw, and is drawn as it is until that file is decoded.
@@ -85,7 +89,8 @@ private:
     bool settleRefresh();
 
     // A picture of the art: the file checked at load and its scale, drawn where no file of
-    // the scale asked for is there.
+    // the scale asked for is there (empty for a picture still coming: the first file of it
+    // found takes its place).
     std::string loadedPath_;
     int loadedScale_ = 1;
     bool fromArt_ = false;

@@ -14,7 +14,9 @@ class TextureCache {
 public:
     static TextureCache& instance();
     // A picture without a scale-1 file is taken from the file of the nearest scale there is
-    // where the folder may hold some scales' art only (Files::setSomeScalesOnly). A file that
+    // where the folder may hold some scales' art only (Files::setSomeScalesOnly); there a
+    // picture the folder lists but has no file of yet is one still coming
+    // (Texture::createComing), drawn once a file of it is there. A file that
     // is missing or not a readable
     // picture is said once in the log; in its place comes a stand-in of the size the resource
     // folder lists for it (PictureStandIn), or nullptr for a name it does not list.

@@ -250,6 +250,51 @@ TEST_F(ArtScaleTest, APictureStillBeingDecodedIsDrawnOnceItIsIn) {
     EXPECT_EQ(at(400, 240), kGreenPixel);
 }
 
+// Where the folder holds some scales only (the page's), a picture it lists but has no file of
+// yet is on its way: it has its listed size at once, nothing drawn and nothing said, and is
+// drawn once a file of it comes. Where every scale is there, a listed picture without a file
+// is missing: its stand-in, said once.
+TEST_F(ArtScaleTest, AListedPictureWithoutAFileYetIsDrawnOnceOneComes) {
+    {
+        std::ofstream sizes(res_ + "/pictures.json");
+        sizes << R"({"coming.png": [10, 10]})";
+    }
+    struct Case {
+        const char* name;
+        bool someScalesOnly;
+        const char* said;  // nullptr: nothing
+        Pixel once;        // after its file of scale 2 came
+    };
+    const Case cases[] = {
+        {"on its way", true, nullptr, kGreenPixel},
+        {"missing", false, "Picture not found: coming.png", kBlackPixel},
+    };
+    for (const Case& c : cases) {
+        gv::TextureCache::instance().removeAllTextures();
+        std::filesystem::remove(res_ + "/2x/coming.png");
+        gv::Files::instance().setSomeScalesOnly(c.someScalesOnly);
+        atScale(2);
+        gv::Log::instance().take();
+        gv::Sprite* s = gv::Sprite::create("coming.png");
+        ASSERT_NE(s, nullptr) << c.name;
+        EXPECT_EQ(s->getContentSize(), gv::Size(10, 10)) << c.name;
+        const auto said = gv::Log::instance().take();
+        if (c.said) {
+            ASSERT_EQ(said.size(), 1u) << c.name;
+            EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+        } else {
+            EXPECT_TRUE(said.empty()) << c.name << ": " << said[0];
+        }
+        s->setPosition(400, 240);
+        show(s);
+        draw();
+        EXPECT_EQ(at(400, 240), kBlackPixel) << c.name;
+        put(false, 2, "coming.png", 10, 0xff00ff00);
+        draw();
+        EXPECT_EQ(at(400, 240), c.once) << c.name;
+    }
+}
+
 // Notes the pictures it is asked to draw.
 class TextureNotes : public gv::Renderer {
 public:

@@ -122,7 +122,9 @@ TEST_F(SpriteTest, WebpSizeComesFromItsHeaderAndOneCutShortIsRefused) {
         writeFile(name, c.bytes);
         gv::Sprite* s = gv::Sprite::create(name);
         EXPECT_EQ(s != nullptr, c.loads) << c.name;
-        if (s) EXPECT_EQ(s->getContentSize(), gv::Size(60, 30)) << c.name;
+        if (s) {
+            EXPECT_EQ(s->getContentSize(), gv::Size(60, 30)) << c.name;
+        }
     }
 }
 
