@@ -102,8 +102,9 @@ void WebHost::draw() {
     gv::Director::instance().drawScene(next_);  // the scene's clear starts the list afresh
     if (!canvasStale_ && next_ == shown_) return;  // a still screen costs its walk, no pixels
     std::swap(shown_, next_);
-    // The first frame takes every picture the browser has decoded; later ones a share each.
-    decoder_->frameBegins(framesDrawn_ > 0);
+    // Each frame takes a share of the pictures the browser has decoded, the first too: the
+    // page shows the canvas once it is whole.
+    decoder_->frameBegins(true);
     shown_.replay(*renderer_);
     renderer_->present();
     canvasStale_ = false;

@@ -637,7 +637,8 @@
     stats.wasmMs.push(spent);
     if (stats.rafMs.length > 600) { stats.rafMs.shift(); stats.wasmMs.shift(); }
     stats.frames++;
-    if (stats.first === null && Module._gv_frames_drawn() > 0) {
+    // The first frame counts once the canvas is whole: its pictures come a share a frame.
+    if (stats.first === null && Module._gv_frames_drawn() > 0 && !Module._gv_canvas_waiting()) {
       stats.first = performance.now();
       performance.mark('grillvane-first-frame');
       loader.hide();
