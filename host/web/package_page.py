@@ -8,7 +8,8 @@ carrying its content's hash, and a compressed copy (.br, .gz) beside each file t
 The game's files go in packages by group: what the first screen shows (the intro and the
 opening view) is fetched before the first frame, the rest of the art after it, the sounds last.
 Pictures come in one package per scale (the art step's res/ is scale 1; res/2x/ and res/3x/
-where present), the fonts and sounds in one for all. The list of packages, each with its files'
+where present), as lossless WebP where that is smaller (cwebp, Debian's webp), the fonts and
+sounds in one for all. The list of packages, each with its files'
 places in it, is written into index.html (the loader reads it) and into the service worker
 (which keeps exactly those files), so a new version is a new service worker and no page ever
 mixes two versions' files."""
