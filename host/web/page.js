@@ -133,6 +133,7 @@
   // decoded again from its file.
   var pictures = new Map();  // path -> {state: 'decoding' | 'ready' | 'failed', job, width, height, rgba}
   var pictureJobs = 0, pictureWorker = null, pictureWaiters = [];
+  var UNTAKEN_PICTURE_MS = 10000;  // decoded pixels the engine has not taken by then are let go
   // The worker's whole source: createImageBitmap, then the pixels read back through a WebGL
   // texture of its own (exact bytes; a 2D canvas premultiplies them on the way).
   function decodeInWorker() {
@@ -192,6 +193,10 @@
       p.state = 'failed';
     } else {
       p.state = 'ready'; p.width = m.width; p.height = m.height; p.rgba = m.rgba;
+      // Pixels the engine does not come for (its screen left meanwhile) are not kept.
+      setTimeout(function () {
+        if (pictures.get(found) === p && !p.taken) pictures.delete(found);
+      }, UNTAKEN_PICTURE_MS);
     }
     if (!picturesDecoding()) {
       var waiters = pictureWaiters; pictureWaiters = [];
