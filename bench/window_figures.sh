@@ -10,21 +10,9 @@ build=${1:-build}
 shift || true
 exe="$build/grillvane"
 [ -x "$exe" ] || { echo "window_figures: no $exe (build first)" >&2; exit 2; }
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "window_figures: needs Xvfb and xdotool" >&2; exit 2; }
-
-work=$(mktemp -d -t gv-window-figures-XXXXXX)
-Xvfb -displayfd 3 -screen 0 2600x1600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")" SDL_AUDIODRIVER=dummy GV_WINDOW_STATS=1
+# shellcheck source=bench/virtual_screen.sh
+. "$(dirname "$0")/virtual_screen.sh" window_figures
+export GV_WINDOW_STATS=1
 ticks=$(getconf CLK_TCK)
 
 # cpu_of PID SECONDS: the process's CPU use over that time, in % of one core.

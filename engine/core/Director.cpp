@@ -176,6 +176,7 @@ void Director::runFrameHooks() {
 }
 
 void Director::drawScene(Renderer& renderer) {
+    TextureCache::instance().frameBegins(sceneSerial_);
     renderer.clear(kBlack);
     if (running_) running_->visit(renderer, Affine{}, 255);
 }

@@ -1,5 +1,7 @@
 #include "gv/PictureStandIn.h"
 
+#include <tuple>
+
 #include <algorithm>
 #include <fstream>
 #include <unordered_map>
@@ -54,6 +56,14 @@ const Sizes& currentSizes() {
 }
 
 }  // namespace
+
+bool PictureStandIn::listedSize(const std::string& fileName, int& width, int& height) {
+    const Sizes& sizes = currentSizes();
+    const auto it = sizes.find(fileName);
+    if (it == sizes.end()) return false;
+    std::tie(width, height) = it->second;
+    return true;
+}
 
 Texture* PictureStandIn::create(const std::string& fileName) {
     const Sizes& sizes = currentSizes();

@@ -43,6 +43,10 @@ Texture* Texture::createDeferred(std::string path, const std::string& file, int 
     return t;
 }
 
+Texture* Texture::createComing(const std::string& file, int width, int height) {
+    return createDeferred({}, file, width, height);
+}
+
 void Texture::followArtScale() {
     if (!fromArt_) return;
     const int wanted = Director::instance().getArtScale();
@@ -52,19 +56,30 @@ void Texture::followArtScale() {
 }
 
 void Texture::forgetPixels() {
-    decoded_ = readable_ = opaque_ = false;
+    decoded_ = readable_ = opaque_ = pending_ = refresh_ = false;
     image_ = Image();
     pixelScale_ = 1;
     uploads_.clear();
 }
 
 void Texture::lookAgainForArt() {
+    // Drawn as they are until the file of their own scale is decoded.
     for (Texture* t : TextureCache::instance().live_)
-        if (t->fromArt_ && t->readable_ && t->pixelScale_ != static_cast<float>(t->artScale_)) t->forgetPixels();
+        if (t->fromArt_ && t->readable_ && t->pixelScale_ != static_cast<float>(t->artScale_)) t->refresh_ = true;
 }
 
-void Texture::decode() {
-    decoded_ = true;
+bool Texture::decode() {
+    if (loadedPath_.empty()) {
+        // Still coming: drawn once a file of it is there, from the one of the nearest scale.
+        int found = 1;
+        std::string arrived = Files::instance().fullPathForPicture(file_, artScale_, found);
+        if (arrived.empty()) {
+            pending_ = true;
+            return false;
+        }
+        loadedPath_ = std::move(arrived);
+        loadedScale_ = found;
+    }
     ImageDecoder* decoder = Backends::imageDecoder();
     // The file checked at load serves its own scale; another scale's file is looked up now,
     // and where it is missing or unreadable the file checked at load stands in, stretched.
@@ -81,17 +96,24 @@ void Texture::decode() {
     while (true) {
         std::string error = "no picture decoder";
         Image decoded;
-        if (decoder && decoder->decode(path, decoded, error) && !decoded.empty()) {
-            readable_ = true;
+        const ImageDecoder::Result result =
+            decoder ? decoder->decode(path, decoded, error) : ImageDecoder::Result::Failed;
+        pending_ = result == ImageDecoder::Result::Later;
+        if (pending_) return false;
+        if (result == ImageDecoder::Result::Ready && !decoded.empty()) {
+            decoded_ = readable_ = true;
             opaque_ = decoded.opaque();
             image_ = std::move(decoded);
             pixelScale_ = static_cast<float>(fileScale);
-            return;
+            return true;
         }
         if (path == loadedPath_) {
             // The header was sound when the picture was loaded; a body that is not goes undrawn.
             log("Picture not readable: %s (%s)", file_.c_str(), error.c_str());
-            return;
+            decoded_ = true;
+            readable_ = opaque_ = false;
+            image_ = Image();
+            return true;
         }
         // Said once however often the output comes back to this scale.
         logOnce("Picture not readable: %s at scale %d (%s)", file_.c_str(), fileScale, error.c_str());
@@ -100,25 +122,40 @@ void Texture::decode() {
     }
 }
 
+bool Texture::settleRefresh() {
+    if (!refresh_ || !decode()) return false;
+    refresh_ = false;
+    uploads_.clear();
+    return true;
+}
+
 const Image* Texture::image() {
     followArtScale();
-    if (!decoded_) decode();
-    return readable_ ? &image_ : nullptr;
+    // A picture of the art whose pixels went to an upload is decoded again from its file.
+    if (refresh_) settleRefresh();
+    else if (!decoded_ || (fromArt_ && readable_ && image_.empty())) decode();
+    return readable_ && !image_.empty() ? &image_ : nullptr;
 }
 
 bool Texture::opaque() {
-    image();
+    followArtScale();
+    if (!decoded_) decode();
     return opaque_;
 }
 
 Texture::Upload* Texture::upload(std::uint64_t owner) {
     followArtScale();
+    lastDrawn_ = TextureCache::instance().framesDrawn();
+    if (settleRefresh()) return nullptr;  // its own scale's pixels are in: uploaded anew
     for (const auto& [id, upload] : uploads_)
         if (id == owner) return upload.get();
     return nullptr;
 }
 
 void Texture::setUpload(std::uint64_t owner, std::unique_ptr<Upload> upload) {
+    // Nothing is remembered of a picture still being decoded: it is asked for again.
+    if (pending_) return;
+    if (fromArt_) image_ = Image();
     for (auto& [id, kept] : uploads_)
         if (id == owner) {
             kept = std::move(upload);
@@ -142,6 +179,11 @@ void Texture::dropUploads(std::uint64_t owner) {
 
 void Texture::dropAllUploads() {
     for (Texture* t : TextureCache::instance().live_) t->uploads_.clear();
+}
+
+void Texture::letGoOfUndrawnSince(std::uint64_t frame) {
+    for (Texture* t : TextureCache::instance().live_)
+        if (t->fromArt_ && t->lastDrawn_ < frame && (t->decoded_ || !t->uploads_.empty())) t->forgetPixels();
 }
 
 }  // namespace gv

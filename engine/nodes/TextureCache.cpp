@@ -80,6 +80,48 @@ bool soundPng(const std::string& path, int& width, int& height) {
     return complete;
 }
 
+std::uint32_t littleEndian(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Width and height from a WebP file's header (the page's pictures are WebP), and whether the
+// file holds all the bytes its header says it has. False when it is no WebP or is cut short.
+bool soundWebp(const std::string& path, int& width, int& height) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    unsigned char h[30] = {};
+    const bool read = ::fstat(fd, &st) == 0 && ::pread(fd, h, sizeof h, 0) == static_cast<ssize_t>(sizeof h);
+    ::close(fd);
+    if (!read || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WEBP", 4) != 0) return false;
+    const std::uint64_t riffEnd = 8 + std::uint64_t{littleEndian(h + 4, 4)};
+    if (static_cast<std::uint64_t>(st.st_size) < riffEnd) return false;
+    std::uint32_t w = 0, hgt = 0;
+    if (std::memcmp(h + 12, "VP8L", 4) == 0 && h[20] == 0x2f) {  // lossless: 14 bits each, less one
+        const std::uint32_t bits = littleEndian(h + 21, 4);
+        w = (bits & 0x3fff) + 1;
+        hgt = ((bits >> 14) & 0x3fff) + 1;
+    } else if (std::memcmp(h + 12, "VP8X", 4) == 0) {  // extended: the canvas, 24 bits each, less one
+        w = littleEndian(h + 24, 3) + 1;
+        hgt = littleEndian(h + 27, 3) + 1;
+    } else if (std::memcmp(h + 12, "VP8 ", 4) == 0 && h[23] == 0x9d && h[24] == 0x01 && h[25] == 0x2a) {  // lossy
+        w = littleEndian(h + 26, 2) & 0x3fff;
+        hgt = littleEndian(h + 28, 2) & 0x3fff;
+    } else {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(hgt);
+    return w > 0 && hgt > 0;
+}
+
+// A picture file the renderers can decode later, with its size from its header.
+bool soundPicture(const std::string& path, int& width, int& height) {
+    return soundPng(path, width, height) || soundWebp(path, width, height);
+}
+
 Texture* keep(std::unordered_map<std::string, Texture*>& textures, const std::string& fileName, Texture* texture) {
     if (!texture) return nullptr;
     texture->retain();
@@ -101,9 +143,13 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         const std::string scaled = files.someScalesOnly()
                                        ? files.fullPathForPicture(fileName, Director::instance().getArtScale(), scale)
                                        : std::string();
+        if (scaled.empty() && files.someScalesOnly() && PictureStandIn::listedSize(fileName, w, h)) {
+            // Listed, so one of its files is on its way (a package of pictures still coming).
+            return keep(textures_, fileName, Texture::createComing(fileName, w, h));
+        }
         if (scaled.empty()) {
             logOnce("Picture not found: %s", fileName.c_str());
-        } else if (soundPng(scaled, w, h) && w % scale == 0 && h % scale == 0) {
+        } else if (soundPicture(scaled, w, h) && w % scale == 0 && h % scale == 0) {
             return keep(textures_, fileName, Texture::createDeferred(scaled, fileName, w / scale, h / scale, scale));
         } else {
             logOnce("Picture not readable: %s at scale %d (not a whole picture of that scale)", fileName.c_str(), scale);
@@ -111,14 +157,14 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         return keep(textures_, fileName, PictureStandIn::create(fileName));
     }
     Texture* texture = nullptr;
-    if (soundPng(path, w, h)) {
+    if (soundPicture(path, w, h)) {
         texture = Texture::createDeferred(path, fileName, w, h);
     } else {
         // Not a PNG (or a damaged one): the decoder decides now whether it is a picture at all.
         Image pixels;
         std::string error = "no picture decoder";
         ImageDecoder* decoder = Backends::imageDecoder();
-        if (!decoder || !decoder->decode(path, pixels, error) || pixels.empty()) {
+        if (!decoder || decoder->decode(path, pixels, error) != ImageDecoder::Result::Ready || pixels.empty()) {
             log("Picture not readable: %s (%s)", fileName.c_str(), error.c_str());
             return keep(textures_, fileName, PictureStandIn::create(fileName));
         }
@@ -152,5 +198,18 @@ void TextureCache::removeAllTextures() {
 void TextureCache::reloadAllTextures() { Texture::dropAllUploads(); }
 
 void TextureCache::artArrived() { Texture::lookAgainForArt(); }
+
+void TextureCache::frameBegins(std::uint64_t sceneSerial) {
+    ++frames_;
+    if (sceneSerial != scene_) {
+        scene_ = sceneSerial;
+        sceneFrame_ = frames_;
+        letGoDue_ = true;
+    } else if (letGoDue_) {
+        // The new scene's first frame drew every picture it shows.
+        letGoDue_ = false;
+        Texture::letGoOfUndrawnSince(sceneFrame_);
+    }
+}
 
 }  // namespace gv

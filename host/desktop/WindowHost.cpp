@@ -41,18 +41,24 @@ int runWindow(const WindowOptions& options) {
     // player's first tap is never lost.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     WindowPlacer placer(options);
-    std::unique_ptr<gv::AudioBackend> sound = gv::SdlAudio::open();
     const gv::Size design{static_cast<float>(kDesignWidth), static_cast<float>(kDesignHeight)};
     gv::RendererChoice::Mode mode = gv::RendererChoice::Mode::Auto;
     if (!options.renderer.empty()) gv::RendererChoice::parse(options.renderer, mode);
     std::string glRenderer, why;
     if (mode != gv::RendererChoice::Mode::Software) {
         // Which GL driver this machine has, asked of a small offscreen GL ES context: the
-        // window's own context would come from the same driver.
-        if (std::unique_ptr<gv::EglOffscreen> probe = gv::EglOffscreen::open(16, 16, why))
+        // window's own context would come from the same driver. Where the answer may be to
+        // draw without it, in a process of its own, so that the driver is never loaded here;
+        // asked for, it draws, and stays loaded from here on (as the leak checker wants it).
+        if (mode == gv::RendererChoice::Mode::Auto) {
+            glRenderer = gv::EglOffscreen::probeDriver(why);
+        } else if (std::unique_ptr<gv::EglOffscreen> probe = gv::EglOffscreen::open(16, 16, why)) {
             glRenderer = probe->glRenderer();
+        }
     }
     gv::RendererChoice choice = gv::RendererChoice::decide(mode, glRenderer, why);
+    // After the probe, whose process is best made while this one runs no thread of SDL's yet.
+    std::unique_ptr<gv::AudioBackend> sound = gv::SdlAudio::open();
 
     // The game is drawn straight into the window by one of these: GL ES 2 into the window's
     // context, or the window's own software renderer on its surface.

@@ -17,7 +17,7 @@
 #include "ScriptError.h"
 #include "backends/gles2/Gles2Renderer.h"
 #include "backends/media/StbFontRasterizer.h"
-#include "backends/web/StbImageDecoder.h"
+#include "backends/web/BrowserImageDecoder.h"
 #include "backends/web/WebAudio.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
@@ -37,7 +37,9 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     setup.resourceDir = kResourceDir;
     setup.someScalesOnly = true;  // the pictures of the scale the canvas draws at are fetched, not every scale's
     setup.writableDir = kBooksDir;
-    setup.imageDecoder = std::make_unique<gv::StbImageDecoder>();
+    auto decoder = std::make_unique<gv::BrowserImageDecoder>();
+    decoder_ = decoder.get();
+    setup.imageDecoder = std::move(decoder);
     setup.fontRasterizer = std::make_unique<gv::StbFontRasterizer>(kFontDir);
     game_ = std::make_unique<GameSession>(std::move(setup));
     EmscriptenWebGLContextAttributes attributes;
@@ -105,10 +107,21 @@ void WebHost::draw() {
     gv::Director::instance().drawScene(next_);  // the scene's clear starts the list afresh
     if (!canvasStale_ && next_ == shown_) return;  // a still screen costs its walk, no pixels
     std::swap(shown_, next_);
+    // Each frame takes a share of the pictures the browser has decoded, the first too: the
+    // page shows the canvas once it is whole.
+    decoder_->frameBegins(true);
     shown_.replay(*renderer_);
     renderer_->present();
     canvasStale_ = false;
     ++framesDrawn_;
+    // Pictures still coming from the decoder: the same list is drawn again until they are in.
+    canvasWaiting_ = decoder_->waiting();
+    if (canvasWaiting_) needsWalk_ = canvasStale_ = true;
+}
+
+bool WebHost::redraw() {
+    if (session_.launched() && !session_.quitRequested()) draw();
+    return canvasWaiting_;
 }
 
 void WebHost::resize(int width, int height) {
@@ -263,6 +276,18 @@ void WebHost::share() {
 
 std::vector<unsigned char> WebHost::screenPng(int scale, bool artOfScale) {
     const int width = kDesignWidth * scale, height = kDesignHeight * scale;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    drawOffscreen(scale, artOfScale, &pixels);
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the page is opaque
+
+    std::vector<unsigned char> png;
+    stbi_flip_vertically_on_write(1);  // GL's rows start at the bottom
+    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, pixels.data(), width * 4)) png.clear();
+    return png;
+}
+
+void WebHost::drawOffscreen(int scale, bool artOfScale, std::vector<unsigned char>* pixels) {
+    const int width = kDesignWidth * scale, height = kDesignHeight * scale;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint texture = 0, framebuffer = 0;
@@ -275,25 +300,32 @@ std::vector<unsigned char> WebHost::screenPng(int scale, bool artOfScale) {
     gv::Director& director = gv::Director::instance();
     renderer_->setTargetSize(width, height);
     if (artOfScale) director.setOutputSize({static_cast<float>(width), static_cast<float>(height)});
+    decoder_->frameBegins(false);  // a picture asked for has no later frame to come in
     director.drawScene(*renderer_);
     renderer_->present();
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (pixels) glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
     setCanvasSize(canvasWidth_, canvasHeight_);
     needsWalk_ = canvasStale_ = true;
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the page is opaque
+}
 
-    std::vector<unsigned char> png;
-    stbi_flip_vertically_on_write(1);  // GL's rows start at the bottom
-    if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, pixels.data(), width * 4)) png.clear();
-    return png;
+bool WebHost::screenshotAgain() {
+    if (!waitingShot_) return false;
+    const Command command = *waitingShot_;
+    waitingShot_.reset();
+    try {
+        screenshot(command);
+    } catch (const ScriptError& error) {
+        gv::log("Page: the screenshot %s was not written again: %s", command.path.c_str(), error.what());
+    }
+    return waitingShot_.has_value();
 }
 
 void WebHost::screenshot(const Command& command) {
     const std::vector<unsigned char> png = screenPng(command.scale, true);
+    if (decoder_->waiting()) waitingShot_ = command;
     const std::string temp = command.path + ".tmp";
     errno = 0;
     std::FILE* file = png.empty() ? nullptr : std::fopen(temp.c_str(), "wb");

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gv/Touch.h"
 
 namespace gv {
+class BrowserImageDecoder;
 class Gles2Renderer;
 }
 
@@ -76,6 +78,15 @@ public:
     const std::string& answer() const { return answer_; }
     // Frames put on the canvas so far (a frame equal to the one on show is not).
     unsigned long framesDrawn() const { return framesDrawn_; }
+    // The canvas was last drawn while the browser was still decoding some of its pictures.
+    bool canvasWaiting() const { return canvasWaiting_; }
+    // Draws the canvas again if it is not whole; true when pictures are still coming.
+    bool redraw();
+    // The last screenshot was drawn while the browser was still decoding some of its pictures
+    // (they are coming): page.js waits for them, then has it drawn and written again.
+    bool screenshotWaiting() const { return waitingShot_.has_value(); }
+    // Draws and writes it again; true when pictures are still coming.
+    bool screenshotAgain();
 
 private:
     void launch() override;
@@ -96,6 +107,9 @@ private:
     // size meanwhile (that scale's art, text rasterised for it), as the runner draws a
     // screenshot; else the pictures stay those the canvas is drawn from.
     std::vector<unsigned char> screenPng(int scale, bool artOfScale);
+    // The drawing of screenPng, its pixels (GL's rows, bottom first) read into `pixels` unless
+    // it is nullptr.
+    void drawOffscreen(int scale, bool artOfScale, std::vector<unsigned char>* pixels);
     // The canvas's size as the renderer, the draw lists and the Director's output see it.
     void setCanvasSize(int width, int height);
     // The opening view (with its balance sheet shown and no chart over it, or not), a shift's
@@ -105,6 +119,9 @@ private:
 
     std::unique_ptr<GameSession> game_;  // the page's run, from start() on
     std::unique_ptr<gv::Gles2Renderer> renderer_;
+    gv::BrowserImageDecoder* decoder_ = nullptr;  // the run's, installed by start()
+    std::optional<Command> waitingShot_;          // drawn before every picture was decoded
+    bool canvasWaiting_ = false;                  // the same of the canvas
     bool automation_ = false, storageKept_ = true;
     bool steppedBack_ = false;  // another tab plays the books
     Screen toldScreen_ = Screen::Other;

@@ -46,6 +46,10 @@ EMSCRIPTEN_KEEPALIVE const char* gv_command(const char* line) {
     return gReply.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* gv_answer() { return web::WebHost::instance().answer().c_str(); }
+EMSCRIPTEN_KEEPALIVE int gv_canvas_waiting() { return web::WebHost::instance().canvasWaiting() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int gv_redraw() { return web::WebHost::instance().redraw() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int gv_screenshot_waiting() { return web::WebHost::instance().screenshotWaiting() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int gv_screenshot_again() { return web::WebHost::instance().screenshotAgain() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double gv_frames_drawn() { return static_cast<double>(web::WebHost::instance().framesDrawn()); }
 // A line of the page's own for the game's log (what became of a "Share").
 EMSCRIPTEN_KEEPALIVE void gv_log(const char* line) { gv::log("%s", line); }

@@ -8,7 +8,8 @@ carrying its content's hash, and a compressed copy (.br, .gz) beside each file t
 The game's files go in packages by group: what the first screen shows (the intro and the
 opening view) is fetched before the first frame, the rest of the art after it, the sounds last.
 Pictures come in one package per scale (the art step's res/ is scale 1; res/2x/ and res/3x/
-where present), the fonts and sounds in one for all. The list of packages, each with its files'
+where present), as lossless WebP where that is smaller (cwebp, Debian's webp), the fonts and
+sounds in one for all. The list of packages, each with its files'
 places in it, is written into index.html (the loader reads it) and into the service worker
 (which keeps exactly those files), so a new version is a new service worker and no page ever
 mixes two versions' files."""
@@ -22,6 +23,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -48,6 +50,11 @@ SCALE_FOLDERS = {1: "", 2: "2x", 3: "3x"}
 
 THEME_COLOUR = "#dc4a2c"       # the icon's red tile
 BACKGROUND_COLOUR = "#f59a2e"  # the intro's orange: the splash, the loading screen, the intro in a row
+
+# The pictures go to the page as WebP, lossless and exact (the colour under see-through pixels
+# kept), whose browser decoding gives the very pixels of the PNG: 2.2 MB against 4.5 MB for the
+# art of scale 3 (cwebp's -z 6; -z 9 saves a few per cent more at several times the time).
+WEBP_EFFORT = "6"
 
 COMPRESSIBLE = (".js", ".wasm", ".html", ".json", ".webmanifest", ".pack", ".svg")
 BROTLI_QUALITY = "11"
@@ -128,7 +135,36 @@ def gather(js, wasm, res, fonts, icons, screenshots=None):
                 inputs.screenshots[name] = read_file(os.path.join(screenshots, name))
     order = {group: i for i, (group, _) in enumerate(GROUPS)}
     inputs.packages.sort(key=lambda p: (order[p["group"]], p["scale"] or 0))
+    as_webp(inputs)
     return inputs
+
+
+def as_webp(inputs):
+    """Every picture of a scale's package re-encoded as lossless WebP where that is smaller; it
+    keeps its name (the engine reads either from its header, the browser decodes either)."""
+    cwebp = shutil.which("cwebp")
+    if not cwebp:
+        print("package_page: no cwebp here: the pictures go as PNG", file=sys.stderr)
+        return
+    work = tempfile.mkdtemp(prefix="gv-webp-")
+
+    def one(job):
+        n, data = job
+        source, target = os.path.join(work, "%d.png" % n), os.path.join(work, "%d.webp" % n)
+        with open(source, "wb") as f:
+            f.write(data)
+        subprocess.run([cwebp, "-quiet", "-lossless", "-exact", "-z", WEBP_EFFORT, source, "-o", target], check=True)
+        packed = read_file(target)
+        return packed if len(packed) < len(data) else data
+
+    try:
+        pictures = [(p, path) for p in inputs.packages if p["scale"] for path in sorted(p["files"])]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+            encoded = list(pool.map(one, [(n, p["files"][path]) for n, (p, path) in enumerate(pictures)]))
+        for (p, path), data in zip(pictures, encoded):
+            p["files"][path] = data
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def package_name(p):

@@ -45,15 +45,16 @@
   }
   expectLater();
 
-  // The rest of the art (and the second face) must be in before the game leaves its first
-  // screen: until then input is held, and given to the game in order once it is.
-  var rest = { in: false, held: [], shown: false, promise: null };
+  // The second face must be in before the game leaves its first screen: until then input is
+  // held, and given to the game in order once it is. The rest of the art need not: a picture
+  // still on its way is drawn once it comes (the engine knows its size meanwhile).
+  var rest = { in: false, inputFree: false, held: [], shown: false, promise: null };
   var restBox = document.getElementById('rest');
   function showRest(fraction) {
     restBox.querySelector('.bar > div').style.width = Math.floor(fraction * 100) + '%';
   }
   function holdOrPass(run) {
-    if (rest.in) { run(); return; }
+    if (rest.inputFree) { run(); return; }
     rest.held.push(run);
     if (!rest.shown) { rest.shown = true; restBox.hidden = false; }
   }
@@ -72,20 +73,27 @@
     var restLeft = loader.files.packages.filter(function (p) {
       return p.phase === 'rest' && (p.scale === null || p.scale === loader.scale);
     }).length;
+    var sharedLeft = loader.files.packages.filter(function (p) { return p.phase === 'rest' && p.scale === null; }).length;
     rest.promise = loader.later(function (got) {
       putPackage(got);
+      if (got.info.phase === 'rest' && got.info.scale === null && --sharedLeft === 0) freeInput();
       if (got.info.phase === 'rest' && --restLeft === 0) restArrived();
     }, showRest);
+    if (sharedLeft === 0) freeInput();
     if (restLeft === 0) restArrived();
     return rest.promise;
+  }
+  function freeInput() {
+    rest.inputFree = true;
+    performance.mark('grillvane-input');
+    var held = rest.held;
+    rest.held = [];
+    held.forEach(function (run) { run(); });
   }
   function restArrived() {
     rest.in = true;
     restBox.hidden = true;
     performance.mark('grillvane-rest');
-    var held = rest.held;
-    rest.held = [];
-    held.forEach(function (run) { run(); });
   }
 
   // ---- the pictures of other scales -----------------------------------------------------------
@@ -115,6 +123,144 @@
     return s === loader.scale ? Promise.resolve(true) : fetchArt(s);
   }
   window.addEventListener('online', followArt);
+
+  // ---- the pictures, decoded by the browser ---------------------------------------------------
+  // The engine asks for a picture's pixels when it first draws it (Module.gvPictures, from
+  // BrowserImageDecoder): the file's bytes go to a worker, which decodes them with the
+  // browser's own decoder off the main thread and hands back the pixels, straight alpha, as
+  // the engine takes them; the engine copies them once, uploads them and lets go of them, and
+  // so does the page. A picture asked for again (a lost context, a screen shown again) is
+  // decoded again from its file.
+  var pictures = new Map();  // path -> {state: 'decoding' | 'ready' | 'failed', job, width, height, rgba}
+  var pictureJobs = 0, pictureWorker = null, pictureWaiters = [];
+  var UNTAKEN_PICTURE_MS = 10000;  // decoded pixels the engine has not taken by then are let go
+  // The worker's whole source: createImageBitmap, then the pixels read back through a WebGL
+  // texture of its own (exact bytes; a 2D canvas premultiplies them on the way).
+  function decodeInWorker() {
+    var gl, texture, framebuffer;
+    function throughWebGl(bitmap, w, h) {
+      if (gl === undefined) {
+        gl = null;
+        try {
+          gl = new OffscreenCanvas(1, 1).getContext('webgl', { alpha: true, premultipliedAlpha: false, antialias: false,
+                                                                depth: false, stencil: false });
+        } catch (e) {}
+        if (gl) { texture = gl.createTexture(); framebuffer = gl.createFramebuffer(); }
+      }
+      if (!gl) return null;
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+      gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+      gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+      gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+      var out = null;
+      if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE) {
+        out = new Uint8Array(w * h * 4);
+        gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, out);  // the texture's first row first
+      }
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+      return out;
+    }
+    function throughCanvas(bitmap, w, h) {
+      var context = new OffscreenCanvas(w, h).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return new Uint8Array(context.getImageData(0, 0, w, h).data.buffer);
+    }
+    self.onmessage = function (e) {
+      var job = e.data;
+      createImageBitmap(new Blob([job.bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bitmap) {
+        var w = bitmap.width, h = bitmap.height;
+        var rgba = throughWebGl(bitmap, w, h) || throughCanvas(bitmap, w, h);
+        bitmap.close();
+        self.postMessage({ job: job.job, width: w, height: h, rgba: rgba }, [rgba.buffer]);
+      }).catch(function (error) {
+        self.postMessage({ job: job.job, error: String(error && error.message || error) });
+      });
+    };
+  }
+  function pictureDecoded(e) {
+    var m = e.data, found = null;
+    pictures.forEach(function (p, path) { if (p.job === m.job) found = path; });
+    if (found === null) return;  // let go of meanwhile
+    var p = pictures.get(found);
+    if (m.error) {
+      console.warn('grillvane: ' + found + ' cannot be decoded (' + m.error + ')');
+      p.state = 'failed';
+    } else {
+      p.state = 'ready'; p.width = m.width; p.height = m.height; p.rgba = m.rgba;
+      // Pixels the engine does not come for (its screen left meanwhile) are not kept.
+      setTimeout(function () {
+        if (pictures.get(found) === p && !p.taken) pictures.delete(found);
+      }, UNTAKEN_PICTURE_MS);
+    }
+    if (!picturesDecoding()) {
+      var waiters = pictureWaiters; pictureWaiters = [];
+      waiters.forEach(function (resolve) { resolve(); });
+    }
+  }
+  function decodePicture(path) {
+    if (pictures.has(path)) return pictures.get(path);
+    var p = { state: 'decoding', job: ++pictureJobs };
+    pictures.set(path, p);
+    var bytes;
+    try { bytes = FS.readFile(path); } catch (e) { p.state = 'failed'; return p; }
+    if (!pictureWorker) {
+      var source = '(' + decodeInWorker.toString() + ')()';
+      pictureWorker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      pictureWorker.onmessage = pictureDecoded;
+    }
+    pictureWorker.postMessage({ job: p.job, bytes: bytes }, [bytes.buffer]);
+    return p;
+  }
+  function picturesDecoding() {
+    var any = false;
+    pictures.forEach(function (p) { if (p.state === 'decoding') any = true; });
+    return any;
+  }
+  // Resolves once no picture is being decoded.
+  function picturesSettled() {
+    if (!picturesDecoding()) return Promise.resolve();
+    return new Promise(function (resolve) { pictureWaiters.push(resolve); });
+  }
+  // The first screen's pictures are decoded while the runtime starts, so that its first frame
+  // has them; those the first screen does not draw are let go of after it.
+  function decodeFirstPictures(packages) {
+    var paths = [];
+    packages.forEach(function (got) {
+      if (got.info.scale === null) return;
+      got.info.files.forEach(function (entry) { paths.push(entry[0]); });
+    });
+    paths.forEach(decodePicture);
+    return paths;
+  }
+  function letGoOfUntakenPictures(paths) {
+    paths.forEach(function (path) {
+      var p = pictures.get(path);
+      if (p && p.state === 'ready') pictures.delete(path);
+    });
+  }
+  // While a screenshot is drawn again and again until its pictures are in, those taken stay:
+  // the canvas's own scale, drawn in between, lets go of them.
+  var keepTaken = false;
+  Module.gvPictures = {
+    state: decodePicture,
+    take: function (path, at) {
+      var p = pictures.get(path);
+      HEAPU8.set(p.rgba, at);
+      if (keepTaken) p.taken = true;
+      else pictures.delete(path);
+    },
+  };
+  function keepTakenPictures(keep) {
+    keepTaken = keep;
+    if (keep) return;
+    pictures.forEach(function (p, path) { if (p.taken) pictures.delete(path); });
+  }
 
   // ---- the books in IndexedDB -------------------------------------------------------------
   // Every change under /books (a write, a rename, a removal: SQLite's commits and journal, the
@@ -173,10 +319,14 @@
     setTimeout(function () { notice.hidden = true; }, 8000);
   }
 
+  var firstPictures = [];
   // The books are read only once this tab holds them (books_lock.js): another tab may be
   // playing them, and its bookings are in IndexedDB only once it has stepped back.
   Module.preRun = [].concat(Module.preRun || [], function () {
     loader.first.forEach(putPackage);
+    firstPictures = decodeFirstPictures(loader.first);
+    addRunDependency('pictures');
+    picturesSettled().then(function () { removeRunDependency('pictures'); });
     FS.mkdir(BOOKS);
     addRunDependency('books');
     gvBooksLock.held.then(function () {
@@ -270,7 +420,7 @@
         if (phase === UP || phase === CANCEL) pointers.delete(e.pointerId);
       }
       var p = designPoint(e);
-      if (phase === MOVE && !rest.in && rest.held.length >= HELD_MOVES) return;
+      if (phase === MOVE && !rest.inputFree && rest.held.length >= HELD_MOVES) return;
       holdOrPass(function () { Module._gv_touch(phase, id, p.x, p.y); });
     };
   }
@@ -635,10 +785,12 @@
     stats.wasmMs.push(spent);
     if (stats.rafMs.length > 600) { stats.rafMs.shift(); stats.wasmMs.shift(); }
     stats.frames++;
-    if (stats.first === null && Module._gv_frames_drawn() > 0) {
+    // The first frame counts once the canvas is whole: its pictures come a share a frame.
+    if (stats.first === null && Module._gv_frames_drawn() > 0 && !Module._gv_canvas_waiting()) {
       stats.first = performance.now();
       performance.mark('grillvane-first-frame');
       loader.hide();
+      letGoOfUntakenPictures(firstPictures);
       fetchRest();
     }
   }
@@ -678,10 +830,34 @@
     return Module.ccall(name, 'string', arg === undefined ? [] : ['string'], arg === undefined ? [] : [arg]);
   }
   // One line of the runner's language: its dump line for `dump`, else undefined; its error,
-  // numbered as the runner numbers lines, thrown.
+  // numbered as the runner numbers lines, thrown. The answer comes once what the line drew
+  // is whole: a screenshot (or in automation the canvas) drawn while the browser was still
+  // decoding some of its pictures is drawn again once they are in (and the screenshot written
+  // again); the answer is then a promise of the same. A dump is answered at once.
   function command(line) {
     if (!started && steppedBack) throw new Error('the game is playing in another tab');
     if (!started) throw new Error('the page is not ready');
+    keepTakenPictures(/^\s*screenshot\s/.test(String(line)));
+    var answer;
+    try {
+      answer = runLine(line);
+    } finally {
+      if (!Module._gv_screenshot_waiting()) keepTakenPictures(false);
+    }
+    var canvasWaits = automation && !/^\s*dump\s*(#.*)?$/.test(String(line));
+    if (!Module._gv_screenshot_waiting() && !(canvasWaits && Module._gv_canvas_waiting())) return answer;
+    function again() {
+      return picturesSettled().then(function () {
+        if (Module._gv_screenshot_waiting()) {
+          if (Module._gv_screenshot_again()) return again();
+          keepTakenPictures(false);
+        }
+        return canvasWaits && Module._gv_redraw() ? again() : answer;
+      });
+    }
+    return again();
+  }
+  function runLine(line) {
     var error = call('gv_command', String(line));
     if (error) {
       var e = new Error(error);

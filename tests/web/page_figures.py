@@ -42,6 +42,11 @@ COUNT_DRAWS = ("window.__draws = 0;"
 FRAMES_PASS = ("new Promise(done => { const t0 = performance.now(); let n = 0;"
                " const f = () => ++n >= %d ? done(performance.now() - t0) : requestAnimationFrame(f);"
                " requestAnimationFrame(f); })")
+# The main thread's long tasks (over 50 ms), as Lighthouse counts its blocking time.
+LONG_TASKS = ("window.__long = []; new PerformanceObserver(list => list.getEntries().forEach("
+              "e => window.__long.push([e.startTime, e.duration]))).observe({type: 'longtask', buffered: true});")
+BLOCKING = ("(() => { const fcp = performance.getEntriesByName('first-contentful-paint')[0].startTime;"
+            " return window.__long.filter(t => t[0] >= fcp).reduce((n, t) => n + Math.max(0, t[1] - 50), 0); })()")
 MARKS = ("Object.fromEntries(performance.getEntriesByType('mark').concat(performance.getEntriesByType('paint'))"
          ".map(m => [m.name, m.startTime]))")
 # What came over the wire (compressed bytes and headers) by a moment, and in all.
@@ -103,13 +108,14 @@ def first_visit(server, warm, ratio=1):
         if warm:  # the browser already running and drawing, as a phone's is when a link is tapped
             browser.open("data:text/html,<p>a page before")
             browser.wait_until("performance.getEntriesByType('paint').length")
-        browser.before_each_document(COUNT_DRAWS)
+        browser.before_each_document(COUNT_DRAWS + LONG_TASKS)
         browser.throttle(cpu=CPU_SLOWDOWN, kbit=LINK_KBIT, latency_ms=LINK_LATENCY_MS)
         browser.open(server.url)
         browser.wait_until("performance.getEntriesByName('grillvane-first-frame').length", timeout=60)
-        marks = browser.evaluate(MARKS)
-        before = browser.evaluate(WIRE % marks["grillvane-first-frame"])
+        before = browser.evaluate(WIRE % browser.evaluate(MARKS)["grillvane-first-frame"])
         browser.wait_until("performance.getEntriesByName('grillvane-worker-registered').length", timeout=60)
+        marks = browser.evaluate(MARKS)
+        marks["blocking"] = browser.evaluate(BLOCKING)
         everything = browser.evaluate(WIRE % "Infinity")
         rest = browser.evaluate("performance.getEntriesByName('grillvane-rest')[0].startTime")
         still = still_draws(browser)
@@ -183,6 +189,8 @@ def main(dist, runner):
         print("  files: " + ", ".join("%s %.0f kB (%.0f kB unpacked) at %.0f ms" % (n, t / 1e3, d / 1e3, at)
                                       for n, t, d, at in visits[0][5]))
         print("  still intro: %s WebGL draw calls a second" % span([v[4] for v in visits], "", 1))
+        print("  the main thread blocked (long tasks' time past 50 ms, from the first paint to the end of "
+              "the visit's downloads): %s" % span([m["blocking"] for m, *_ in visits]))
         print("  the pictures' packages on the wire: %s" % ", ".join(
             "%s %.0f kB" % item for item in sorted((n, t / 1e3) for n, t in picture_bytes(visits[0][5]).items())))
         fine_firsts = [m["grillvane-first-frame"] for m, *_ in finer]
@@ -194,6 +202,10 @@ def main(dist, runner):
             span([v[1] / 1e6 for v in finer], "MB", 2), span([v[2] / 1e6 for v in finer], "MB", 2)))
         print("  the pictures' packages on the wire: %s" % ", ".join(
             "%s %.0f kB" % item for item in sorted((n, t / 1e3) for n, t in picture_bytes(finer[0][5]).items())))
+        answered = [m.get("grillvane-input", m.get("grillvane-rest", 0)) - m["grillvane-first-frame"] for m, *_ in finer]
+        print("  taps answered from %s after the first frame; the rest of the art in %s after it" % (
+            span(answered), span([v[3] - m["grillvane-first-frame"] for v in finer for m in [v[0]]])))
+        print("  the main thread blocked: %s" % span([m["blocking"] for m, *_ in finer]))
         offline, scene, draws = offline_visits(server)
         print("second visit offline (service worker), main thread %dx slower: first frame at %s" % (
             CPU_SLOWDOWN, span(offline)))

@@ -373,25 +373,34 @@ class Loading(PageTest):
                                    if p["group"] == "first" and p["scale"] == scale), fetched)
                 self.assertEqual(scales_in(fetched), {scale})
 
-    def test_a_tap_before_the_rest_of_the_art_waits_for_it_and_a_failed_download_is_tried_again(self):
+    def test_a_tap_waits_for_the_second_face_not_for_the_rest_of_the_art_and_a_failed_download_is_tried_again(self):
         files = package_page.read_list(DIST)
-        rest = next(p["url"] for p in files["packages"] if p["group"] == "rest" and p["scale"] == 1)
-        self.browser.send("Network.enable")
-        self.browser.send("Network.setBlockedURLs", {"urls": ["*" + rest]})
-        self.allowed_errors.append("ERR_BLOCKED_BY_CLIENT")
-        self.browser.open(self.server.url)
-        self.browser.evaluate("grillvane.ready")
-        self.assertTrue(self.browser.wait_until("performance.getEntriesByName('grillvane-first-frame').length"))
-        self.browser.click(*FIRST_CLICK)  # past the intro: held, the opening view's buttons lead to the rest
-        box = "document.getElementById('rest')"
-        self.assertTrue(self.browser.wait_until("!%s.hidden && !%s.querySelector('button').hidden" % (box, box)),
-                        "the player is told the rest did not come, and offered another try")
-        self.assertEqual(self.browser.dump()["scene"], "HelloWorld", "the tap waits")
-        self.browser.send("Network.setBlockedURLs", {"urls": []})
-        self.browser.evaluate("%s.querySelector('button').click()" % box)
-        self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).scene === 'RQOpeningView'", timeout=10),
-                        "the held tap is the game's once the rest is in")
-        self.assertTrue(self.browser.evaluate("%s.hidden" % box))
+        # Which package does not come, and whether a tap on the intro waits for it.
+        cases = [("the rest of the art", "rest", 1, False), ("the second face", "rest", None, True)]
+        for what, group, scale, waits in cases:
+            with self.subTest(what):
+                self.fresh_browser(open_page=False)
+                blocked = next(p["url"] for p in files["packages"] if p["group"] == group and p["scale"] == scale)
+                self.browser.send("Network.enable")
+                self.browser.send("Network.setBlockedURLs", {"urls": ["*" + blocked]})
+                self.allowed_errors.append("ERR_BLOCKED_BY_CLIENT")
+                self.browser.open(self.server.url)
+                self.browser.evaluate("grillvane.ready")
+                self.assertTrue(self.browser.wait_until("performance.getEntriesByName('grillvane-first-frame').length"))
+                self.browser.click(*FIRST_CLICK)  # past the intro
+                box = "document.getElementById('rest')"
+                self.assertTrue(self.browser.wait_until("!%s.hidden && !%s.querySelector('button').hidden" % (box, box)),
+                                "the player is told the rest did not come, and offered another try")
+                if waits:
+                    self.assertEqual(self.browser.dump()["scene"], "HelloWorld", "the tap waits")
+                else:
+                    self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).scene === 'RQOpeningView'",
+                                                            timeout=5), "the tap is the game's at once")
+                self.browser.send("Network.setBlockedURLs", {"urls": []})
+                self.browser.evaluate("%s.querySelector('button').click()" % box)
+                self.assertTrue(self.browser.wait_until("JSON.parse(grillvane.dump()).scene === 'RQOpeningView'",
+                                                        timeout=10), "the held tap is the game's once the rest is in")
+                self.assertTrue(self.browser.wait_until("%s.hidden" % box))
 
     def test_the_game_and_the_turn_notice_are_in_their_place_from_the_first_paint(self):
         # The canvas at 5:3 as large as the screen holds it (CSS pixels), and the notice to turn

@@ -59,7 +59,9 @@ struct GlUpload : Texture::Upload {
     // (a new surface before the renderer heard of it). The renderer deletes it at its next
     // frame, unless the context was lost by then.
     ~GlUpload() override {
-        if (name && ownsName && context && context->alive) context->unused.push_back(name);
+        if (!name || !context || !context->alive) return;
+        if (ownsName) context->unused.push_back(name);
+        else --context->picturesOn(name);
     }
 };
 
@@ -158,7 +160,21 @@ bool Gles2Renderer::ready() {
     return true;
 }
 
+int& Gles2Renderer::Context::picturesOn(unsigned page) {
+    for (auto& [name, count] : pictures)
+        if (name == page) return count;
+    return pictures.emplace_back(page, 0).second;
+}
+
 void Gles2Renderer::deleteUnused() {
+    // A page whose pictures were all let go of (a screen no longer shown) goes with them.
+    std::erase_if(pages_, [this](const AtlasPage& page) {
+        int& count = context_->picturesOn(page.name);
+        if (count > 0) return false;
+        context_->unused.push_back(page.name);
+        return true;
+    });
+    std::erase_if(context_->pictures, [](const auto& entry) { return entry.second <= 0; });
     if (context_->unused.empty()) return;
     glDeleteTextures(static_cast<GLsizei>(context_->unused.size()), context_->unused.data());
     context_->unused.clear();
@@ -167,8 +183,6 @@ void Gles2Renderer::deleteUnused() {
 void Gles2Renderer::dropPictures() {
     Texture::dropUploads(owner_);
     deleteUnused();
-    for (const AtlasPage& page : pages_) glDeleteTextures(1, &page.name);
-    pages_.clear();
 }
 
 int Gles2Renderer::filterFor(float pixelScale) const {
@@ -264,18 +278,31 @@ bool Gles2Renderer::placeOnAtlas(const Image& image, unsigned& name, int& x, int
     y = page.shelfY + kAtlasRim;
     page.cursorX += w;
     page.shelfHeight = std::max(page.shelfHeight, h);
-    // The picture with its rim: edge pixels repeated outwards.
-    std::vector<std::uint8_t> rimmed(static_cast<std::size_t>(w) * h * 4);
-    for (int ry = 0; ry < h; ++ry) {
-        const int sy = std::clamp(ry - kAtlasRim, 0, image.height - 1);
-        for (int rx = 0; rx < w; ++rx) {
-            const int sx = std::clamp(rx - kAtlasRim, 0, image.width - 1);
-            std::memcpy(&rimmed[(static_cast<std::size_t>(ry) * w + rx) * 4], image.row(sy) + sx * 4, 4);
-        }
-    }
+    // The picture, then its rim: edge pixels repeated outwards (no copy of the whole picture).
     glBindTexture(GL_TEXTURE_2D, page.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x - kAtlasRim, y - kAtlasRim, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rimmed.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    const int iw = image.width, ih = image.height;
+    std::vector<std::uint8_t> strip(static_cast<std::size_t>(std::max(iw, ih) + 2 * kAtlasRim) * 4);
+    // A row of the picture with its corner pixels, `kAtlasRim` times above or below it.
+    auto row = [&](int sourceY, int atY) {
+        const std::uint8_t* from = image.row(sourceY);
+        for (int rx = 0; rx < iw + 2 * kAtlasRim; ++rx)
+            std::memcpy(&strip[static_cast<std::size_t>(rx) * 4], from + std::clamp(rx - kAtlasRim, 0, iw - 1) * 4, 4);
+        for (int r = 0; r < kAtlasRim; ++r)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x - kAtlasRim, atY + r, iw + 2 * kAtlasRim, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            strip.data());
+    };
+    // A column of the picture, `kAtlasRim` times beside it.
+    auto column = [&](int sourceX, int atX) {
+        for (int ry = 0; ry < ih; ++ry) std::memcpy(&strip[static_cast<std::size_t>(ry) * 4], image.row(ry) + sourceX * 4, 4);
+        for (int r = 0; r < kAtlasRim; ++r)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, atX + r, y, 1, ih, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+    };
+    row(0, y - kAtlasRim);
+    row(ih - 1, y + ih);
+    column(0, x - kAtlasRim);
+    column(iw - 1, x + iw);
     name = page.name;
     return true;
 }
@@ -302,6 +329,7 @@ const void* Gles2Renderer::prepare(Texture* texture) {
             const float side = static_cast<float>(atlasSide_);
             upload->name = page;
             upload->ownsName = false;
+            ++context_->picturesOn(page);
             upload->u = static_cast<float>(x) / side;
             upload->v = static_cast<float>(y) / side;
             upload->width = static_cast<float>(image->width) / side;
@@ -374,7 +402,7 @@ void Gles2Renderer::drawTexture(Texture* texture, const Rect& source, Size quad,
     float ux = m.a, uy = m.b;
     const float vx = m.c, vy = m.d;
     const float lenU = std::hypot(ux, uy), lenV = std::hypot(vx, vy);
-    if (lenU <= 0 || lenV <= 0) return;
+    if (lenU <= 0 || lenV <= 0 || outsideTarget(m, quad, targetSize())) return;
     const void* prepared = prepare(texture);
     if (!prepared) return;
     use(prepared);

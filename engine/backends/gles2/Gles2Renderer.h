@@ -58,14 +58,20 @@ public:
     // Whether the shader compiled and linked in the current context.
     bool ready();
 
-    // What the uploads share with the renderer: whether their context still lives, and the
-    // names they let go of, deleted at the next frame in that context.
+    // What the uploads share with the renderer: whether their context still lives, the
+    // names they let go of, deleted at the next frame in that context, and how many pictures
+    // each atlas page holds (a page that holds none is deleted then too).
     struct Context {
         bool alive = true;
         std::vector<unsigned> unused;
+        std::vector<std::pair<unsigned, int>> pictures;  // atlas page name, pictures on it
+        int& picturesOn(unsigned page);
     };
+    // Atlas pages in use now (for tests and measurements).
+    std::size_t atlasPages() const { return pages_.size(); }
 
 private:
+    // Deletes the names uploads let go of, and the atlas pages no picture is on any more.
     void deleteUnused();
     // Every upload let go of, and the atlas pages with them.
     void dropPictures();

@@ -4,6 +4,13 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -81,6 +88,55 @@ std::unique_ptr<EglOffscreen> EglOffscreen::open(int width, int height, std::str
         return nullptr;
     }
     return out;
+}
+
+std::string EglOffscreen::probeDriver(std::string& error) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        error = std::string("no pipe for the GL probe: ") + std::strerror(errno);
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        error = std::string("no process for the GL probe: ") + std::strerror(errno);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return {};
+    }
+    if (child == 0) {
+        ::close(ends[0]);
+        std::string why;
+        const std::unique_ptr<EglOffscreen> probe = open(16, 16, why);
+        // '+' and the driver's name, or '-' and why there is none.
+        const std::string answer = probe ? "+" + probe->glRenderer() : "-" + why;
+        for (std::size_t at = 0; at < answer.size();) {
+            const ssize_t wrote = ::write(ends[1], answer.data() + at, answer.size() - at);
+            if (wrote <= 0) break;
+            at += static_cast<std::size_t>(wrote);
+        }
+        ::_exit(0);  // no exit handlers: the driver's are this process's business no longer
+    }
+    ::close(ends[1]);
+    std::string answer;
+    char buffer[256];
+    pollfd end{ends[0], POLLIN, 0};
+    while (::poll(&end, 1, kProbeMilliseconds) > 0) {
+        const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(ends[0]);
+    ::kill(child, SIGKILL);  // gone already, but for one that gave no answer in time
+    ::waitpid(child, nullptr, 0);
+    if (answer.empty()) {
+        error = "the GL probe gave no answer";
+        return {};
+    }
+    if (answer[0] != '+') {
+        error = answer.substr(1);
+        return {};
+    }
+    return answer.substr(1);
 }
 
 EglOffscreen::~EglOffscreen() {

@@ -14,6 +14,12 @@ class EglOffscreen {
 public:
     // nullptr, with `error` saying why, when no such context can be made.
     static std::unique_ptr<EglOffscreen> open(int width, int height, std::string& error);
+    // GL_RENDERER of a small such context, made in a child process of its own: the driver it
+    // loads (Mesa's llvmpipe maps some 55 MiB) never comes into this process, which may draw
+    // without it. Empty, with `error` saying why, when there is no context to be had (or no
+    // answer within kProbeMilliseconds).
+    static std::string probeDriver(std::string& error);
+    static constexpr int kProbeMilliseconds = 10000;
     ~EglOffscreen();
     EglOffscreen(const EglOffscreen&) = delete;
     EglOffscreen& operator=(const EglOffscreen&) = delete;

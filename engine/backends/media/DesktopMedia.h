@@ -16,6 +16,11 @@ public:
     // Tried, in order, when a Liberation face does not open.
     static constexpr const char* kStandInFaces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
+    // Blocks of at least this many bytes (a picture's pixels) are mapped on their own and go
+    // back to the system when freed.
+    static constexpr int kOwnMappingBytes = 128 * 1024;
+
+    // Also keeps malloc from holding on to freed pictures (kOwnMappingBytes).
     static std::unique_ptr<ImageDecoder> imageDecoder();
     static std::unique_ptr<FontRasterizer> fontRasterizer();
     // Both into the run's engine, where it has none yet.

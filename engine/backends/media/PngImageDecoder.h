@@ -6,7 +6,7 @@ namespace gv {
 // Pictures from PNG files through libpng, whatever their colour type, as 8-bit RGBA.
 class PngImageDecoder : public ImageDecoder {
 public:
-    bool decode(const std::string& path, Image& out, std::string& error) override;
+    Result decode(const std::string& path, Image& out, std::string& error) override;
 };
 
 }  // namespace gv

@@ -9,16 +9,22 @@ namespace gv {
 namespace {
 
 SDL_Texture* uploadImage(SDL_Renderer* renderer, const Image& image) {
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
-                                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!rgba) return nullptr;
-    // The target's own layout, so that drawing is a plain copy, not a conversion per pixel.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rgba);
-    if (!argb) return nullptr;
-    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, argb);
-    SDL_FreeSurface(argb);
+    // In the target's own layout, so that drawing is a plain copy, not a conversion per pixel;
+    // converted straight into the texture's pixels, so no third copy of a large picture is
+    // ever made on the way.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+    if (!texture) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
 
@@ -143,7 +149,7 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& source, Size quad, c
     float ux = m.a, uy = m.b;
     const float vx = m.c, vy = m.d;
     const float lenU = std::hypot(ux, uy), lenV = std::hypot(vx, vy);
-    if (lenU <= 0 || lenV <= 0) return;
+    if (lenU <= 0 || lenV <= 0 || outsideTarget(m, quad, targetSize())) return;
     const Picture* picture = prepare(texture, color, opacity);
     if (!picture) return;
     SDL_Texture* t = picture->texture;

@@ -16,6 +16,8 @@ public:
 
     // Autoreleased; nullptr when the sizes file is missing or does not list the name.
     static Texture* create(const std::string& fileName);
+    // The size the sizes file lists for the name; false when it lists none.
+    static bool listedSize(const std::string& fileName, int& width, int& height);
 };
 
 }  // namespace gv

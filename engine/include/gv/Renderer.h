@@ -40,6 +40,21 @@ public:
     virtual void fillRect(const Rect& worldRect, const Affine& world, Color3B color,
                           unsigned char opacity) = 0;
     virtual void present() = 0;
+
+protected:
+    // Whether the quad (0, 0)-(quad) under `toTarget` (node space to target pixels) lands
+    // wholly outside a target of `target` pixels: drawing it would change no pixel, so a
+    // renderer skips it, and its picture needs no upload (a station waiting out of sight).
+    static bool outsideTarget(const Affine& toTarget, Size quad, Size target) {
+        const Vec2 corners[4] = {toTarget.apply({0, 0}), toTarget.apply({quad.width, 0}),
+                                 toTarget.apply({quad.width, quad.height}), toTarget.apply({0, quad.height})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const Vec2& c : corners) {
+            x0 = c.x < x0 ? c.x : x0, x1 = c.x > x1 ? c.x : x1;
+            y0 = c.y < y0 ? c.y : y0, y1 = c.y > y1 ? c.y : y1;
+        }
+        return x1 < 0 || y1 < 0 || x0 > target.width || y0 > target.height;
+    }
 };
 
 }  // namespace gv

@@ -14,7 +14,9 @@ class TextureCache {
 public:
     static TextureCache& instance();
     // A picture without a scale-1 file is taken from the file of the nearest scale there is
-    // where the folder may hold some scales' art only (Files::setSomeScalesOnly). A file that
+    // where the folder may hold some scales' art only (Files::setSomeScalesOnly); there a
+    // picture the folder lists but has no file of yet is one still coming
+    // (Texture::createComing), drawn once a file of it is there. A file that
     // is missing or not a readable
     // picture is said once in the log; in its place comes a stand-in of the size the resource
     // folder lists for it (PictureStandIn), or nullptr for a name it does not list.
@@ -32,8 +34,20 @@ public:
     void artArrived();
     std::size_t size() const { return textures_.size(); }
 
+    // A frame of the running scene `sceneSerial` is being drawn (Director::drawScene). Once
+    // a new scene has been drawn whole, the pictures of the art it did not draw let go of
+    // their pixels and uploads (Texture::letGoOfUndrawnSince): a screen no longer shown keeps
+    // nothing, and its pictures come back at their next draw.
+    void frameBegins(std::uint64_t sceneSerial);
+    // Frames begun so far (what Texture::upload stamps a drawn picture with).
+    std::uint64_t framesDrawn() const { return frames_; }
+
 private:
     friend class Texture;
+    std::uint64_t frames_ = 0;
+    std::uint64_t scene_ = 0;       // the scene serial drawn last
+    std::uint64_t sceneFrame_ = 0;  // the first frame of that scene
+    bool letGoDue_ = false;         // that scene's first frame is drawn; the sweep comes next
     std::unordered_map<std::string, Texture*> textures_;  // retained
     std::vector<Texture*> live_;                          // not retained
 };

@@ -182,4 +182,34 @@ TEST_F(Gles2RendererTest, PicturesAreUploadedAgainAfterTheContextIsLost) {
     EXPECT_EQ(drawGl().pixels, before.pixels);
 }
 
+TEST_F(Gles2RendererTest, AnAtlasPageGoesWithTheLastOfItsPictures) {
+    ASSERT_NE(gl_, nullptr);
+    auto sceneOf = [this](std::vector<const char*> files) {
+        gv::Scene* scene = gv::Scene::create();
+        float x = 100;
+        for (const char* file : files) scene->addChild(sprite(file, x += 100, 200));
+        return scene;
+    };
+    env_.run(sceneOf({"quarters.png", "white.png"}));
+    const gv::Image first = drawGl();
+    EXPECT_EQ(gl_->renderer().atlasPages(), 1u);
+    // A screen that still draws one of the page's pictures keeps the page.
+    env_.run(sceneOf({"white.png"}));
+    drawGl();
+    drawGl();
+    EXPECT_EQ(gl_->renderer().atlasPages(), 1u);
+    // One that draws none of them: the page goes at its next frame.
+    gv::Scene* text = gv::Scene::create();
+    text->addChild(gv::Label::create("Shift Over!", "Arial", 30));
+    env_.run(text);
+    drawGl();
+    drawGl();
+    drawGl();
+    EXPECT_EQ(gl_->renderer().atlasPages(), 0u);
+    // Back again, the pictures come back the same.
+    env_.run(sceneOf({"quarters.png", "white.png"}));
+    EXPECT_EQ(drawGl().pixels, first.pixels);
+    EXPECT_EQ(gl_->renderer().atlasPages(), 1u);
+}
+
 }  // namespace

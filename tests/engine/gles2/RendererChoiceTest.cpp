@@ -1,6 +1,12 @@
 // Which renderer draws, as --renderer and the GL driver decide, and what the log says.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "backends/headless/EglOffscreen.h"
 #include "gv/RendererChoice.h"
 
 namespace {
@@ -47,6 +53,27 @@ TEST(RendererChoice, ParsesTheThreeWordsAndNothingElse) {
         Mode mode = Mode::Auto;
         EXPECT_FALSE(gv::RendererChoice::parse(word, mode)) << '"' << word << '"';
     }
+}
+
+// The window asks which driver GL has in a process of its own: the answer is the driver's, and
+// the driver (tens of MiB of Mesa and LLVM) is not loaded into the asking process, which may
+// well draw without it. (Each test runs in a process of its own: nothing loaded it before.)
+TEST(RendererChoice, TheDriverIsProbedWithoutLoadingIt) {
+    auto mapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        return std::string(std::istreambuf_iterator<char>(maps), {});
+    };
+    ASSERT_EQ(mapped().find("_dri.so"), std::string::npos) << "a driver was loaded before the probe";
+    std::string why;
+    const std::string driver = gv::EglOffscreen::probeDriver(why);
+    ASSERT_FALSE(driver.empty()) << why;
+    EXPECT_EQ(mapped().find("_dri.so"), std::string::npos);
+    EXPECT_EQ(mapped().find("libLLVM"), std::string::npos);
+
+    const std::unique_ptr<gv::EglOffscreen> here = gv::EglOffscreen::open(16, 16, why);
+    ASSERT_NE(here, nullptr) << why;
+    EXPECT_EQ(driver, here->glRenderer());
+    EXPECT_NE(mapped().find("_dri.so"), std::string::npos) << "what the check looks for";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The output's own pixels: which scale of the art a picture comes from, which file of it, when
 // it is decoded, and text rasterised for those pixels while everything keeps its design size.
 #include <fstream>
+#include <set>
 
 #include "RenderFixture.h"
+#include "backends/media/PngImageDecoder.h"
+#include "gv/Backends.h"
 
 namespace gvtest {
 namespace {
@@ -208,6 +211,87 @@ TEST_F(ArtScaleTest, APictureDrawnFromAnotherScaleTakesItsOwnOnceTheArtArrives) 
         draw();
         EXPECT_EQ(at(400, 240), kGreenPixel) << c.name;
         EXPECT_EQ(s->getContentSize(), gv::Size(10, 10)) << c.name;
+    }
+}
+
+// A decoder working beside the game, as the page's: each file is there only at the second ask.
+class LateDecoder : public gv::ImageDecoder {
+public:
+    Result decode(const std::string& path, gv::Image& out, std::string& error) override {
+        if (asked_.insert(path).second) return Result::Later;
+        return png_.decode(path, out, error);
+    }
+
+private:
+    std::set<std::string> asked_;
+    gv::PngImageDecoder png_;
+};
+
+// A picture not decoded yet is not drawn, and drawn at the next frame; one whose own scale's
+// file came is drawn from the file in hand until that file is decoded.
+TEST_F(ArtScaleTest, APictureStillBeingDecodedIsDrawnOnceItIsIn) {
+    gv::Backends::setImageDecoder(std::make_unique<LateDecoder>());
+    gv::Files::instance().setSomeScalesOnly(true);
+    put(false, 1, "late.png", 10, 0xffff0000);
+    atScale(2);
+    gv::Sprite* s = gv::Sprite::create("late.png");
+    ASSERT_NE(s, nullptr);
+    s->setPosition(400, 240);
+    show(s);
+    draw();
+    EXPECT_EQ(at(400, 240), kBlackPixel) << "not decoded yet";
+    draw();
+    EXPECT_EQ(at(400, 240), kRedPixel) << "the scale-1 file, stretched";
+    put(false, 2, "late.png", 10, 0xff00ff00);
+    gv::TextureCache::instance().artArrived();
+    draw();
+    EXPECT_EQ(at(400, 240), kRedPixel) << "the scale-2 file is being decoded";
+    draw();
+    EXPECT_EQ(at(400, 240), kGreenPixel);
+}
+
+// Where the folder holds some scales only (the page's), a picture it lists but has no file of
+// yet is on its way: it has its listed size at once, nothing drawn and nothing said, and is
+// drawn once a file of it comes. Where every scale is there, a listed picture without a file
+// is missing: its stand-in, said once.
+TEST_F(ArtScaleTest, AListedPictureWithoutAFileYetIsDrawnOnceOneComes) {
+    {
+        std::ofstream sizes(res_ + "/pictures.json");
+        sizes << R"({"coming.png": [10, 10]})";
+    }
+    struct Case {
+        const char* name;
+        bool someScalesOnly;
+        const char* said;  // nullptr: nothing
+        Pixel once;        // after its file of scale 2 came
+    };
+    const Case cases[] = {
+        {"on its way", true, nullptr, kGreenPixel},
+        {"missing", false, "Picture not found: coming.png", kBlackPixel},
+    };
+    for (const Case& c : cases) {
+        gv::TextureCache::instance().removeAllTextures();
+        std::filesystem::remove(res_ + "/2x/coming.png");
+        gv::Files::instance().setSomeScalesOnly(c.someScalesOnly);
+        atScale(2);
+        gv::Log::instance().take();
+        gv::Sprite* s = gv::Sprite::create("coming.png");
+        ASSERT_NE(s, nullptr) << c.name;
+        EXPECT_EQ(s->getContentSize(), gv::Size(10, 10)) << c.name;
+        const auto said = gv::Log::instance().take();
+        if (c.said) {
+            ASSERT_EQ(said.size(), 1u) << c.name;
+            EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+        } else {
+            EXPECT_TRUE(said.empty()) << c.name << ": " << said[0];
+        }
+        s->setPosition(400, 240);
+        show(s);
+        draw();
+        EXPECT_EQ(at(400, 240), kBlackPixel) << c.name;
+        put(false, 2, "coming.png", 10, 0xff00ff00);
+        draw();
+        EXPECT_EQ(at(400, 240), c.once) << c.name;
     }
 }
 

@@ -86,6 +86,48 @@ TEST_F(SpriteTest, DamagedPngIsRefusedAtLoadOrSaidOnceAtItsFirstDraw) {
     EXPECT_EQ(at(300, 100), kRedPixel);
 }
 
+// The page's pictures are WebP: the size comes from the header of each of its three kinds
+// (lossless, extended, lossy) without decoding, and a file shorter than its header says is
+// refused at load as a PNG cut short is. The pixels here are no real picture: the size is all
+// a load reads.
+TEST_F(SpriteTest, WebpSizeComesFromItsHeaderAndOneCutShortIsRefused) {
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    // RIFF, its length, WEBP, then the first chunk's kind, its length and `body`, padded.
+    auto webp = [&](const std::string& kind, const std::string& body) {
+        std::string chunk = kind + le(static_cast<std::uint32_t>(body.size()), 4) + body;
+        chunk.resize(chunk.size() + 32, '\0');
+        return "RIFF" + le(static_cast<std::uint32_t>(4 + chunk.size()), 4) + "WEBP" + chunk;
+    };
+    const std::uint32_t losslessSides = (60 - 1) | ((30 - 1) << 14);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    };
+    const std::string lossless = webp("VP8L", "\x2f" + le(losslessSides, 4));
+    const std::vector<Case> cases = {
+        {"lossless", lossless, true},
+        {"extended", webp("VP8X", std::string(4, '\0') + le(60 - 1, 3) + le(30 - 1, 3)), true},
+        {"lossy", webp("VP8 ", std::string(3, '\0') + "\x9d\x01\x2a" + le(60, 2) + le(30, 2)), true},
+        {"cut short", lossless.substr(0, lossless.size() - 1), false},
+        {"no WebP", "RIFF" + le(40, 4) + "WAVE" + std::string(40, '\0'), false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "kind" + std::to_string(n++) + ".png";
+        writeFile(name, c.bytes);
+        gv::Sprite* s = gv::Sprite::create(name);
+        EXPECT_EQ(s != nullptr, c.loads) << c.name;
+        if (s) {
+            EXPECT_EQ(s->getContentSize(), gv::Size(60, 30)) << c.name;
+        }
+    }
+}
+
 // The chunk walk of a picture larger than one read of its header: a long chunk before the
 // pixels puts the rest of the file past the first read, where a cut must still be found.
 TEST_F(SpriteTest, LargePngIsCheckedToItsEndMarker) {
