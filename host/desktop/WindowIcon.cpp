@@ -26,7 +26,7 @@ void WindowIcon::set(SDL_Window* window) {
     }
     gv::Image icon;
     std::string error;
-    if (!gv::PngImageDecoder().decode(file, icon, error)) {
+    if (gv::PngImageDecoder().decode(file, icon, error) != gv::ImageDecoder::Result::Ready) {
         gv::log("Window: no icon (%s: %s)", file.c_str(), error.c_str());
         return;
     }
