@@ -102,6 +102,8 @@ int runInWindow(GameSession& game, const CommandLine& options) {
         auto frame = [] { return gv::Director::instance().getTotalFrames(); };
         window.onTouch = [&recorder, frame](gv::TouchPhase phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
         window.onBack = [&recorder, frame] { recorder.back(frame()); };
+        window.onKey = [&recorder, frame](const std::string& name, bool shift) { recorder.key(name, shift, frame()); };
+        window.onPad = [&recorder, frame](const char* button) { recorder.pad(button, frame()); };
         window.onLifecycle = [&recorder, frame](bool background) { recorder.lifecycle(background, frame()); };
     }
     window.onQuit = [&recorder, &game] {
