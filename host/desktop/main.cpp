@@ -130,7 +130,10 @@ int main(int argc, char** argv) {
     const CommandLine& options = *parsed;
     Playtest playtest;
     playtest.autoplaySeconds = options.autoplaySeconds;
-    playtest.autoplay = {options.autoplayMode, options.autoplayType};
+    playtest.autoplay = {options.autoplayMode, options.autoplayType,
+                         options.autoplayInput == "keys"  ? Autoplay::Input::Keys
+                         : options.autoplayInput == "pad" ? Autoplay::Input::Pad
+                                                          : Autoplay::Input::Taps};
     if (options.monkeyEvents) playtest.monkey = Monkey::Options{*options.monkeyEvents, options.monkeySeed};
     if (options.help) {
         std::fputs(CommandLine::usage(), stdout);
