@@ -12,8 +12,8 @@ namespace {
 
 // A step along must be more than rounding to count as lying that way.
 constexpr float kAlongSlack = 0.5f;
-// Across the direction a gap weighs twice a step along it: the target straight ahead wins
-// over a nearer one off to the side.
+// Across the direction a gap between the boxes weighs twice a step along it: the target in line
+// wins over one as near off to the side.
 constexpr float kAcrossWeight = 2;
 
 // How far apart two spans are on one axis, 0 when they overlap or touch.

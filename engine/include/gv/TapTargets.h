@@ -42,8 +42,8 @@ public:
     // its centre lies beside), each row from left to right.
     std::vector<std::size_t> readingOrder() const;
     // The target nearest `from` in the direction (a unit step along an axis, y up): its centre
-    // further that way, the gap across the direction weighing twice the distance along it;
-    // npos when none lies that way.
+    // further that way, the gap between the boxes across the direction weighing twice the
+    // distance along; npos when none lies that way.
     std::size_t inDirection(std::size_t from, Vec2 direction) const;
     // The target whose centre is nearest the point; npos when there is none.
     std::size_t nearestTo(Vec2 point) const;
