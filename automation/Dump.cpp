@@ -24,6 +24,9 @@ nlohmann::json nullOr(const std::string& s) { return s.empty() ? nlohmann::json(
 struct TreeWalk {
     nlohmann::json nodes = nlohmann::json::array();
     nlohmann::json game = nlohmann::json::object();
+    // Marked "focus": true while keys or a pad walk the screen; nobody is marked for a player
+    // who only taps.
+    const gv::Node* focus = gv::Director::instance().focusInput().focusNode();
 
     void visit(const gv::Node* node, int parent) {
         const int id = static_cast<int>(nodes.size());
@@ -53,6 +56,7 @@ struct TreeWalk {
         put("actions", std::move(actions));
         put("class", node->className());
         put("color", {c.r, c.g, c.b});
+        if (node == focus) put("focus", true);
         put("h", clean(node->getContentSize().height));
         put("id", id);
         put("image", nullOr(node->imageName()));

@@ -1,5 +1,7 @@
 #include "ScriptParser.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,6 +11,7 @@
 
 #include "NumberText.h"
 #include "gv/Director.h"
+#include "gv/InputBindings.h"
 #include "ScriptError.h"
 
 namespace {
@@ -33,6 +36,8 @@ const std::map<std::string, Syntax>& syntaxTable() {
         {"up", {K::Up, 2, 2, "up X Y"}},
         {"swipe", {K::Swipe, 4, 4, "swipe X1 Y1 X2 Y2"}},
         {"back", {K::Back, 0, 0, "back"}},
+        {"key", {K::Key, 1, 2, "key NAME (Tab, shift+Tab, Return, space, Escape, Up, 1, G, Keypad Enter, ...)"}},
+        {"pad", {K::Pad, 1, 1, "pad BUTTON (a, b, start, up, down, left, right)"}},
         {"background", {K::Background, 0, 0, "background"}},
         {"foreground", {K::Foreground, 0, 0, "foreground"}},
         {"dump", {K::Dump, 0, 0, "dump"}},
@@ -220,6 +225,27 @@ std::optional<Command> ScriptParser::parseLine(const std::string& text, int line
         command.x2 = parseCoordinate(args[2], line);
         command.y2 = parseCoordinate(args[3], line);
         break;
+    case K::Key: {
+        const std::string written = args.size() > 1 ? args[0] + " " + args[1] : args[0];  // "Keypad Enter"
+        std::string_view key = written;
+        constexpr std::string_view kShift = "shift+";
+        if (key.size() > kShift.size() && std::equal(kShift.begin(), kShift.end(), key.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            })) {
+            command.shift = true;
+            key.remove_prefix(kShift.size());
+        }
+        const std::optional<std::string> name = gv::InputBindings::keyName(key);
+        if (!name) fail(line, "unknown key \"" + written + "\"");
+        command.name = *name;
+        break;
+    }
+    case K::Pad: {
+        const std::optional<gv::PadButton> button = gv::InputBindings::padButton(args[0]);
+        if (!button) fail(line, "unknown pad button \"" + args[0] + "\" (a, b, start, up, down, left, right)");
+        command.name = gv::InputBindings::padButtonName(*button);
+        break;
+    }
     case K::Screenshot:
         command.path = args[0];
         if (args.size() > 1) command.scale = parseScale(args[1], line);

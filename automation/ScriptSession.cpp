@@ -43,7 +43,9 @@ void ScriptSession::execute(const Command& command) {
     case K::Move:
     case K::Up:
     case K::Swipe:
-    case K::Back: TouchInput::play(command, [this](unsigned frames) { ticks(frames); }); break;
+    case K::Back:
+    case K::Key:
+    case K::Pad: TouchInput::play(command, [this](unsigned frames) { ticks(frames); }); break;
     case K::Background: host_.enterBackground(); break;
     case K::Foreground: host_.enterForeground(); break;
     case K::Dump: host_.dump(Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); break;

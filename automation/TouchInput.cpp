@@ -20,6 +20,8 @@ bool TouchInput::play(const Command& command, const Advance& advance) {
               [&director](TouchPhase phase, gv::Vec2 p) { director.touch(phase, kFinger, p); }, advance);
         return true;
     case K::Back: director.backKey(); return true;
+    case K::Key: director.key(command.name, command.shift); return true;
+    case K::Pad: director.padButton(*gv::InputBindings::padButton(command.name)); return true;
     default: return false;
     }
 }

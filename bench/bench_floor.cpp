@@ -37,6 +37,7 @@
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
+#include "gv/TapTargets.h"
 #include "stations/RQGameViewChipsLayer.h"
 #include "stations/RQGameViewDrinkLayer.h"
 #include "stations/RQGameViewHamburgLayer.h"
@@ -423,6 +424,98 @@ BENCHMARK(BM_BusiestFloorFrameGles2)->Iterations(kFrames)->UseManualTime()->Unit
 
 }  // namespace
 
+// --- keys and a forgiving touch on the busiest floor ---------------------------------------------
+
+// A key that walks the focus: the floor's targets gathered, the walk, the ring's box kept.
+void BM_FocusWalkAKey(benchmark::State& state) {
+    Store store;
+    gvtest::BusiestFloor floor;
+    std::string why;
+    if (!floor.start(why)) {
+        state.SkipWithError(("the busiest floor could not be set up: " + why).c_str());
+        return;
+    }
+    gv::Director& director = gv::Director::instance();
+    director.key("Tab", false);  // shows the focus
+    const char* const walk[] = {"Right", "Down", "Left", "Up", "Tab"};
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(director.key(walk[i++ % 5], false));
+    state.counters["targets"] = static_cast<double>(gv::TapTargets::ofRunningScene().size());
+}
+BENCHMARK(BM_FocusWalkAKey)->Unit(benchmark::kMicrosecond);
+
+// 1,000 random taps near the grill's shelf (each within 10 design points of a shelf item's
+// box): how many select the item nearest them, without slop and with the slop of a phone's
+// screen (the page on a phone: 844 x 390 CSS pixels at a ratio of 3).
+struct ShelfFigures {
+    int without = 0, with = 0;
+    float slopPoints = 0;
+    bool ok = false;
+};
+ShelfFigures gShelf;
+
+int shelfTapsReached(std::uint64_t seed) {
+    using H = RQGameViewHamburgLayer;
+    RQGameViewLayer* floor = RQGameViewLayer::sharedRQGameViewLayer();
+    RQGameViewHamburgLayer* grill = floor ? floor->getGrillStation() : nullptr;
+    if (!grill) return -1;
+    const int codes[] = {H::kBreadTop, H::kLettuce, H::kCheese, H::kBreadBottom, H::kHotDogBun, H::kTomato};
+    std::vector<std::pair<int, gv::Rect>> items;
+    for (const gv::TapTarget& t : gv::TapTargets::ofRunningScene().list())
+        for (int code : codes)
+            if (t.node && t.node->getPosition() == grill->getItemPosition(code)) items.emplace_back(code, t.box);
+    auto gap = [](const gv::Rect& r, gv::Vec2 p) {
+        const float dx = std::max({0.0f, r.minX() - p.x, p.x - r.maxX()});
+        const float dy = std::max({0.0f, r.minY() - p.y, p.y - r.maxY()});
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    std::uint64_t x = seed;
+    auto next = [&x] {  // a small generator of our own, so the game's lrand48 is left alone
+        x = x * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<float>((x >> 33) & 0xffffff) / static_cast<float>(0x1000000);
+    };
+    constexpr float kNear = 10;
+    int reached = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const gv::Rect& box = items[static_cast<std::size_t>(next() * static_cast<float>(items.size())) % items.size()].second;
+        const gv::Vec2 p{box.minX() - kNear + next() * (box.size.width + 2 * kNear),
+                         box.minY() - kNear + next() * (box.size.height + 2 * kNear)};
+        const auto nearest = std::min_element(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+            return gap(a.second, p) < gap(b.second, p);
+        });
+        grill->removeFocus();
+        gv::Director::instance().touchBegan(0, p);
+        gv::Director::instance().touchEnded(0, p);
+        reached += grill->getHighLightType() == nearest->first;
+    }
+    return reached;
+}
+
+void BM_ForgivingTouchNearTheShelf(benchmark::State& state) {
+    Store store;
+    gvtest::BusiestFloor floor;
+    std::string why;
+    if (!floor.start(why)) {
+        state.SkipWithError(("the busiest floor could not be set up: " + why).c_str());
+        return;
+    }
+    floor.floor()->menuCallback(RQGameViewLayer::kGrillButton);
+    gv::Director& director = gv::Director::instance();
+    director.setOutputSize({1950, 1170});
+    director.setOutputDensity(3 * 96 / 25.4f);
+    for (auto _ : state) {
+        director.setTouchSlop(0);
+        gShelf.without = shelfTapsReached(7);
+        director.setTouchSlop(gv::Director::kDefaultTouchSlopMm);
+        gShelf.with = shelfTapsReached(7);
+    }
+    gShelf.slopPoints = director.touchSlopPoints();
+    gShelf.ok = gShelf.without >= 0;
+    state.counters["without"] = gShelf.without;
+    state.counters["with"] = gShelf.with;
+}
+BENCHMARK(BM_ForgivingTouchNearTheShelf)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const std::string pictureFlag = "--floor-png=";
@@ -459,5 +552,9 @@ int main(int argc, char** argv) {
                     gFigures.frameMedian > 0 ? gGlFigures.frameMedian / gFigures.frameMedian : 0);
     else
         std::printf("the GLES2 renderer was not measured (no GL ES 2 context through EGL)\n");
+    if (gShelf.ok)
+        std::printf("1000 random taps near the grill's shelf on a phone's screen: %d reach the nearest item without "
+                    "slop, %d with it (%.1f design points, capped between the items)\n",
+                    gShelf.without, gShelf.with, gShelf.slopPoints);
     return 0;
 }

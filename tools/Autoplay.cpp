@@ -9,14 +9,18 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "LedgerAudit.h"
+#include "ScriptParser.h"
 #include "TouchInput.h"
 #include "app/GameSnapshot.h"
 #include "gv/Engine.h"
+#include "gv/TapTargets.h"
 #include "screens/RQOpeningView.h"
 
 namespace {
@@ -95,6 +99,81 @@ void Autoplay::touch(gv::TouchPhase phase, gv::Vec2 at) {
         &Timing::touches);
 }
 
+void Autoplay::line(const std::string& text, bool last) {
+    const std::optional<Command> command = ScriptParser::parseLine(text, 0);
+    runStep([&] { TouchInput::play(*command, [this](unsigned n) { frames(n); }); }, &Timing::touches);
+    ++stats_.keys;
+    if (tracing_) std::fprintf(stderr, "t=%.2f %s\n", gv::Director::instance().getSeconds(), text.c_str());
+    if (!last) frames(kKeyFrames);  // after the press comes the step's own wait, as after a tap
+}
+
+std::optional<std::vector<std::string>> Autoplay::keyRoute(gv::Vec2 at, bool swipe) const {
+    const bool pad = options_.input == Input::Pad;
+    const gv::TapTargets targets = gv::TapTargets::ofRunningScene();
+    std::size_t to = gv::TapTargets::npos;
+    for (std::size_t i = 0; i < targets.size() && to == gv::TapTargets::npos; ++i)
+        if (targets[i].box.containsPoint(at) && (!swipe || targets[i].swipe != gv::Vec2{})) to = i;
+    if (to == gv::TapTargets::npos) return std::nullopt;
+    std::vector<std::string> lines;
+    const gv::FocusInput& focus = gv::Director::instance().focusInput();
+    std::size_t from = gv::TapTargets::npos;
+    if (const std::optional<gv::TapTarget> held = focus.focused(); held && focus.ringShown()) {
+        from = targets.find(held->node, held->part);
+        if (from == gv::TapTargets::npos) from = targets.nearestTo(held->centre());
+    } else {
+        // The first key only shows the focus: where it stood, else on the first in reading order.
+        lines.emplace_back(pad ? "pad right" : "key Tab");
+        from = held ? targets.nearestTo(held->centre()) : targets.readingOrder().front();
+    }
+    // The fewest keys from the focus to the goal, over the ways the keys (or the d-pad) move it:
+    // the reading order, the arrows and, by keys, the shortcuts.
+    struct Move {
+        const char* line;
+        gv::Vec2 way;  // zero: through the reading order
+        int step;      // +1 next, -1 previous
+    };
+    static constexpr Move kKeyMoves[] = {{"key Tab", {}, 1}, {"key shift+Tab", {}, -1}, {"key Up", {0, 1}, 0},
+                                         {"key Down", {0, -1}, 0}, {"key Left", {-1, 0}, 0}, {"key Right", {1, 0}, 0}};
+    static constexpr Move kPadMoves[] = {
+        {"pad up", {0, 1}, 0}, {"pad down", {0, -1}, 0}, {"pad left", {-1, 0}, 0}, {"pad right", {1, 0}, 0}};
+    const std::span<const Move> moves = pad ? std::span<const Move>(kPadMoves) : std::span<const Move>(kKeyMoves);
+    const std::size_t n = targets.size();
+    const std::vector<std::size_t> order = targets.readingOrder();
+    std::vector<std::size_t> rank(n);
+    for (std::size_t i = 0; i < n; ++i) rank[order[i]] = i;
+    std::vector<std::pair<std::size_t, std::string>> cameFrom(n, {gv::TapTargets::npos, {}});
+    std::vector<std::size_t> queue{from};
+    cameFrom[from].first = from;
+    auto reach = [&](std::size_t here, std::size_t next, std::string how) {
+        if (next == gv::TapTargets::npos || cameFrom[next].first != gv::TapTargets::npos) return;
+        cameFrom[next] = {here, std::move(how)};
+        queue.push_back(next);
+    };
+    for (std::size_t head = 0; head < queue.size() && cameFrom[to].first == gv::TapTargets::npos; ++head) {
+        const std::size_t here = queue[head];
+        for (const Move& m : moves)
+            reach(here,
+                  m.step ? order[(rank[here] + n + static_cast<std::size_t>(m.step)) % n] : targets.inDirection(here, m.way),
+                  m.line);
+        if (!pad)
+            for (std::size_t i = 0; i < n; ++i)
+                if (targets[i].shortcut) reach(here, i, std::string("key ") + targets[i].shortcut);
+    }
+    if (cameFrom[to].first == gv::TapTargets::npos) return std::nullopt;
+    const std::size_t walked = lines.size();
+    for (std::size_t at = to; at != from; at = cameFrom[at].first) lines.push_back(cameFrom[at].second);
+    std::reverse(lines.begin() + static_cast<std::ptrdiff_t>(walked), lines.end());
+    lines.emplace_back(pad ? "pad a" : "key Return");
+    return lines;
+}
+
+bool Autoplay::pressAt(gv::Vec2 at, bool swipe) {
+    const std::optional<std::vector<std::string>> lines = keyRoute(at, swipe);
+    if (!lines) return false;
+    for (std::size_t i = 0; i < lines->size(); ++i) line((*lines)[i], i + 1 == lines->size());
+    return true;
+}
+
 void Autoplay::perform(const Step& step) {
     if (tracing_)
         std::fprintf(stderr, "t=%.2f step %d tier %d station %d at %.0f,%.0f\n", gv::Director::instance().getSeconds(),
@@ -104,16 +183,26 @@ void Autoplay::perform(const Step& step) {
     case Step::Wait: break;
     case Step::Tap:
     case Step::Switch:
+        if (options_.input != Input::Taps) {
+            if (!pressAt(step.at, false)) ++stats_.unreached;
+            break;
+        }
         touch(gv::TouchPhase::Began, step.at);
         touch(gv::TouchPhase::Ended, step.at);
         break;
     case Step::Swipe:
+        if (options_.input != Input::Taps) {
+            if (!pressAt(step.at, true)) ++stats_.unreached;
+            break;
+        }
         TouchInput::swipe(
             step.at, step.to, [this](gv::TouchPhase phase, gv::Vec2 at) { touch(phase, at); },
             [this](unsigned n) { frames(n); });
         break;
     case Step::Back:
-        runStep([] { gv::Director::instance().backKey(); }, &Timing::touches);
+        if (options_.input == Input::Keys) line("key Escape");
+        else if (options_.input == Input::Pad) line("pad b");
+        else runStep([] { gv::Director::instance().backKey(); }, &Timing::touches);
         break;
     }
     if (step.collecting >= 0) {

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/GameSnapshot.h"
 #include "gv/Geometry.h"
@@ -24,9 +27,16 @@ public:
     // to this many frames: nothing on the floor needs an answer within half a second.
     static constexpr unsigned kIdleThinkFrames = 30;
 
+    // How its moves reach the game: taps and swipes; or keys (the runner's `key` lines: the
+    // focus walked to the thing by Tab, Shift+Tab, the arrows or its shortcut, then Return);
+    // or a pad (`pad` lines: the d-pad, then A). Each key but the press costs kKeyFrames.
+    enum class Input { Taps, Keys, Pad };
+    static constexpr unsigned kKeyFrames = 2;  // thirty keys a second: a walk is keys side by side, a tap a reach across the screen
+
     struct Options {
         int mode = 1;  // the mode it chooses: 0 continuous, 1 time-limited
         int type = 1;  // the difficulty it chooses: 0 easy, 1 normal, 2 hard
+        Input input = Input::Taps;
     };
     struct Stats {
         int shifts = 0;        // shifts ended while it played
@@ -34,6 +44,8 @@ public:
         int served = 0;        // dishes sent to a customer
         int unserved = 0;      // customers who left angry
         int wasted = 0;        // steaks thrown away
+        int keys = 0;          // key or pad lines given (by keys or a pad)
+        int unreached = 0;     // moves it found no way to by keys or a pad
     };
     // Where the wall time of play() went, in seconds; measured only with GV_AUTOPLAY_PROFILE
     // set in the environment, which also prints it on stderr at the end of play().
@@ -65,6 +77,14 @@ private:
     void perform(const Step& step);
     void frames(unsigned n);
     void touch(gv::TouchPhase phase, gv::Vec2 at);
+    // By keys or a pad: the focus walked to the target at `at` (the one swiped, for a swipe)
+    // and pressed. False when no target is there or no way leads to it.
+    bool pressAt(gv::Vec2 at, bool swipe);
+    // The lines that do it, nothing when there is no way.
+    std::optional<std::vector<std::string>> keyRoute(gv::Vec2 at, bool swipe) const;
+    // One line of the runner's language ("key Tab", "pad a"), then kKeyFrames unless it is the
+    // step's last.
+    void line(const std::string& text, bool last = false);
     // Runs one frame or touch of the game between the audit's looks, timed when profiling.
     void runStep(const std::function<void()>& run, double Timing::*bucket);
 

@@ -40,6 +40,9 @@ int Playtest::run(GameSession& session, std::FILE* dumps) const {
         std::fprintf(stderr, "grillvane: autoplay: %d shifts ended, %d dishes served, %d collections, %d booked, "
                              "%d customers unserved, %d steaks thrown away\n",
                      s.shifts, s.served, s.collections, audit.bookedTotal(), s.unserved, s.wasted);
+        if (autoplay.input != Autoplay::Input::Taps)
+            std::fprintf(stderr, "grillvane: autoplay: %d %s lines, %d moves with no way to them\n", s.keys,
+                         autoplay.input == Autoplay::Input::Keys ? "key" : "pad", s.unreached);
         if (std::string fault = audit.check(); !fault.empty()) {
             std::fprintf(stderr, "grillvane: autoplay: the books are wrong: %s\n", fault.c_str());
             code = 1;

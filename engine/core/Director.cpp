@@ -6,6 +6,7 @@
 #include "gv/Clock.h"
 #include "gv/Renderer.h"
 #include "gv/Scheduler.h"
+#include "gv/TapTargets.h"
 
 namespace gv {
 
@@ -27,9 +28,12 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actions_(std::make_unique<ActionManager>()),
       touches_(std::make_unique<TouchDispatcher>()),
-      keypad_(std::make_unique<KeypadDispatcher>()) {}
+      keypad_(std::make_unique<KeypadDispatcher>()),
+      bindings_(std::make_unique<InputBindings>()),
+      focus_(std::make_unique<FocusInput>()) {}
 
-Director::~Director() = default;
+// The focus lets go of its node while the director still answers for the run.
+Director::~Director() { focus_->clear(); }
 
 void Director::endRun() {
     if (Scene* pending = std::exchange(next_, nullptr)) pending->release();
@@ -42,6 +46,7 @@ void Director::endRun() {
     fingers_.clear();
     touches_->removeAll();
     keypad_->removeAll();
+    focus_->clear();
     frameHooks_.clear();
     // Objects freed here may autorelease others while they go: drain until nothing is left.
     // Nodes released while the old schedules and actions go reach the new, empty ones.
@@ -142,6 +147,7 @@ void Director::tick() {
         scheduler_->tick();
         actions_->tick();
     }
+    focus_->follow();
     Clock::instance().advanceFrames(1);
     ++frames_;
     AutoreleasePool::instance().drain();
@@ -179,6 +185,7 @@ void Director::drawScene(Renderer& renderer) {
     TextureCache::instance().frameBegins(sceneSerial_);
     renderer.clear(kBlack);
     if (running_) running_->visit(renderer, Affine{}, 255);
+    focus_->drawRing(renderer, designSize_);
 }
 
 // --- input --------------------------------------------------------------------------------
@@ -187,7 +194,7 @@ bool Director::inputBlocked() const {
     return !running_ || dynamic_cast<const TransitionShrinkGrow*>(running_) != nullptr;
 }
 
-void Director::touch(TouchPhase phase, int id, Vec2 designPoint) {
+Vec2 Director::touch(TouchPhase phase, int id, Vec2 designPoint) {
     auto found = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
     if (phase == TouchPhase::Began) {
         if (found != fingers_.end()) {
@@ -200,23 +207,39 @@ void Director::touch(TouchPhase phase, int id, Vec2 designPoint) {
             if (sameScene && !inputBlocked()) touches_->dispatch(TouchPhase::Cancelled, {stale.get()});
         }
         // A touch that comes down during a transition is not followed at all.
-        if (inputBlocked()) return;
-        auto* touch = new Touch(id, designPoint);
-        fingers_.push_back({id, touch, sceneSerial_});  // keeps the creator's reference
+        if (inputBlocked()) return designPoint;
+        Vec2 shift;
+        if (id != FocusInput::kFinger) {
+            focus_->touchCameDown();
+            shift = forgivenShift(designPoint);
+        }
+        auto* touch = new Touch(id, designPoint + shift);
+        fingers_.push_back({id, touch, sceneSerial_, shift});  // keeps the creator's reference
         RefPtr<Touch> hold(touch);
         touches_->dispatch(TouchPhase::Began, {touch});
-        return;
+        return touch->getLocation();
     }
-    if (found == fingers_.end()) return;  // no touch down with that id
+    if (found == fingers_.end()) return designPoint;  // no touch down with that id
     RefPtr<Touch> touch(found->touch);
     const bool sameScene = found->scene == sceneSerial_;
-    touch->setLocation(designPoint);
+    touch->setLocation(designPoint + found->shift);
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         found->touch->release();
         fingers_.erase(found);
     }
-    if (!sameScene || inputBlocked()) return;
-    touches_->dispatch(phase, {touch.get()});
+    if (sameScene && !inputBlocked()) touches_->dispatch(phase, {touch.get()});
+    return touch->getLocation();
+}
+
+float Director::touchSlopPoints() const {
+    return outputScale_ > 0 ? touchSlopMm_ * pixelsPerMm_ / outputScale_ : 0;
+}
+
+Vec2 Director::forgivenShift(Vec2 designPoint) const {
+    if (!(touchSlopMm_ > 0)) return {};
+    const TapTargets targets = TapTargets::ofRunningScene();
+    const std::size_t near = targets.forgivingTouch(designPoint, touchSlopPoints());
+    return near == TapTargets::npos ? Vec2{} : targets[near].centre() - designPoint;
 }
 
 void Director::backKey() {

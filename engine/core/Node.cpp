@@ -277,4 +277,6 @@ void Node::visit(Renderer& renderer, const Affine& parentWorld, unsigned char pa
 
 void Node::dumpGame(nlohmann::json&) const {}
 
+void Node::declareTapTargets(TapTargets&) {}
+
 }  // namespace gv

@@ -1,6 +1,7 @@
 #include "gv/Menu.h"
 
 #include "gv/Director.h"
+#include "gv/TapTargets.h"
 
 namespace gv {
 
@@ -43,6 +44,14 @@ MenuItem* Menu::itemForTouch(Touch* t) const {
         if (item && item->isVisible() && item->isEnabled() && item->rect().containsPoint(p)) return item;
     }
     return nullptr;
+}
+
+void Menu::declareTapTargets(TapTargets& targets) {
+    if (!enabled_) return;
+    for (Node* child : getChildren()) {
+        auto* item = dynamic_cast<MenuItem*>(child);
+        if (item && item->isVisible() && item->isEnabled()) targets.add(item, item->rect());
+    }
 }
 
 bool Menu::onTouchBegan(Touch* t) {

@@ -21,11 +21,12 @@ const char* CommandLine::usage() {
     return "usage: grillvane [--data-dir DIR] [--res-dir DIR] [--override-dir DIR] [--record FILE]\n"
            "                 [--width W] [--height H] [--frames N] [--renderer auto|gl|software]\n"
            "       grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-] [--demo]\n"
-           "                 [--autoplay S [--autoplay-mode M] [--autoplay-type T]] [--monkey N [--seed S]]\n"
+           "                 [--autoplay S [--autoplay-mode M] [--autoplay-type T] [--autoplay-input taps|keys|pad]]\n"
+           "                 [--monkey N [--seed S]]\n"
            "                 [--renderer auto|gl|software]\n"
            "       grillvane --help | --version\n"
            "Headless commands, one a line ('#' starts a comment): date YYYY-MM-DD [HH:MM:SS], seed N, launch,\n"
-           "  wait S, frames N, tap X Y, down X Y, move X Y, up X Y, swipe X1 Y1 X2 Y2, back,\n"
+           "  wait S, frames N, tap X Y, down X Y, move X Y, up X Y, swipe X1 Y1 X2 Y2, back, key NAME, pad BUTTON,\n"
            "  background, foreground, dump, screenshot FILE.png, quit\n";
 }
 
@@ -111,6 +112,14 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
                 return std::nullopt;
             }
             (flag == "--autoplay-mode" ? options.autoplayMode : options.autoplayType) = static_cast<int>(number);
+        } else if (flag == "--autoplay-input") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (*v != "taps" && *v != "keys" && *v != "pad") {
+                error = "--autoplay-input needs taps, keys or pad, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            options.autoplayInput = *v;
         } else if (flag == "--monkey" || flag == "--seed") {
             auto v = value();
             if (!v) return std::nullopt;

@@ -6,7 +6,8 @@
 //   grillvane [--data-dir DIR] [--res-dir DIR] [--override-dir DIR] [--record FILE]
 //             [--width W --height H] [--frames N]                      (the window)
 //   grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-]
-//             [--autoplay S [--autoplay-mode M] [--autoplay-type T]] [--monkey N [--seed S]]
+//             [--autoplay S [--autoplay-mode M] [--autoplay-type T] [--autoplay-input taps|keys|pad]]
+//             [--monkey N [--seed S]]
 //   either: [--renderer auto|gl|software]
 //   grillvane --help | --version
 // --demo runs the engine's demo scene instead of the game. Flags take their value as the
@@ -31,6 +32,7 @@ struct CommandLine {
     // The bot: seconds of play, and the mode (0, 1) and difficulty (0..2) it chooses.
     std::optional<double> autoplaySeconds;
     int autoplayMode = 1, autoplayType = 1;
+    std::string autoplayInput = "taps";  // taps, keys or pad
     // The monkey: random events, and the seed that replays them.
     std::optional<unsigned long> monkeyEvents;
     unsigned long monkeySeed = 1;

@@ -34,6 +34,16 @@ void ScriptRecorder::back(std::uint64_t frame) {
     line("back");
 }
 
+void ScriptRecorder::key(const std::string& name, bool shift, std::uint64_t frame) {
+    catchUp(frame);
+    line("key " + std::string(shift ? "shift+" : "") + name);
+}
+
+void ScriptRecorder::pad(const std::string& button, std::uint64_t frame) {
+    catchUp(frame);
+    line("pad " + button);
+}
+
 void ScriptRecorder::lifecycle(bool background, std::uint64_t frame) {
     catchUp(frame);
     line(background ? "background" : "foreground");

@@ -9,7 +9,7 @@
 // Writes what the player does in the window as an automation script that the headless runner
 // replays exactly: first the `date` and `seed` the run started with, then `frames N` for the
 // frames that passed between two events, each event (`down`/`move`/`up X Y`, `back`,
-// `background`, `foreground`), and at the end the remaining frames and a `dump`. Frames are
+// `key NAME`, `pad BUTTON`, `background`, `foreground`), and at the end the remaining frames and a `dump`. Frames are
 // the Director's frame count, of which the replay's `launch` runs the first.
 // Every line is flushed as it is written, so a recording survives a crash up to that point.
 class ScriptRecorder {
@@ -26,6 +26,8 @@ public:
     // is written as `up`: the script has no word for it, and the window cancels none.
     void touch(gv::TouchPhase phase, float x, float y, std::uint64_t frame);
     void back(std::uint64_t frame);
+    void key(const std::string& name, bool shift, std::uint64_t frame);
+    void pad(const std::string& button, std::uint64_t frame);
     void lifecycle(bool background, std::uint64_t frame);
     // Writes the frames up to `frame` and the final dump, then closes the file.
     void finish(std::uint64_t frame);

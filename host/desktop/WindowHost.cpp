@@ -107,6 +107,12 @@ int runWindow(const WindowOptions& options) {
     handlers.back = [&] {
         if (options.onBack) options.onBack();
     };
+    handlers.key = [&](const std::string& name, bool shift) {
+        if (options.onKey) options.onKey(name, shift);
+    };
+    handlers.pad = [&](gv::PadButton button) {
+        if (options.onPad) options.onPad(gv::InputBindings::padButtonName(button));
+    };
     handlers.lifecycle = [&](bool background) {
         if (background) game.enterBackground();
         else game.enterForeground();

@@ -17,6 +17,9 @@ struct WindowOptions {
     // A touch that reached the game (began, moved or ended); x, y in design points.
     std::function<void(gv::TouchPhase phase, float x, float y)> onTouch;
     std::function<void()> onBack;
+    // A key (by the name the bindings use) or a controller's button that did something.
+    std::function<void(const std::string& name, bool shift)> onKey;
+    std::function<void(const char* button)> onPad;
     std::function<void(bool background)> onLifecycle;
     // Called right after the game's launch, before the first frame.
     std::function<void()> onLaunched;

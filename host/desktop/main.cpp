@@ -126,6 +126,8 @@ int runInWindow(GameSession& game, const CommandLine& options) {
         auto frame = [] { return gv::Director::instance().getTotalFrames(); };
         window.onTouch = [&recorder, frame](gv::TouchPhase phase, float x, float y) { recorder.touch(phase, x, y, frame()); };
         window.onBack = [&recorder, frame] { recorder.back(frame()); };
+        window.onKey = [&recorder, frame](const std::string& name, bool shift) { recorder.key(name, shift, frame()); };
+        window.onPad = [&recorder, frame](const char* button) { recorder.pad(button, frame()); };
         window.onLifecycle = [&recorder, frame](bool background) { recorder.lifecycle(background, frame()); };
     }
     window.onQuit = [&recorder, &game] {
@@ -155,7 +157,10 @@ int main(int argc, char** argv) {
     const CommandLine& options = *parsed;
     Playtest playtest;
     playtest.autoplaySeconds = options.autoplaySeconds;
-    playtest.autoplay = {options.autoplayMode, options.autoplayType};
+    playtest.autoplay = {options.autoplayMode, options.autoplayType,
+                         options.autoplayInput == "keys"  ? Autoplay::Input::Keys
+                         : options.autoplayInput == "pad" ? Autoplay::Input::Pad
+                                                          : Autoplay::Input::Taps};
     if (options.monkeyEvents) playtest.monkey = Monkey::Options{*options.monkeyEvents, options.monkeySeed};
     if (options.help) {
         std::fputs(CommandLine::usage(), stdout);

@@ -162,6 +162,21 @@ void WebHost::back() {
     if (session_.launched() && !automation_ && !steppedBack_) gv::Director::instance().backKey();
 }
 
+bool WebHost::key(const std::string& name, bool shift, bool repeat) {
+    if (!session_.launched() || automation_) return false;
+    return gv::Director::instance().key(name, shift, repeat);
+}
+
+bool WebHost::pad(const std::string& button) {
+    const std::optional<gv::PadButton> which = gv::InputBindings::padButton(button);
+    if (!session_.launched() || automation_ || !which) return false;
+    return gv::Director::instance().padButton(*which);
+}
+
+void WebHost::padStick(float x, float y) {
+    if (session_.launched() && !automation_) gv::Director::instance().padStick(x, y);
+}
+
 void WebHost::lifecycle(bool background) {
     if (!session_.launched() || automation_ || steppedBack_) return;
     if (background) game_->enterBackground();

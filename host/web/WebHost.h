@@ -62,6 +62,10 @@ public:
     void contextLost();
     void touch(gv::TouchPhase phase, int id, float x, float y);
     void back();
+    // Keys and a controller, in play (a script gives its own `key` and `pad` lines).
+    bool key(const std::string& name, bool shift, bool repeat);
+    bool pad(const std::string& button);
+    void padStick(float x, float y);
     void lifecycle(bool background);
     // The page is going away or hidden: the preferences are written now.
     void flushPreferences();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "WebHost.h"
+#include "gv/Director.h"
 #include "gv/Log.h"
 
 namespace {
@@ -37,6 +38,15 @@ EMSCRIPTEN_KEEPALIVE void gv_touch(int phase, int id, float x, float y) {
     web::WebHost::instance().touch(touchPhase(phase), id, x, y);
 }
 EMSCRIPTEN_KEEPALIVE void gv_back() { web::WebHost::instance().back(); }
+// A key by the name the game's bindings use; 1 when the game did something with it.
+EMSCRIPTEN_KEEPALIVE int gv_key(const char* name, int shift, int repeat) {
+    return web::WebHost::instance().key(name, shift != 0, repeat != 0) ? 1 : 0;
+}
+// A controller's button by name ("a", "start", "up", ...), and its left stick (y up).
+EMSCRIPTEN_KEEPALIVE int gv_pad(const char* button) { return web::WebHost::instance().pad(button) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void gv_pad_stick(float x, float y) { web::WebHost::instance().padStick(x, y); }
+// The canvas's pixels a millimetre, for the touch slop.
+EMSCRIPTEN_KEEPALIVE void gv_density(float pixelsPerMm) { gv::Director::instance().setOutputDensity(pixelsPerMm); }
 EMSCRIPTEN_KEEPALIVE void gv_lifecycle(int background) { web::WebHost::instance().lifecycle(background != 0); }
 EMSCRIPTEN_KEEPALIVE void gv_flush_preferences() { web::WebHost::instance().flushPreferences(); }
 EMSCRIPTEN_KEEPALIVE void gv_step_back() { web::WebHost::instance().stepBack(); }

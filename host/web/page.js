@@ -376,6 +376,7 @@
   function layout() {
     var box = loader.canvasLayout();
     laidOutRatio = box.ratio;
+    if (started) Module._gv_density(box.ratio * 96 / 25.4);  // CSS pixels are 1/96 inch
     if (box.width !== canvas.width || box.height !== canvas.height) {
       canvas.width = box.width; canvas.height = box.height;
       if (started) {
@@ -438,16 +439,59 @@
   ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu'].forEach(function (name) {
     document.addEventListener(name, function (e) { if (e.cancelable) e.preventDefault(); }, { passive: false });
   });
-  window.addEventListener('keydown', function (e) {
+  window.addEventListener('keydown', keyDown);
+
+  // ---- keys and game controllers --------------------------------------------------------------
+  // Keys go to the game by the names its bindings use (SDL's); a key the game has a name for
+  // does nothing else in the page (Tab leaves the focus where it is, the arrows scroll
+  // nothing). Controllers are read each frame through the Gamepad API: a button counts when it
+  // goes down, the left stick as the d-pad.
+  var KEY_NAMES = { Enter: 'Return', ' ': 'Space', Escape: 'Escape', Backspace: 'Backspace', Tab: 'Tab',
+                    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right' };
+  function keyName(e) {
+    if (e.code === 'NumpadEnter') return 'Keypad Enter';
+    var m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code || '');
+    if (m) return m[1] || m[2];
+    if (KEY_NAMES[e.key]) return KEY_NAMES[e.key];
+    return e.key && e.key.length === 1 && /[0-9a-z]/i.test(e.key) ? e.key.toUpperCase() : null;
+  }
+  function keyDown(e) {
     if (e.key !== 'Escape') {  // a browser counts no Escape as the player's gesture
       unlockAudio();
       guardHistory();
     }
-    if (e.key === 'Escape' || e.key === 'Backspace') {
-      e.preventDefault();
-      if (started && !steppedBack && !e.repeat) holdOrPass(function () { Module._gv_back(); });
-    }
-  });
+    var name = keyName(e);
+    if (!name || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (name === 'Escape' || name === 'Backspace') e.preventDefault();  // never the browser's back
+    if (automation || !started || steppedBack) return;
+    e.preventDefault();
+    var shift = e.shiftKey ? 1 : 0, repeat = e.repeat ? 1 : 0;
+    holdOrPass(function () { Module.ccall('gv_key', 'number', ['string', 'number', 'number'], [name, shift, repeat]); });
+  }
+  // The standard mapping's buttons the game answers to: A, B, Start and the d-pad.
+  var PAD_BUTTONS = { 0: 'a', 1: 'b', 9: 'start', 12: 'up', 13: 'down', 14: 'left', 15: 'right' };
+  var pads = new Map();  // gamepad index -> {pressed: {button: true}, x, y}
+  function pollPads() {
+    if (!navigator.getGamepads) return;
+    var seen = new Set();
+    Array.prototype.forEach.call(navigator.getGamepads() || [], function (pad) {
+      if (!pad || !pad.connected) return;
+      seen.add(pad.index);
+      var was = pads.get(pad.index) || { pressed: {}, x: 0, y: 0 };
+      if (!pads.has(pad.index)) { pads.set(pad.index, was); console.debug('grillvane: ' + pad.id + ' plugged in'); }
+      Object.keys(PAD_BUTTONS).forEach(function (i) {
+        var b = pad.buttons[i], down = !!(b && (b.pressed || b.value > 0.5));
+        if (down && !was.pressed[i]) holdOrPass(function () { Module.ccall('gv_pad', 'number', ['string'], [PAD_BUTTONS[i]]); });
+        was.pressed[i] = down;
+      });
+      var x = pad.axes[0] || 0, y = -(pad.axes[1] || 0);  // the page's y points down
+      if (x !== was.x || y !== was.y) {
+        was.x = x; was.y = y;
+        holdOrPass(function () { Module._gv_pad_stick(x, y); });
+      }
+    });
+    pads.forEach(function (_, index) { if (!seen.has(index)) pads.delete(index); });
+  }
 
   // ---- the browser's back -------------------------------------------------------------------
   // While the game plays, the page keeps one history entry of its own above it, so that the
@@ -779,6 +823,7 @@
     if (inBackground || steppedBack) { looping = false; lastRaf = null; return; }  // back at the foreground
     requestAnimationFrame(loop);
     if ((window.devicePixelRatio || 1) !== laidOutRatio) layout();
+    if (started && !automation) pollPads();
     if (lastRaf !== null) stats.rafMs.push(now - lastRaf);
     lastRaf = now;
     var spent = Module._gv_frame(now);
@@ -808,6 +853,7 @@
       return;
     }
     started = true;
+    Module._gv_density(laidOutRatio * 96 / 25.4);
     performance.mark('grillvane-started');  // WebGL context made, the game launched
     followArt();  // the canvas may have changed while the files came
     loader.letThrough();  // a tap before the first frame's paint is the game's already

@@ -1,6 +1,7 @@
 #include "app/GameScreens.h"
 
 #include "floor/RQGameViewLayer.h"
+#include "gv/Director.h"
 #include "screens/RQChoosingView.h"
 #include "screens/RQGameMenu.h"
 #include "screens/RQGameOver.h"
@@ -48,4 +49,5 @@ GameScreens::GameScreens() {
 void GameScreens::install() const {
     RQGameViewLayer::setShiftHost(&shift);
     ScreenKit::setHost(&screens);
+    RQGameViewLayer::declareShortcutKeys(gv::Director::instance().inputBindings());
 }

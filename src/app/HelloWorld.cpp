@@ -2,6 +2,7 @@
 
 #include "gv/Director.h"
 #include "gv/Sprite.h"
+#include "gv/TapTargets.h"
 #include "screens/RQOpeningView.h"
 
 gv::Scene* HelloWorld::scene() {
@@ -21,6 +22,12 @@ bool HelloWorld::init() {
     }
     setTouchEnabled(true);
     return true;
+}
+
+// A touch anywhere leads on.
+void HelloWorld::declareTapTargets(gv::TapTargets& targets) {
+    const gv::Size& size = getContentSize();
+    targets.add(this, {0, 0, size.width, size.height});
 }
 
 void HelloWorld::onTouchesBegan(const gv::TouchSet&) {

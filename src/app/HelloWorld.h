@@ -14,4 +14,5 @@ public:
     const char* className() const override { return "HelloWorld"; }
 
     void onTouchesBegan(const gv::TouchSet& touches) override;
+    void declareTapTargets(gv::TapTargets& targets) override;  // the whole screen
 };

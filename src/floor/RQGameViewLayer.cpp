@@ -13,6 +13,7 @@
 #include "floor/RQCustomer.h"
 #include "floor/ShiftHost.h"
 #include "gv/Engine.h"
+#include "gv/TapTargets.h"
 #include "stations/RQGameViewChipsLayer.h"
 #include "stations/RQGameViewDrinkLayer.h"
 #include "stations/RQGameViewHamburgLayer.h"
@@ -276,6 +277,31 @@ gv::Rect RQGameViewLayer::buttonHitArea(int tag) const {
     const gv::Node* node = tag >= kFriesButton && tag <= kSettingsButton ? getChildByTag(tag) : nullptr;
     if (!node) return {};
     return tag == kSettingsButton ? kSettingsHitArea : node->boundingBox();
+}
+
+void RQGameViewLayer::declareTapTargets(gv::TapTargets& targets) {
+    for (int t = 0; t < kTableCount; ++t)
+        if (gv::Node* cloth = getChildByTag(kFirstTableCloth + t)) targets.add(cloth, tableHitArea(t)).shortcut = kTableKeys[t];
+    const RQKitchen::Station shown = kitchen.getStationInView();
+    for (int tag = kFriesButton; tag <= kSettingsButton; ++tag) {
+        gv::Node* node = getChildByTag(tag);
+        // The lid does nothing, and the can throws away only at the grill.
+        if (!node || tag == kTrashLid || (tag == kTrashCan && (shown != kGrill || !kitchen.getGrill()))) continue;
+        gv::TapTarget& target = targets.add(node, buttonHitArea(tag));
+        target.pause = tag == kSettingsButton;
+        if (tag <= kGrillButton && tag != shown)
+            if (const RQStationLayer* station = kitchen.getStation(static_cast<RQKitchen::Station>(tag)))
+                target.shortcut = station->shortcutKey();
+    }
+}
+
+void RQGameViewLayer::declareShortcutKeys(gv::InputBindings& bindings) {
+    static constexpr const char* kFromTheLeft[kTableCount] = {"1st", "2nd", "3rd", "4th"};
+    for (int t = kTableCount - 1, n = 0; t >= 0; --t, ++n)
+        bindings.declareShortcut(kTableKeys[t], std::string("focus on the ") + kFromTheLeft[n] + " table from the left");
+    bindings.declareShortcut(RQGameViewHamburgLayer::kShortcutKey, "focus on the grill's steaks (its button while another station is shown)");
+    bindings.declareShortcut(RQGameViewChipsLayer::kShortcutKey, "focus on the fries station's raw fries (its button while another is shown)");
+    bindings.declareShortcut(RQGameViewDrinkLayer::kShortcutKey, "focus on the drink station's cups (its button while another is shown)");
 }
 
 void RQGameViewLayer::onTouchesBegan(const gv::TouchSet& touches) {

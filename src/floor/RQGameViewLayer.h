@@ -14,6 +14,7 @@
 #include "stations/RQKitchen.h"
 
 namespace gv {
+class InputBindings;
 class Label;
 class ProgressTimer;
 class Sprite;
@@ -78,6 +79,14 @@ public:
     // Hit area of the button or can with this tag (0..5); the settings button has a fixed
     // corner area. Empty when the node is missing.
     gv::Rect buttonHitArea(int tag) const;
+    // What the keys and a pad reach on the floor: the tables (the digits 1 to 4 put the focus
+    // on them, from the left), the station buttons (a station's letter on its button while
+    // another is shown), the trash can at the grill and the settings button (a pad's Start).
+    void declareTapTargets(gv::TapTargets& targets) override;
+    // The keys of those, by table (table 0 is the rightmost).
+    static constexpr const char* kTableKeys[kTableCount] = {"4", "3", "2", "1"};
+    // The floor's shortcuts in the run's bindings, for the screens that list the keys.
+    static void declareShortcutKeys(gv::InputBindings& bindings);
 
     // --- customers and dishes -------------------------------------------------------------
     // A portrait kind 1..8 not used by another customer on the floor; counts the customer.

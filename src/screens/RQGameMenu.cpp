@@ -7,6 +7,7 @@
 #include "gv/Director.h"
 #include "gv/Log.h"
 #include "gv/Sprite.h"
+#include "gv/TapTargets.h"
 #include "screens/RQOpeningView.h"
 #include "screens/ScreenHost.h"
 #include "screens/ScreenKit.h"
@@ -82,6 +83,12 @@ void RQGameMenu::onEnter() {
     gv::ColorLayer::onEnter();
     registerTargetedTouch(kTouchPriority, true);
     RQAdHandler::callAndroidFunction(kStatusEntered);
+}
+
+void RQGameMenu::declareTapTargets(gv::TapTargets& targets) {
+    if (goToHelp) return;
+    for (int tag = kContinueTag; tag <= kEffectOffTag; ++tag)
+        if (gv::Node* button = getChildByTag(tag)) targets.add(button, button->boundingBox());
 }
 
 bool RQGameMenu::onTouchBegan(gv::Touch* touch) {

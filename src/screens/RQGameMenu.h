@@ -32,6 +32,9 @@ public:
     const char* className() const override { return "RQGameMenu"; }
 
     bool onTouchBegan(gv::Touch* touch) override;
+    // Its buttons (none while the tutorial is over it); nothing of the floor below.
+    void declareTapTargets(gv::TapTargets& targets) override;
+    bool coversTapsBelow() const override { return true; }
     void onTouchMoved(gv::Touch* touch) override;
     void onTouchEnded(gv::Touch* touch) override;
     void keyBackClicked() override;

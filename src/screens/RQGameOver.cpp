@@ -13,6 +13,7 @@
 #include "gv/Label.h"
 #include "gv/Log.h"
 #include "gv/Sprite.h"
+#include "gv/TapTargets.h"
 #include "screens/RQChoosingView.h"
 #include "screens/ScreenKit.h"
 
@@ -59,6 +60,7 @@ bool RQGameOver::init() {
 
 void RQGameOver::onEnter() {
     gv::Layer::onEnter();
+    shownAtFrame = gv::Director::instance().getTotalFrames();
     // Above the floor and its stations, and nothing below gets a touch while the sheet is up.
     registerTargetedTouch(kTouchPriority, true);
     RQAdHandler::callAndroidFunction(kStatusEntered);
@@ -100,7 +102,17 @@ void RQGameOver::addFigure(int value, gv::Vec2 at) {
     addChild(label);
 }
 
+void RQGameOver::declareTapTargets(gv::TapTargets& targets) {
+    targets.addOnScreen(this, kNextArea);
+    targets.addOnScreen(this, kReplayArea).part = 1;
+}
+
+bool RQGameOver::isSettled() const {
+    return gv::Director::instance().getTotalFrames() - shownAtFrame >= kSettleFrames;
+}
+
 bool RQGameOver::onTouchBegan(gv::Touch* touch) {
+    if (!isSettled()) return true;  // taken from everything below, and left at that
     // The areas are fixed on the screen, where the sheet's buttons are drawn once it has moved.
     const gv::Vec2 p = touch->getLocation();
     gv::Director& director = gv::Director::instance();
@@ -121,6 +133,7 @@ void RQGameOver::onTouchMoved(gv::Touch*) {}
 void RQGameOver::onTouchEnded(gv::Touch*) {}
 
 void RQGameOver::keyBackClicked() {
+    if (!isSettled()) return;
     gv::log("Android- KeyBackClicked!");
     gv::Director::instance().replaceScene(RQGameView::scene());
 }

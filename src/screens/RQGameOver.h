@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <tuple>
 #include <utility>
 
@@ -18,6 +19,10 @@ public:
     static constexpr gv::Rect kReplayArea{420, 25, 150, 130};
     static constexpr float kDropAfterFilling = 20;  // the filled sheet sits this much lower
     static constexpr int kTouchPriority = -2;
+    // For its first 0.6 s (in frames of the game) the sheet takes every touch, key and button
+    // and does nothing with them: a player still tapping at the shift's last second sees the
+    // earnings before leaving them.
+    static constexpr unsigned kSettleFrames = 36;
 
     static RQGameOver* create() { return gv::makeAuto<RQGameOver>(); }
     bool init() override;
@@ -31,6 +36,12 @@ public:
     void onTouchMoved(gv::Touch* touch) override;
     void onTouchEnded(gv::Touch* touch) override;
     void keyBackClicked() override;
+    // Its two areas; nothing of the floor below.
+    void declareTapTargets(gv::TapTargets& targets) override;
+    bool coversTapsBelow() const override { return true; }
+
+    // The settling time is over: the areas and the back key lead on.
+    bool isSettled() const;
 
     int getNetEarning() const { return netEarning; }
     int getWasteAmount(int material) const { return wasteAmount[material]; }
@@ -69,6 +80,8 @@ public:
 
 private:
     void addFigure(int value, gv::Vec2 at);
+
+    std::uint64_t shownAtFrame = 0;  // the Director's frame count when the sheet came on
 
     int netEarning = 0;
     int wasteAmount[kShownWasteKinds] = {};

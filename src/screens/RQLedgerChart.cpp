@@ -14,6 +14,7 @@
 #include "gv/Log.h"
 #include "gv/Renderer.h"
 #include "gv/Sprite.h"
+#include "gv/TapTargets.h"
 #include "screens/ScreenKit.h"
 
 namespace {
@@ -252,6 +253,11 @@ gv::Node* RQLedgerChart::buttonAt(gv::Vec2 worldPoint) const {
     for (int tag : {int(kCloseTag), int(kShareTag)})
         if (gv::Node* button = getChildByTag(tag); button && button->boundingBox().containsPoint(p)) return button;
     return nullptr;
+}
+
+void RQLedgerChart::declareTapTargets(gv::TapTargets& targets) {
+    for (int tag : {int(kCloseTag), int(kShareTag)})
+        if (gv::Node* button = getChildByTag(tag)) targets.add(button, button->boundingBox());
 }
 
 bool RQLedgerChart::onTouchBegan(gv::Touch* touch) {

@@ -34,6 +34,9 @@ public:
 
     bool onTouchBegan(gv::Touch* touch) override;
     void onTouchEnded(gv::Touch* touch) override;
+    // Its return and Share buttons; nothing under the chart while it is up.
+    void declareTapTargets(gv::TapTargets& targets) override;
+    bool coversTapsBelow() const override { return true; }
     void keyBackClicked() override;
     void close();
 

@@ -16,6 +16,7 @@
 #include "gv/Menu.h"
 #include "gv/PreferenceStore.h"
 #include "gv/Sprite.h"
+#include "gv/TapTargets.h"
 #include "screens/RQLedgerChart.h"
 #include "screens/ScreenHost.h"
 #include "screens/ScreenKit.h"
@@ -265,18 +266,32 @@ int RQOpeningView::dayNumInTotal(int oy, int om, int od, int Y, int M, int D) {
     return diff;
 }
 
+namespace {
+
+const gv::Rect kCloseSquare{RQOpeningView::kCloseLeft, RQOpeningView::kCloseBottom, RQOpeningView::kCloseSide,
+                            RQOpeningView::kCloseSide};
+
+bool hasArea(const gv::Rect& r) { return r.size.width > 0 && r.size.height > 0; }
+
+}  // namespace
+
+void RQOpeningView::declareTapTargets(gv::TapTargets& targets) {
+    if (!sheetLayer || getLedgerChart()) return;
+    targets.addOnScreen(sheetLayer, kCloseSquare).part = 1;
+    if (hasArea(sheetArea)) targets.addOnScreen(sheetLayer, sheetArea);
+}
+
 void RQOpeningView::onTouchesBegan(const gv::TouchSet& touches) {
     if (touches.empty() || !sheetLayer || getLedgerChart()) return;
     const gv::Vec2 at = touches.front()->getLocation();
-    const gv::Rect closeSquare{kCloseLeft, kCloseBottom, kCloseSide, kCloseSide};
-    if (closeSquare.containsPoint(at)) {
+    if (kCloseSquare.containsPoint(at)) {
         sheetLayer->removeAllChildren();
         sheetLayer->removeFromParent();
         sheetLayer = nullptr;
         sheetArea = {};
         return;
     }
-    if (sheetArea.size.width > 0 && sheetArea.size.height > 0 && sheetArea.containsPoint(at)) showLedgerChart();
+    if (hasArea(sheetArea) && sheetArea.containsPoint(at)) showLedgerChart();
 }
 
 void RQOpeningView::showLedgerChart() {

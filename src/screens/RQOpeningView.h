@@ -42,6 +42,9 @@ public:
     // Opens the chart of the month's takings over the view, unless it is open already.
     void showLedgerChart();
     void onTouchesBegan(const gv::TouchSet& touches) override;
+    // The balance sheet and its close square, while no chart is over them (the menu's items
+    // the engine finds itself).
+    void declareTapTargets(gv::TapTargets& targets) override;
     void keyBackClicked() override;
 
     // Whether day (y, m, d) lies in the 7-day / one-month window ending on (Y, M, D).

@@ -8,6 +8,7 @@
 #include "gv/Label.h"
 #include "gv/Log.h"
 #include "gv/Sprite.h"
+#include "gv/TapTargets.h"
 #include "screens/RQOpeningView.h"
 #include "screens/ScreenKit.h"
 
@@ -60,6 +61,10 @@ void RQRankView::showRank() {
         ++rowCount;
         y -= kRowStep;
     }
+}
+
+void RQRankView::declareTapTargets(gv::TapTargets& targets) {
+    if (backButton) targets.add(backButton, backButton->boundingBox());
 }
 
 void RQRankView::onTouchesBegan(const gv::TouchSet& touches) {

@@ -25,6 +25,7 @@ public:
 
     void showRank();
     void onTouchesBegan(const gv::TouchSet& touches) override;
+    void declareTapTargets(gv::TapTargets& targets) override;  // the back button
     void keyBackClicked() override;
     gv::Sprite* getBackButton() const { return backButton; }
 

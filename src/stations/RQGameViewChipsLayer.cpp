@@ -3,6 +3,7 @@
 #include "gv/Actions.h"
 #include "gv/Particles.h"
 #include "gv/Sprite.h"
+#include "gv/TapTargets.h"
 #include "gv/TextureCache.h"
 #include "stations/RQChips.h"
 #include "stations/StationKit.h"
@@ -120,6 +121,12 @@ void RQGameViewChipsLayer::showHighLight(int kind) {
 }
 
 // --- taps -------------------------------------------------------------------------------------
+
+// What onTouchBegan below answers to, in its order.
+void RQGameViewChipsLayer::declareItems(gv::TapTargets& targets) {
+    for (gv::Sprite* node : {chipsContainer, firstPan, secondPan, firstCushion, secondCushion})
+        if (node) targets.add(node, node->boundingBox());
+}
 
 bool RQGameViewChipsLayer::onTouchBegan(gv::Touch* touch) {
     if (!takesTaps()) return true;

@@ -24,6 +24,7 @@ public:
     static constexpr int kFirstBox = 6;
     static constexpr int kSecondBox = 7;
     static constexpr int kCodeCount = 8;  // every code is below
+    static constexpr const char* kShortcutKey = "F";
 
     static constexpr gv::Vec2 kFirstCushionPos{183, 146};
     static constexpr gv::Vec2 kFirstBoxPos{183, 160};
@@ -54,6 +55,7 @@ public:
     const char* className() const override { return "RQGameViewChipsLayer"; }
 
     bool onTouchBegan(gv::Touch* touch) override;
+    const char* shortcutKey() const override { return kShortcutKey; }
 
     // --- station conventions (focus: the container) -----------------------------------------
     void showHighLight(int kind) override;
@@ -126,6 +128,7 @@ public:
     Snapshot snapshot() const;
 
 private:
+    void declareItems(gv::TapTargets& targets) override;
     void initChipsMaterial();
     void tapContainer();
     void tapPan(int pan);

@@ -4,6 +4,7 @@
 #include "gv/Director.h"
 #include "gv/ProgressTimer.h"
 #include "gv/Sprite.h"
+#include "gv/TapTargets.h"
 #include "stations/StationKit.h"
 
 namespace {
@@ -100,6 +101,12 @@ void RQGameViewDrinkLayer::showHighLight(int kind) {
 }
 
 // --- taps -------------------------------------------------------------------------------------
+
+// What onTouchBegan below answers to, the cups (the starting item) first.
+void RQGameViewDrinkLayer::declareItems(gv::TapTargets& targets) {
+    for (gv::Sprite* node : {cups, dessert1, dessert2, dessert3, juiceContainer, sodaContainer, coffeeContainer, milkContainer})
+        if (node) targets.add(node, node->boundingBox());
+}
 
 bool RQGameViewDrinkLayer::onTouchBegan(gv::Touch* touch) {
     if (!takesTaps()) return true;

@@ -29,6 +29,7 @@ public:
     static constexpr int kSodaCup = 7;
     static constexpr int kJuiceCup = 8;
     static constexpr int kCodeCount = 9;  // every code is below
+    static constexpr const char* kShortcutKey = "D";
 
     // Drink numbers asked by the floor.
     static constexpr int kSoda = 1;
@@ -64,6 +65,7 @@ public:
     const char* className() const override { return "RQGameViewDrinkLayer"; }
 
     bool onTouchBegan(gv::Touch* touch) override;
+    const char* shortcutKey() const override { return kShortcutKey; }
 
     // --- station conventions (focus: the cups) ---------------------------------------------
     void showHighLight(int kind) override;
@@ -145,6 +147,7 @@ public:
     Snapshot snapshot() const;
 
 private:
+    void declareItems(gv::TapTargets& targets) override;
     // What one machine's filling needs: its bar, the cup and ready flag it fills, how the bar
     // grows, when the cup is full and what it shows then.
     struct Filling {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "gv/Engine.h"
+#include "gv/TapTargets.h"
 #include "stations/RQSteak.h"
 #include "stations/StationKit.h"
 
@@ -267,6 +268,35 @@ void RQGameViewHamburgLayer::showHighLight(int type) {
 }
 
 // --- touch ------------------------------------------------------------------------------------
+
+// What onTouchBegan below answers to: the steak container first, the saucers, the sausage
+// container while it has no batch out (the batch on the grill while it has), the two grill
+// places (a place's steak, swiped while it can be turned over) and the shelf's things.
+void RQGameViewHamburgLayer::declareItems(gv::TapTargets& targets) {
+    auto add = [&](gv::Sprite* node) {
+        if (node) targets.add(node, node->boundingBox());
+    };
+    add(itemNodes[kSteakContainer]);
+    add(itemNodes[kHamburgContainer]);
+    add(itemNodes[kHotDogContainer]);
+    add(sausages.empty() ? sausageContainer : itemNodes[kSausage]);
+    if (steakGrill) {
+        const gv::Rect grill = steakGrill->boundingBox();
+        const float half = grill.size.height / 2;
+        for (int place : {kUpperSteak, kLowerSteak}) {
+            // A place is told by which half of the grill the touch lands on.
+            const RQSteak* steak = (place == kUpperSteak ? firstSteak : secondSteak).get();
+            gv::TapTarget& target =
+                steak && steak->getPortrait()
+                    ? targets.addOnScreen(steakGrill, gv::TapTargets::onScreen(*steak->getPortrait()))
+                    : targets.add(steakGrill, {grill.minX(), place == kUpperSteak ? grill.midY() : grill.minY(),
+                                               grill.size.width, half});
+            target.part = place;
+            if (steak && steak->canTurnOver()) target.swipe = kTurnSwipe;
+        }
+    }
+    for (int code : {kBreadTop, kCheese, kLettuce, kBreadBottom, kHotDogBun, kTomato, kSalad}) add(itemNodes[code]);
+}
 
 bool RQGameViewHamburgLayer::onTouchBegan(gv::Touch* touch) {
     if (!takesTaps() || !isActionDown) return true;

@@ -78,6 +78,10 @@ public:
     const char* className() const override { return "RQGameViewHamburgLayer"; }
 
     bool onTouchBegan(gv::Touch* touch) override;
+    static constexpr const char* kShortcutKey = "G";
+    const char* shortcutKey() const override { return kShortcutKey; }
+    // A steak turned over by a key or a pad is swiped this far.
+    static constexpr gv::Vec2 kTurnSwipe{30, 0};
 
     // --- station conventions (focus: the steak container) -------------------------------
     void setIsRunInBackground(bool b) override;  // passed on to the steaks on the grill
@@ -212,6 +216,7 @@ private:
         gv::ProgressTimer* saladBar = nullptr;
     };
 
+    void declareItems(gv::TapTargets& targets) override;
     void initHamburgMaterial();
     Container* container(int code);
     const Container* container(int code) const;

@@ -3,6 +3,7 @@
 #include "data/PreferenceKeys.h"
 #include "gv/Audio.h"
 #include "gv/Sprite.h"
+#include "gv/TapTargets.h"
 
 void RQStationLayer::onEnter() {
     gv::Layer::onEnter();
@@ -13,6 +14,13 @@ void RQStationLayer::onEnter() {
 // A station acts on touch began only; a steak on the grill acts on the rest of the touch.
 void RQStationLayer::onTouchMoved(gv::Touch*) {}
 void RQStationLayer::onTouchEnded(gv::Touch*) {}
+
+void RQStationLayer::declareTapTargets(gv::TapTargets& targets) {
+    if (!takesTaps()) return;
+    const std::size_t first = targets.size();
+    declareItems(targets);
+    if (targets.size() > first) targets[first].shortcut = shortcutKey();
+}
 
 void RQStationLayer::getFocus() {
     if (highLightType == kNothing) select(focusCode);

@@ -36,6 +36,10 @@ public:
     void getFocus();     // selects the station's starting item when nothing is selected
     void removeFocus();  // clears the selection and its marker
     int getHighLightType() const { return highLightType; }
+    // What the keys and a pad reach while the station takes taps: the things its taps answer
+    // to, its starting item first, which `shortcutKey` (a letter) puts the focus on.
+    void declareTapTargets(gv::TapTargets& targets) override;
+    virtual const char* shortcutKey() const = 0;
     gv::Sprite* getHighLightSprite() const { return highLightSprite; }
     // Puts the marker of a selection code on the station; nothing for a code without one.
     virtual void showHighLight(int code) = 0;
@@ -69,6 +73,9 @@ protected:
     // Tells the station's counter.
     void dishHasDown(DishFamily family) const;
     void chargeWaste(const std::vector<int>& wasteIndexes) const;
+    // The things a tap reaches, in the order the station's touch tests them, its starting item
+    // first.
+    virtual void declareItems(gv::TapTargets& targets) = 0;
 
     int backTag = kLiveBackTag;
     bool isRunInBackground = true;

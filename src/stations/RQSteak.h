@@ -59,6 +59,11 @@ public:
 
     // --- questions and commands of the station --------------------------------------------
     bool getIsTurnOverNow() const { return isTurnOverNow; }
+    // A swipe turns it over now: lying still on the grill, its first side done and not burnt.
+    bool canTurnOver() const {
+        return isActionDown && !isTurnOverNow && !isSecondSide && firstSideTime >= kDoneSeconds &&
+               firstSideTime < kBurntSeconds;
+    }
     bool getIsActionDown() const { return isActionDown; }
     gv::Sprite* getPortrait() const { return portrait; }
     bool getIsRunInBackground() const { return isRunInBackground; }

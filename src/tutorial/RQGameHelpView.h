@@ -71,6 +71,8 @@ public:
 
     // Claims every touch and does nothing with it: the script plays alone.
     bool onTouchBegan(gv::Touch* touch) override;
+    // It takes every touch: only its return button (its menu's) is reached.
+    bool coversTapsBelow() const override { return true; }
     void keyBackClicked() override;
 
     // kAsScene (0): leaving opens a new opening view; kOverPauseMenu (1): leaving hands the

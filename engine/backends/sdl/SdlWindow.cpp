@@ -108,9 +108,11 @@ SdlWindow::SdlWindow(SDL_Window* window, Size design, SDL_GLContext gl) : window
             log("Window: no software renderer on the window (%s)", SDL_GetError());
     }
     followOutput();
+    openControllers();
 }
 
 SdlWindow::~SdlWindow() {
+    closeControllers();
     software_.reset();
     if (gl_) SDL_GL_DeleteContext(gl_);
     SDL_DestroyWindow(window_);
@@ -148,6 +150,7 @@ void SdlWindow::followOutput() {
     director.setOutputSize({static_cast<float>(w), static_cast<float>(h)});
     director.setFrameSize({static_cast<float>(game.w), static_cast<float>(game.h)});
     if (software_) software_->setPlacement(game.x, game.y, game.w, game.h);
+    followDensity();
     outputChanged_ = true;
 }
 
@@ -214,8 +217,9 @@ void SdlWindow::touch(TouchPhase phase, int id, Vec2 windowPoint, const Handlers
         p = box.toDesignClamped(pixel);
         if (phase != TouchPhase::Moved) onGame_.erase(id);
     }
-    Director::instance().touch(phase, id, p);
-    if (handlers.touch) handlers.touch(phase, p);
+    // Heard where the game has it: a touch it forgave to a target replays onto that target.
+    const Vec2 delivered = Director::instance().touch(phase, id, p);
+    if (handlers.touch) handlers.touch(phase, delivered);
 }
 
 void SdlWindow::updateLifecycle(const Handlers& handlers) {
@@ -281,18 +285,125 @@ void SdlWindow::handle(const SDL_Event& e, const Handlers& handlers) {
         break;
     }
     case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (isFullScreenKey(e.key.keysym)) {
+        if (!e.key.repeat && isFullScreenKey(e.key.keysym)) {
             toggleFullScreen();
             break;
         }
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK) {
-            Director::instance().backKey();
-            if (handlers.back) handlers.back();
-        }
+        keyDown(e.key, handlers);
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION: controllerEvent(e, handlers); break;
     default: break;
     }
+}
+
+}  // namespace gv
+
+namespace gv {
+
+namespace {
+
+std::optional<PadButton> padButtonOf(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return std::nullopt;
+    }
+}
+
+constexpr float kAxisFull = 32767;
+
+}  // namespace
+
+void SdlWindow::keyDown(const SDL_KeyboardEvent& key, const Handlers& handlers) {
+    const std::optional<std::string> name = InputBindings::keyName(SDL_GetKeyName(key.keysym.sym));
+    if (!name) return;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    Director& director = Director::instance();
+    const InputBindings::Binding* binding = director.inputBindings().forKey(*name, shift);
+    if (!director.key(*name, shift, key.repeat != 0)) return;
+    if (binding && binding->action == InputBindings::Action::Back) {
+        if (handlers.back) handlers.back();
+    } else if (handlers.key) {
+        handlers.key(*name, shift);
+    }
+}
+
+void SdlWindow::openControllers() {
+    // Controllers plugged in already are announced as added once the subsystem is up.
+    controllersUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllersUp_) log("Pad: game controllers cannot be used (%s)", SDL_GetError());
+}
+
+void SdlWindow::closeControllers() {
+    for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad.controller);
+    controllers_.clear();
+    if (controllersUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    controllersUp_ = false;
+}
+
+void SdlWindow::controllerEvent(const SDL_Event& e, const Handlers& handlers) {
+    Director& director = Director::instance();
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+        SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which);
+        if (!controller) {
+            log("Pad: a game controller could not be opened (%s)", SDL_GetError());
+            break;
+        }
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (controllers_.count(id)) {
+            SDL_GameControllerClose(controller);  // told twice of one
+            break;
+        }
+        controllers_[id] = {controller};
+        const char* name = SDL_GameControllerName(controller);
+        log("Pad: %s plugged in", name ? name : "a game controller");
+        break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto found = controllers_.find(e.cdevice.which);
+        if (found == controllers_.end()) break;
+        SDL_GameControllerClose(found->second.controller);
+        controllers_.erase(found);
+        log("Pad: a game controller was unplugged");
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (const std::optional<PadButton> button = padButtonOf(e.cbutton.button); button && director.padButton(*button))
+            if (handlers.pad) handlers.pad(*button);
+        break;
+    case SDL_CONTROLLERAXISMOTION: {
+        auto found = controllers_.find(e.caxis.which);
+        if (found == controllers_.end()) break;
+        Controller& pad = found->second;
+        const float value = std::clamp(static_cast<float>(e.caxis.value) / kAxisFull, -1.0f, 1.0f);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.x = value;
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.y = -value;  // SDL's y points down
+        else break;
+        if (const std::optional<PadButton> way = director.padStick(pad.x, pad.y); way && handlers.pad) handlers.pad(*way);
+        break;
+    }
+    default: break;
+    }
+}
+
+void SdlWindow::followDensity() {
+    float dpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0 || !(dpi > 0)) return;
+    // The screen's dots an inch are in the window's units; the output may be finer.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const float finer = w > 0 ? static_cast<float>(outputWidth_) / static_cast<float>(w) : 1;
+    Director::instance().setOutputDensity(dpi / 25.4f * finer);
 }
 
 }  // namespace gv

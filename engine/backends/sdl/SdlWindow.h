@@ -9,6 +9,7 @@
 #include "backends/sdl/SdlRenderer.h"
 #include "backends/sdl/SdlWindowLetterbox.h"
 #include "gv/Geometry.h"
+#include "gv/InputBindings.h"
 #include "gv/Touch.h"
 
 namespace gv {
@@ -17,14 +18,19 @@ namespace gv {
 // drawable, finer than its size on a high-density screen): in the largest rectangle of the
 // game's shape that fits, with plain bands on the two other sides. The Director hears of the
 // window's pixels as its output (Director::setOutputSize) at open and at every change. Input
-// goes straight to the Director in design points (touches that start on a band are ignored);
-// the handlers hear about it afterwards, and about what only the host can act on (lifecycle,
-// quit).
+// goes straight to the Director in design points (touches that start on a band are ignored;
+// the keys and game controllers, plugged in or out while the game runs, through the Director's
+// bindings); the handlers hear about it afterwards, and about what only the host can act on
+// (lifecycle, quit).
 class SdlWindow {
 public:
     struct Handlers {
         std::function<void(TouchPhase phase, Vec2 designPoint)> touch;  // began, moved or ended
         std::function<void()> back;
+        // A key other than the back key that did something, by the name the bindings use.
+        std::function<void(const std::string& name, bool shift)> key;
+        // A controller's button (or its left stick, as the d-pad) that did something.
+        std::function<void(PadButton button)> pad;
         std::function<void(bool background)> lifecycle;
         std::function<void()> quit;
     };
@@ -74,6 +80,13 @@ private:
     static bool isFullScreenKey(const SDL_Keysym& key);
     void toggleFullScreen();
     int fingerId(SDL_FingerID finger);
+    // Keys and game controllers.
+    void keyDown(const SDL_KeyboardEvent& key, const Handlers& handlers);
+    void controllerEvent(const SDL_Event& e, const Handlers& handlers);
+    void openControllers();
+    void closeControllers();
+    // The output's pixels a millimetre, from the screen's dots an inch, for the touch slop.
+    void followDensity();
     // Window (event) units to the window's pixels; equal except on high-density screens.
     Vec2 toPixels(Vec2 windowPoint) const;
     // The window's size in window units as the window system has it. SDL keeps a size of its
@@ -93,6 +106,13 @@ private:
     bool mouseDown_ = false;
     bool minimised_ = false, focused_ = true, background_ = false;
     std::map<SDL_FingerID, int> fingers_;
+    // Open game controllers by joystick instance id, and where each one's left stick stands.
+    struct Controller {
+        SDL_GameController* controller;
+        float x = 0, y = 0;
+    };
+    std::map<SDL_JoystickID, Controller> controllers_;
+    bool controllersUp_ = false;
 };
 
 }  // namespace gv

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "gv/Layer.h"
 #include "gv/Touch.h"
 
+#include "gv/FocusInput.h"
+#include "gv/InputBindings.h"
 #include "gv/KeypadDispatcher.h"
 #include "gv/TouchDispatcher.h"
 
@@ -93,18 +97,43 @@ public:
     // transition). The caller presents.
     void drawScene(Renderer& renderer);
 
-    // Input from the host, design points. id identifies the finger.
-    void touch(TouchPhase phase, int id, Vec2 designPoint);
+    // Input from the host, design points. id identifies the finger. A touch that comes down
+    // on no tap target but within the touch slop of exactly one target's box is taken to that
+    // target's centre, and moves and ends as far from where it lands (TapTargets::forgivingTouch).
+    // Returns where the game has the touch (so a recording replays it to the same place).
+    Vec2 touch(TouchPhase phase, int id, Vec2 designPoint);
     void touchBegan(int id, Vec2 designPoint) { touch(TouchPhase::Began, id, designPoint); }
     void touchMoved(int id, Vec2 designPoint) { touch(TouchPhase::Moved, id, designPoint); }
     void touchEnded(int id, Vec2 designPoint) { touch(TouchPhase::Ended, id, designPoint); }
     void touchCancelled(int id, Vec2 designPoint) { touch(TouchPhase::Cancelled, id, designPoint); }
     void backKey();
+    // A key by its name, a pad's button and its left stick: through the run's bindings onto
+    // the focus (FocusInput). False when it did nothing.
+    bool key(std::string_view name, bool shift, bool repeat = false) { return focus_->key(name, shift, repeat); }
+    bool padButton(PadButton button) { return focus_->pad(button); }
+    std::optional<PadButton> padStick(float x, float y) { return focus_->stick(x, y); }
+    // False while no screen takes input (none yet, or a transition between two).
+    bool takesInput() const { return !inputBlocked(); }
+
+    // The touch slop, in millimetres at the device's size: the platform's guideline of about
+    // 7 mm; 0 for none. The host tells the output's density, in pixels a millimetre (a 96 dpi
+    // screen's until it does).
+    static constexpr float kDefaultTouchSlopMm = 7;
+    static constexpr float kDefaultPixelsPerMm = 96 / 25.4f;
+    void setTouchSlop(float millimetres) { touchSlopMm_ = millimetres; }
+    float getTouchSlop() const { return touchSlopMm_; }
+    void setOutputDensity(float pixelsPerMm) { pixelsPerMm_ = pixelsPerMm > 0 ? pixelsPerMm : kDefaultPixelsPerMm; }
+    float getOutputDensity() const { return pixelsPerMm_; }
+    // The slop in design points on the output as it is now.
+    float touchSlopPoints() const;
 
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actionManager() { return *actions_; }
     TouchDispatcher& touchDispatcher() { return *touches_; }
     KeypadDispatcher& keypadDispatcher() { return *keypad_; }
+    FocusInput& focusInput() { return *focus_; }
+    const FocusInput& focusInput() const { return *focus_; }
+    InputBindings& inputBindings() { return *bindings_; }
 
     ~Director();
 
@@ -119,11 +148,18 @@ private:
     void transitionFinished(Scene* transition, Scene* incoming);
     void runFrameHooks();
     bool inputBlocked() const;
+    // What a touch coming down there is moved by: to the centre of the one target it forgives
+    // it to, else nothing.
+    Vec2 forgivenShift(Vec2 designPoint) const;
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<TouchDispatcher> touches_;
     std::unique_ptr<KeypadDispatcher> keypad_;
+    std::unique_ptr<InputBindings> bindings_;
+    std::unique_ptr<FocusInput> focus_;
+    float touchSlopMm_ = kDefaultTouchSlopMm;
+    float pixelsPerMm_ = kDefaultPixelsPerMm;
     Scene* running_ = nullptr;  // retained
     Scene* next_ = nullptr;     // retained
     void updateOutputScale();
@@ -146,6 +182,7 @@ private:
         int id;
         Touch* touch;  // retained
         std::uint64_t scene;
+        Vec2 shift;  // from where the host says the finger is to where the touch forgave it to
     };
     std::vector<Finger> fingers_;
     std::uint64_t sceneSerial_ = 0;  // counts changes of the running scene

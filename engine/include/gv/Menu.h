@@ -28,6 +28,8 @@ public:
     void onTouchMoved(Touch* t) override;
     void onTouchEnded(Touch* t) override;
     void onTouchCancelled(Touch* t) override;
+    // Its items that a touch reaches: shown and enabled, while the menu is.
+    void declareTapTargets(TapTargets& targets) override;
     static constexpr int kHandlerPriority = -128;
 
 private:

@@ -12,6 +12,7 @@ namespace gv {
 
 class Action;
 class Renderer;
+class TapTargets;
 
 using ScheduleCallback = std::function<void(float dt)>;  // dt in seconds (ticks / 60)
 
@@ -149,6 +150,15 @@ public:
     virtual std::string imageName() const { return {}; }
     // Label text or text item text, or empty.
     virtual std::string textValue() const { return {}; }
+
+    // --- tap targets (what the keys, a pad and a forgiving touch reach) ------------------
+    // The targets this node's touch handling answers to, each with its hit area in this
+    // node's space (TapTargets::add); declared once, beside the hit tests. The default
+    // declares none.
+    virtual void declareTapTargets(TapTargets& targets);
+    // True while the node takes every tap (a sheet or menu over the screen): nothing drawn
+    // before it is reached.
+    virtual bool coversTapsBelow() const { return false; }
 
 protected:
     friend class Scheduler;

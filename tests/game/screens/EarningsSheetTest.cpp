@@ -1,6 +1,7 @@
 // The earnings sheet at the end of a shift: thirteen figures at their points, valued at what
 // the floor charged, a net equal to what the shift booked, and the two areas that lead on.
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,12 @@ protected:
         for (gv::Node* n : f->getChildren())
             if (auto* sheet = dynamic_cast<RQGameOver*>(n)) return sheet;
         return nullptr;
+    }
+    // The sheet once it has stood long enough to lead on.
+    RQGameOver* settledSheet(RQGameViewLayer* f) {
+        RQGameOver* sheet = endShift(f);
+        env.frames(RQGameOver::kSettleFrames);
+        return sheet;
     }
     void sendDessert(int table) {
         RQGameViewDrinkLayer* drinks = floor()->getDrinkStation();
@@ -136,10 +143,12 @@ TEST_F(EarningsSheetTest, AreasLeadToTheModeChoiceOrANewShiftEdgesIncluded) {
         {{360.5f, 90}, kStays},    {{285, 155.5f}, kStays},   {{419.5f, 90}, kStays},
         {{570.5f, 90}, kStays},    {{495, 24.5f}, kStays},    {{400, 300}, kStays},
     };
+    // The areas' own edges: no touch slop to forgive a miss.
+    gv::Director::instance().setTouchSlop(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
         RQGameViewLayer* f = startShift();
-        ASSERT_NE(endShift(f), nullptr);
+        ASSERT_NE(settledSheet(f), nullptr);
         journalLines();
         tap(c.at);
         env.frames(1);
@@ -174,7 +183,7 @@ TEST_F(EarningsSheetTest, TouchesOutsideTheAreasNeverReachTheFloor) {
 TEST_F(EarningsSheetTest, NextAreaKeepsSilenceWhenMusicIsOff) {
     gv::PreferenceStore::instance().setBool("hasMusic", false);
     RQGameViewLayer* f = startShift();
-    ASSERT_NE(endShift(f), nullptr);
+    ASSERT_NE(settledSheet(f), nullptr);
     journalLines();
     tap({285, 90});
     env.frames(1);
@@ -184,7 +193,7 @@ TEST_F(EarningsSheetTest, NextAreaKeepsSilenceWhenMusicIsOff) {
 
 TEST_F(EarningsSheetTest, BackKeyStartsANewShiftAndLeavesTheMusicOn) {
     RQGameViewLayer* f = startShift();
-    ASSERT_NE(endShift(f), nullptr);
+    ASSERT_NE(settledSheet(f), nullptr);
     journalLines();
     gv::Log::instance().take();
     gv::Director::instance().backKey();
@@ -197,3 +206,75 @@ TEST_F(EarningsSheetTest, BackKeyStartsANewShiftAndLeavesTheMusicOn) {
 }
 
 }  // namespace
+
+// What the player does at the sheet, by a tap, the back key, or keys or a pad (a key or button
+// that first only shows the focus comes before the press).
+struct SheetInput {
+    const char* name;
+    std::vector<std::string> lines;  // "tap X Y", "back", "key NAME" or "pad BUTTON"
+};
+
+const SheetInput kSheetInputs[] = {
+    {"a tap on Next", {"tap 285 90"}},
+    {"a tap on Again", {"tap 495 90"}},
+    {"the back key", {"back"}},
+    {"Tab, then Return on Next", {"key Tab", "key Return"}},
+    {"Escape", {"key Escape"}},
+    {"the d-pad, then A", {"pad right", "pad a"}},
+    {"the pad's B", {"pad b"}},
+    {"the pad's Start", {"pad start"}},
+};
+
+// For its first 0.6 s the sheet takes everything and leads nowhere, so a player tapping
+// through the shift's last second sees the earnings; from then on the same input leads on.
+TEST_F(EarningsSheetTest, ForItsFirstSixTenthsOfASecondTheSheetLeadsNowhere) {
+    gv::Director& director = gv::Director::instance();
+    auto give = [&](const SheetInput& input) {
+        for (const std::string& line : input.lines) {
+            std::istringstream words(line);
+            std::string verb, what;
+            float x = 0, y = 0;
+            words >> verb;
+            if (verb == "tap") {
+                words >> x >> y;
+                tap({x, y});
+            } else if (verb == "back") {
+                director.backKey();
+            } else if (words >> what; verb == "key") {
+                director.key(what, false);
+            } else {
+                director.padButton(*gv::InputBindings::padButton(what));
+            }
+        }
+    };
+    for (const SheetInput& input : kSheetInputs) {
+        SCOPED_TRACE(input.name);
+        RQGameViewLayer* f = startShift();
+        RQGameOver* sheet = endShift(f);
+        ASSERT_NE(sheet, nullptr);
+        unsigned shown = 0;  // frames since the sheet came on
+        for (unsigned at : {0u, RQGameOver::kSettleFrames - 1}) {
+            env.frames(at - shown);
+            give(input);
+            env.frames(1);
+            shown = at + 1;
+            ASSERT_EQ(floor(), f) << "given " << at << " frames after the sheet came on";
+        }
+        give(input);
+        env.frames(1);
+        EXPECT_NE(floor(), f) << "settled, the sheet leads on";
+    }
+}
+
+// A finger already down when the shift ends, lifted on an area once the sheet has settled,
+// began before the sheet was shown: it leads nowhere.
+TEST_F(EarningsSheetTest, ATouchThatBeganBeforeTheSheetLeadsNowhere) {
+    RQGameViewLayer* f = startShift();
+    gv::Director& director = gv::Director::instance();
+    director.touchBegan(0, {285, 90});
+    ASSERT_NE(endShift(f), nullptr);
+    env.frames(RQGameOver::kSettleFrames);
+    director.touchEnded(0, {285, 90});
+    env.frames(1);
+    EXPECT_EQ(floor(), f);
+}

@@ -100,6 +100,7 @@ TEST_F(SteakTest, SwipeTurnsOnlyPastFivePointsAndAfterEightSeconds) {
 }
 
 TEST_F(SteakTest, SwipeMustStartOnThePicture) {
+    gv::Director::instance().setTouchSlop(0);  // the picture's own edge: no slop to forgive a miss
     RQSteak* steak = steakAtOneSecond();
     seconds(8);
     const gv::Vec2 p = steak->getPortrait()->getPosition();
