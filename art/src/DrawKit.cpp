@@ -481,6 +481,117 @@ void DrawKit::selectionRing(Canvas& c, bool roundShape) {
     }
 }
 
+namespace {
+
+constexpr double kOutlineDash = 4.0, kOutlineGap = 3.0;
+const Colour kOutlineDark = Colour::hex(0x111111);
+
+}  // namespace
+
+void DrawKit::selectionOutline(Canvas& c, bool roundShape) {
+    const double w = c.width(), h = c.height();
+    // On the ring's bright middle line.
+    const double inset = 3.7;
+    const auto path = [&] {
+        if (roundShape) c.ellipse(w / 2, h / 2, w / 2 - inset, h / 2 - inset);
+        else c.roundRect(inset, inset, w - 2 * inset, h - 2 * inset, std::min(w, h) * 0.22);
+    };
+    cairo_t* cr = c.cr();
+    path();
+    c.stroke(kOutlineDark, 3.4);
+    const double dashes[] = {kOutlineDash, kOutlineGap};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    path();
+    c.stroke(P::white, 1.6);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void DrawKit::outlineAround(Canvas& c, const std::vector<std::function<void()>>& parts, double reach) {
+    cairo_t* cr = c.cr();
+    const double dashes[] = {kOutlineDash, kOutlineGap};
+    const struct {
+        Colour colour;
+        double width;
+        bool dashed;
+    } bands[] = {{kOutlineDark, 2 * reach, false}, {P::white, 2 * reach * 0.55, true}};
+    for (const auto& band : bands) {
+        cairo_push_group(cr);
+        if (band.dashed) {
+            cairo_set_dash(cr, dashes, 2, 0);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        }
+        for (const auto& part : parts) {
+            part();
+            c.stroke(band.colour, band.width);
+        }
+        cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        for (const auto& part : parts) {
+            part();
+            cairo_fill(cr);
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+    }
+}
+
+void DrawKit::donenessMark(Canvas& c, double cx, double cy, double size, Doneness d) {
+    cairo_t* cr = c.cr();
+    const double r = size / 2 - 1.6;  // the white rim takes the rest
+    const double edge = std::max(1.2, size * 0.07);
+    const auto shape = [&] {
+        switch (d) {
+        case Doneness::Raw: c.circle(cx, cy, r); break;
+        case Doneness::Done: c.roundRect(cx - r * 0.88, cy - r * 0.88, r * 1.76, r * 1.76, r * 0.12); break;
+        case Doneness::Burnt: c.polygon({cx, cy - r, cx + r, cy + r * 0.78, cx - r, cy + r * 0.78}); break;
+        }
+    };
+    // Light, middle and dark in grey.
+    const Colour fills[] = {P::white, Colour::hex(0x2a7d35), Colour::hex(0x161616)};
+    const Colour fill = fills[static_cast<int>(d)];
+    shape();
+    c.stroke(P::white, 3.2 + edge, true);
+    c.fill(fill, true);
+    c.stroke(kOutlineDark, edge);
+    switch (d) {
+    case Doneness::Raw: {
+        // A clock: not yet.
+        const double hand = std::max(1.4, r * 0.22);
+        c.line(cx, cy, cx, cy - r * 0.62, kOutlineDark, hand);
+        c.line(cx, cy, cx + r * 0.45, cy, kOutlineDark, hand);
+        c.circle(cx, cy, hand * 0.8);
+        c.fill(kOutlineDark);
+        break;
+    }
+    case Doneness::Done:
+        // A tick: ready.
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - r * 0.5, cy + r * 0.02);
+        cairo_line_to(cr, cx - r * 0.12, cy + r * 0.42);
+        cairo_line_to(cr, cx + r * 0.55, cy - r * 0.4);
+        c.stroke(P::white, r * 0.28);
+        break;
+    case Doneness::Burnt:
+        // A flame: too long on the heat.
+        c.save();
+        c.translate(cx, cy + r * 0.18);
+        c.scale(0.85, 0.85);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, -r * 0.6);
+        cairo_curve_to(cr, r * 0.42, -r * 0.2, r * 0.38, r * 0.42, 0, r * 0.42);
+        cairo_curve_to(cr, -r * 0.38, r * 0.42, -r * 0.42, -r * 0.08, -r * 0.12, -r * 0.3);
+        cairo_curve_to(cr, -r * 0.08, -r * 0.1, r * 0.02, -r * 0.38, 0, -r * 0.6);
+        cairo_close_path(cr);
+        c.fill(P::white);
+        c.restore();
+        break;
+    }
+}
+
 void DrawKit::bubble(Canvas& c, double x, double y, double w, double h, const Colour& fill, bool tail) {
     const double lw = 2.4;
     if (tail) {

@@ -2,6 +2,9 @@
 // Shapes several painters share: the foods (drawn into any box, so the same bun serves as a
 // shelf item, a burger layer and a bubble icon), selection rings and small decorations.
 // Boxes are (x, y, w, h) from the top-left corner.
+#include <functional>
+#include <vector>
+
 #include "Canvas.h"
 
 namespace gvart {
@@ -44,6 +47,17 @@ public:
 
     // Glowing yellow outline hugging the whole picture: the selection marker look.
     static void selectionRing(Canvas& c, bool roundShape = false);
+    // The clear cues' outline over a selection ring of the same picture size: a black line
+    // with white dashes along the ring, which reads on any colour and in grey.
+    static void selectionOutline(Canvas& c, bool roundShape = false);
+    // That outline around a shape of several parts, each a path: `reach` wide outside them
+    // (nothing inside), the dashes in its inner part.
+    static void outlineAround(Canvas& c, const std::vector<std::function<void()>>& parts, double reach);
+    // The clear cues' mark of a doneness in a box `size` across centred on (cx, cy), each a
+    // shape and a symbol of its own and far apart in grey: raw a white disc with a clock,
+    // done a green square with a tick, burnt a black triangle with a flame; each with a white
+    // rim and a dark edge, so its shape shows on any food.
+    static void donenessMark(Canvas& c, double cx, double cy, double size, Doneness d);
     // A rounded speech or hint bubble; the tail points down to the right, toward the speaker.
     static void bubble(Canvas& c, double x, double y, double w, double h, const Colour& fill, bool tail);
     // A rounded button face with a soft bottom edge.

@@ -182,6 +182,15 @@ void mustardBottleSelected(Canvas& c) {
     }
 }
 
+// Its clear cues' outline hugs the bottle the same way.
+void mustardBottleOutline(Canvas& c) {
+    const double dx = (c.width() - 50) / 2.0, dy = (c.height() - 80) / 2.0;
+    std::vector<std::function<void()>> parts;
+    for (BottlePart part : {BottlePart::Nozzle, BottlePart::Cap, BottlePart::Body})
+        parts.push_back([&c, part, dx, dy] { bottlePath(c, part, dx, dy); });
+    DrawKit::outlineAround(c, parts, 2.8);
+}
+
 void hint(Canvas& c, const std::string& line1, const std::string& line2, const Colour& fill) {
     const double w = c.width(), h = c.height();
     DrawKit::bubble(c, 1, 1, w - 2, h - 2, fill, true);
@@ -224,6 +233,7 @@ void addGrillPictures(PictureBook& book) {
     book.add("RQHamburgLayerSausageContainer.png", [](Canvas& c) { tray(c, false, true); });
     book.add("RQSaladContainer.png", mustardBottle);
     book.add("RQSaladContainerSelected.png", mustardBottleSelected);
+    book.add("RQSaladContainerSelectedOutline.png", mustardBottleOutline);
 
     using D = Doneness;
     // Before the flip the raw side is up and the rim shows the side cooking below; after it

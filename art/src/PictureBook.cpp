@@ -13,6 +13,7 @@ PictureBook::PictureBook() {
     addDrinkPictures(*this);
     addCustomerPictures(*this);
     addTutorialPictures(*this);
+    addCuePictures(*this);
     addIconPictures(*this);
 }
 

@@ -34,6 +34,7 @@ void addFriesPictures(PictureBook& book);
 void addDrinkPictures(PictureBook& book);
 void addCustomerPictures(PictureBook& book);
 void addTutorialPictures(PictureBook& book);
+void addCuePictures(PictureBook& book);
 void addIconPictures(PictureBook& book);  // the game's own icon, not one of its pictures
 
 }  // namespace gvart

@@ -209,7 +209,7 @@ void pausePanel(Canvas& c) {
 
 void pauseButton(Canvas& c, int icon, bool off) {
     const double w = c.width(), h = c.height();
-    const Colour faces[] = {P::green, P::orange, P::teal, Colour::hex(0x7b5ea7), P::red, P::red};
+    const Colour faces[] = {P::green, P::orange, P::teal, Colour::hex(0x7b5ea7), P::red, P::red, P::red};
     DrawKit::buttonFace(c, 1, 1, w - 2, h - 2, off ? Colour::hex(0x9aa5ae) : faces[icon]);
     cairo_t* cr = c.cr();
     const double cx = w / 2, cy = h / 2 - 3;
@@ -239,6 +239,11 @@ void pauseButton(Canvas& c, int icon, bool off) {
                    cx, cy - 8, cx, cy + 10});
         c.fillOutlined(P::white, P::outline, 2);
         break;
+    case 6:  // clear cues: the three marks of doneness
+        DrawKit::donenessMark(c, cx - 15, cy + 6, 17, Doneness::Raw);
+        DrawKit::donenessMark(c, cx, cy - 7, 17, Doneness::Done);
+        DrawKit::donenessMark(c, cx + 15, cy + 6, 17, Doneness::Burnt);
+        break;
     default:  // speaker
         c.polygon({cx - 16, cy - 6, cx - 8, cy - 6, cx + 2, cy - 15, cx + 2, cy + 15, cx - 8, cy + 6, cx - 16, cy + 6});
         c.fillOutlined(P::white, P::outline, 2);
@@ -251,6 +256,60 @@ void pauseButton(Canvas& c, int icon, bool off) {
     if (off) {
         c.line(10, 10, w - 10, h - 16, P::outline, 8);
         c.line(10, 10, w - 10, h - 16, P::red, 5);
+    }
+}
+
+// The settings' second page: the button to it (sliders), the volume steps and the volume bar.
+void moreSettingsButton(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    DrawKit::buttonFace(c, 1, 1, w - 2, h - 2, P::teal);
+    const double knobs[] = {0.62, 0.3, 0.5};
+    for (int i = 0; i < 3; ++i) {
+        const double y = 14 + i * 11, x0 = 16, x1 = w - 30;
+        c.line(x0, y, x1, y, P::outline, 5.5);
+        c.line(x0, y, x1, y, P::white, 2.5);
+        c.circle(x0 + (x1 - x0) * knobs[i], y, 4.5);
+        c.fillOutlined(P::yellow, P::outline, 1.8);
+    }
+    c.polygon({w - 22, 16, w - 11, h / 2 - 3, w - 22, h - 22});
+    c.fillOutlined(P::white, P::outline, 2);
+}
+
+void volumeStep(Canvas& c, bool up) {
+    const double w = c.width(), h = c.height();
+    DrawKit::buttonFace(c, 1, 1, w - 2, h - 2, P::orange);
+    const double cx = w / 2, cy = h / 2 - 3, arm = w * 0.27, half = 3.2;
+    if (up) c.polygon({cx - half, cy - arm, cx + half, cy - arm, cx + half, cy - half, cx + arm, cy - half, cx + arm,
+                       cy + half, cx + half, cy + half, cx + half, cy + arm, cx - half, cy + arm, cx - half, cy + half,
+                       cx - arm, cy + half, cx - arm, cy - half, cx - half, cy - half});
+    else c.rect(cx - arm, cy - half, 2 * arm, 2 * half);
+    c.fillOutlined(P::white, P::outline, 2);
+}
+
+// The bar: ten steps of 10 %, the level drawn over the track from the left by the game.
+constexpr int kVolumeSteps = 10;
+
+void volumeTrack(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    c.roundRect(1.5, 1.5, w - 3, h - 3, h / 2 - 1.5);
+    c.fillOutlined(P::ink.withAlpha(0.8), P::outline, 2.4);
+    for (int i = 1; i < kVolumeSteps; ++i) {
+        const double x = 8 + (w - 16) * i / kVolumeSteps;
+        c.line(x, 6, x, h - 6, P::white.withAlpha(0.35), 1.2);
+    }
+}
+
+void volumeLevel(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    // Inside the track's rounded ends.
+    const double left = 8, span = w - 16;
+    for (int i = 0; i < kVolumeSteps; ++i) {
+        const double x0 = left + span * i / kVolumeSteps + 1, x1 = left + span * (i + 1) / kVolumeSteps - 1;
+        const double rise = 0.35 + 0.65 * (i + 1) / kVolumeSteps;  // louder steps stand taller
+        const double top = 4 + (h - 8) * (1 - rise);
+        c.roundRect(x0, top, x1 - x0, h - 4 - top, 2.5);
+        c.fillVertical(P::yellow.shade(0.3), P::orange, top, h - 4, true);
+        c.stroke(P::outline, 1.2);
     }
 }
 
@@ -394,6 +453,13 @@ void addScreenPictures(PictureBook& book) {
     book.add("RQGameMenuEffect.png", [](Canvas& c) { pauseButton(c, 5, false); });
     book.add("RQGameMenuNoEffect.png", [](Canvas& c) { pauseButton(c, 5, true); });
     book.add("RQGameOverLayerBk.png", earningsSheet);
+    book.add("RQSettingsMore.png", moreSettingsButton);
+    book.add("RQVolumeDown.png", [](Canvas& c) { volumeStep(c, false); });
+    book.add("RQVolumeUp.png", [](Canvas& c) { volumeStep(c, true); });
+    book.add("RQVolumeTrack.png", volumeTrack);
+    book.add("RQVolumeLevel.png", volumeLevel);
+    book.add("RQClearCuesOn.png", [](Canvas& c) { pauseButton(c, 6, false); });
+    book.add("RQClearCuesOff.png", [](Canvas& c) { pauseButton(c, 6, true); });
 }
 
 }  // namespace gvart

@@ -1,5 +1,7 @@
 #include "gv/Audio.h"
 
+#include <algorithm>
+
 #include "gv/RecordingAudio.h"
 
 namespace gv {
@@ -10,6 +12,9 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<RecordingAudio>();
     music_.clear();
     looping_ = false;
+    // A backend starts at full volume.
+    if (musicVolume_ != AudioBackend::kFullVolume) backend_->setMusicVolume(musicVolume_);
+    if (effectsVolume_ != AudioBackend::kFullVolume) backend_->setEffectsVolume(effectsVolume_);
 }
 
 void Audio::note(std::string line) { journal_.push_back(std::move(line)); }
@@ -67,6 +72,22 @@ void Audio::pauseAllEffects() {
 void Audio::resumeAllEffects() {
     note("effects resume all");
     backend_->resumeAllEffects();
+}
+
+void Audio::setMusicVolume(int percent) {
+    percent = std::clamp(percent, 0, AudioBackend::kFullVolume);
+    if (percent == musicVolume_) return;
+    musicVolume_ = percent;
+    note("volume music " + std::to_string(percent));
+    backend_->setMusicVolume(percent);
+}
+
+void Audio::setEffectsVolume(int percent) {
+    percent = std::clamp(percent, 0, AudioBackend::kFullVolume);
+    if (percent == effectsVolume_) return;
+    effectsVolume_ = percent;
+    note("volume effects " + std::to_string(percent));
+    backend_->setEffectsVolume(percent);
 }
 
 std::vector<std::string> Audio::takeJournal() {

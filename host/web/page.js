@@ -584,6 +584,9 @@
     ctx: null, buffers: new Map(), loading: new Map(),
     music: null,        // {path, loop, source, started, offset, paused}
     effects: new Map(), // id -> {source, path, started, paused, offset}
+    // Music and effects each play through a gain of their own, the game's volumes (0 to 1),
+    // kept from before the first touch for when the context is made.
+    volume: { music: 1, effects: 1 }, gains: { music: null, effects: null },
   };
   // Called from the handlers of the events a browser counts as the player's gesture only:
   // a context made or resumed at another moment is refused (and said in the console).
@@ -594,6 +597,12 @@
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio.ctx = new Context();
+    ['music', 'effects'].forEach(function (which) {
+      var gain = audio.ctx.createGain();
+      gain.gain.value = audio.volume[which];
+      gain.connect(audio.ctx.destination);
+      audio.gains[which] = gain;
+    });
     if (audio.music && !audio.music.paused) startMusic(audio.music, 0);
   }
   // The decoded sound, once its file is in (null when there is none).
@@ -622,7 +631,7 @@
       var source = audio.ctx.createBufferSource();
       source.buffer = b;
       source.loop = music.loop;
-      source.connect(audio.ctx.destination);
+      source.connect(audio.gains.music);
       source.start(0, offset % b.duration);
       music.source = source;
       music.started = audio.ctx.currentTime - offset;
@@ -631,6 +640,10 @@
   }
   function stopSource(s) { if (s) { try { s.stop(); } catch (e) {} s.disconnect(); } }
   Module.gvAudio = {
+    volume: function (which, percent) {
+      audio.volume[which] = percent / 100;
+      if (audio.gains[which]) audio.gains[which].gain.value = audio.volume[which];
+    },
     preload: function (path) { if (audio.ctx) buffer(path); },
     music: function (path, loop) {
       if (audio.music) stopSource(audio.music.source);
@@ -692,7 +705,7 @@
     if (offset >= b.duration) { audio.effects.delete(id); return; }
     var source = audio.ctx.createBufferSource();
     source.buffer = b;
-    source.connect(audio.ctx.destination);
+    source.connect(audio.gains.effects);
     source.onended = function () { if (audio.effects.get(id) === e && e.source === source) audio.effects.delete(id); };
     source.start(0, offset);
     e.source = source;
@@ -938,11 +951,14 @@
       return btoa(text);
     },
     // What is heard: the audio context's state ('none' before the first touch), the music
-    // playing, and how many effects have started since the page opened.
+    // playing, how many effects have started since the page opened, and the music's and the
+    // effects' gains in the graph (null before the first touch).
     sound: function () {
       var m = audio.music;
+      function gain(which) { return audio.gains[which] ? audio.gains[which].gain.value : null; }
       return { context: audio.ctx ? audio.ctx.state : 'none', music: m ? m.path : null,
-               musicPlaying: !!(m && m.source), effectsStarted: effectsStarted };
+               musicPlaying: !!(m && m.source), effectsStarted: effectsStarted,
+               musicGain: gain('music'), effectsGain: gain('effects') };
     },
     // Frame times of the last 600 frames: requestAnimationFrame to requestAnimationFrame,
     // and the wasm's own tick and draw, in milliseconds; frames run and frames drawn.

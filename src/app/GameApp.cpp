@@ -22,6 +22,8 @@ bool GameApp::applicationDidFinishLaunching() {
     gv::MenuItemFont::setPlatePicture(kTextItemPlate);
 
     gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    gv::Audio::instance().setMusicVolume(prefs::musicVolume());
+    gv::Audio::instance().setEffectsVolume(prefs::effectVolume());
     // Music and effects are on unless the player turned them off; the file says so for its
     // readers.
     if (prefs::hasMusic()) {

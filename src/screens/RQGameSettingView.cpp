@@ -7,27 +7,18 @@
 #include "gv/Log.h"
 #include "gv/Menu.h"
 #include "gv/Sprite.h"
+#include "screens/RQGameSettingViewMore.h"
 #include "screens/RQOpeningView.h"
 #include "screens/ScreenKit.h"
 
 namespace {
 
 constexpr int kStatusEntered = 2;
-constexpr const char* kCaptionFont = "TimesNewRomanPS-BoldItalicMT";
 constexpr float kCaptionFontSize = 60;
 constexpr float kCaptionShiftX = -20;
 constexpr float kCaptionGap = 20;      // half the space between the two captions
 constexpr float kMusicDrop = 50;       // the music row sits this much lower
 constexpr float kSwitchGap = 10;       // between a caption and its switch
-
-// Shows another picture on a switch, pressed or not.
-void showPicture(gv::MenuItem* sender, const char* picture) {
-    auto* item = dynamic_cast<gv::MenuItemImage*>(sender);
-    if (!item) return;
-    for (gv::Sprite* face : {item->getNormalImage(), item->getSelectedImage()})
-        if (face)
-            if (gv::SpriteFrame* frame = gv::SpriteFrame::createWithFile(picture)) face->setDisplayFrame(frame);
-}
 
 }  // namespace
 
@@ -38,6 +29,7 @@ bool RQGameSettingView::init() {
     ScreenKit::addCentredBackground(this, ScreenKit::kChoosingBackground);
     createGameSettingViewReturnMenu();
     createGameSettingViewMenu();
+    createGameSettingViewMoreMenu();
     setKeypadEnabled(true);
     return true;
 }
@@ -54,7 +46,7 @@ void RQGameSettingView::createGameSettingViewReturnMenu() {
 void RQGameSettingView::createGameSettingViewMenu() {
     const gv::Size win = gv::Director::instance().getWinSize();
     auto caption = [&](const char* text, bool upper) -> gv::Label* {
-        gv::Label* label = gv::Label::create(text, kCaptionFont, kCaptionFontSize);
+        gv::Label* label = gv::Label::create(text, ScreenKit::kCaptionFont, kCaptionFontSize);
         if (!label) return nullptr;
         const float h = label->getContentSize().height;
         const float y = upper ? win.height / 2 + h + kCaptionGap - kMusicDrop : win.height / 2 - h - kCaptionGap;
@@ -84,6 +76,24 @@ void RQGameSettingView::createGameSettingViewMenu() {
     addChild(switchMenu);
 }
 
+void RQGameSettingView::createGameSettingViewMoreMenu() {
+    gv::Menu* menu = gv::Menu::create();
+    if (!menu) return;
+    menu->setPosition(0, 0);
+    addChild(menu);
+    gv::MenuItemImage* more =
+        gv::MenuItemImage::create(kMorePicture, kMorePicture, [this](gv::MenuItem* sender) { moreCallback(sender); });
+    if (!more) return;
+    const gv::Size win = gv::Director::instance().getWinSize();
+    const gv::Size size = more->getContentSize();
+    more->setPosition(win.width - size.width / 2 - ScreenKit::kReturnMargin, size.height / 2 + ScreenKit::kReturnMargin);
+    menu->addChild(more, 0, kMoreTag);
+}
+
+void RQGameSettingView::moreCallback(gv::MenuItem*) {
+    gv::Director::instance().replaceScene(RQGameSettingViewMore::scene());
+}
+
 void RQGameSettingView::returnCallback(gv::MenuItem*) {
     gv::Director::instance().replaceScene(RQOpeningView::scene());
 }
@@ -93,13 +103,13 @@ void RQGameSettingView::menuCallback(gv::MenuItem* sender) {
     switch (sender->getTag()) {
         case kMusicTag: {
             const bool on = !prefs::hasMusic();
-            showPicture(sender, ScreenKit::musicPicture(on));
+            ScreenKit::showSwitchPicture(sender, ScreenKit::musicPicture(on));
             ScreenKit::setMusic(on);
             break;
         }
         case kEffectTag: {
             const bool on = !prefs::hasEffect();
-            showPicture(sender, ScreenKit::effectsPicture(on));
+            ScreenKit::showSwitchPicture(sender, ScreenKit::effectsPicture(on));
             ScreenKit::setEffects(on);
             break;
         }

@@ -1,11 +1,14 @@
 #include "screens/ScreenKit.h"
 
+#include <algorithm>
+
 #include "data/PreferenceKeys.h"
 #include "gv/Audio.h"
 #include "gv/Director.h"
 #include "gv/EngineContext.h"
 #include "gv/PreferenceStore.h"
 #include "gv/Sprite.h"
+#include "gv/SpriteFrame.h"
 
 namespace {
 
@@ -43,6 +46,14 @@ void ScreenKit::addReturnMenu(gv::Layer* layer, gv::MenuCallback action) {
     menu->addChild(back);
 }
 
+void ScreenKit::showSwitchPicture(gv::MenuItem* sender, const char* picture) {
+    auto* item = dynamic_cast<gv::MenuItemImage*>(sender);
+    if (!item) return;
+    for (gv::Sprite* face : {item->getNormalImage(), item->getSelectedImage()})
+        if (face)
+            if (gv::SpriteFrame* frame = gv::SpriteFrame::createWithFile(picture)) face->setDisplayFrame(frame);
+}
+
 void ScreenKit::setMusic(bool on) {
     gv::PreferenceStore& store = gv::PreferenceStore::instance();
     store.setBool(prefs::kHasMusic, on);
@@ -61,6 +72,26 @@ void ScreenKit::setEffects(bool on) {
     store.setBool(prefs::kHasEffect, on);
     store.flush();
     if (!on) gv::Audio::instance().stopAllEffects();
+}
+
+void ScreenKit::setMusicVolume(int percent) {
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    store.setInt(prefs::kMusicVolume, std::clamp(percent, 0, prefs::kVolumeMax));
+    store.flush();
+    gv::Audio::instance().setMusicVolume(prefs::musicVolume());
+}
+
+void ScreenKit::setEffectVolume(int percent) {
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    store.setInt(prefs::kEffectVolume, std::clamp(percent, 0, prefs::kVolumeMax));
+    store.flush();
+    gv::Audio::instance().setEffectsVolume(prefs::effectVolume());
+}
+
+void ScreenKit::setClearCues(bool on) {
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    store.setBool(prefs::kClearCues, on);
+    store.flush();
 }
 
 void ScreenKit::setHost(const ScreenHost* host) { screensRun().host = host; }

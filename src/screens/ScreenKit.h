@@ -6,7 +6,8 @@ struct ScreenHost;
 
 // The pieces the menu screens share: their centred background, the return button in the
 // bottom-left corner, the music and effects switches of the settings view and the pause menu,
-// the Share button's place and code, and the run's ScreenHost.
+// the volumes and the clear cues of the settings' second page, the Share button's place and
+// code, and the run's ScreenHost.
 class ScreenKit {
 public:
     // A new scene holding the layer, or an empty scene when the layer could not be made.
@@ -21,9 +22,19 @@ public:
     // longer) from now on.
     static void setMusic(bool on);
     static void setEffects(bool on);
+    // Shows another picture on a switch (an image item), pressed or not.
+    static void showSwitchPicture(gv::MenuItem* item, const char* picture);
     // The switch's picture for the state it shows.
     static const char* musicPicture(bool on) { return on ? kMusicOnPicture : kMusicOffPicture; }
     static const char* effectsPicture(bool on) { return on ? kEffectsOnPicture : kEffectsOffPicture; }
+    // How loud the music or the effects play, 0 to 100 %: stored at once and heard from now
+    // on, whether the switch is on or off (on, it plays at that volume).
+    static void setMusicVolume(int percent);
+    static void setEffectVolume(int percent);
+    // The marks of doneness and the selection outlines: stored at once, drawn from the next
+    // mark and selection on.
+    static void setClearCues(bool on);
+    static const char* clearCuesPicture(bool on) { return on ? kClearCuesOnPicture : kClearCuesOffPicture; }
 
     // The run's host of the ways out through the game around the screens; nullptr for none.
     // It outlives every screen of the run.
@@ -31,11 +42,14 @@ public:
     static const ScreenHost* host();
 
     static constexpr const char* kChoosingBackground = "RQPlaceChoosingViewBk.png";
+    static constexpr const char* kCaptionFont = "TimesNewRomanPS-BoldItalicMT";  // the settings' captions
     static constexpr const char* kBackgroundMusic = "bkMusic.mp3";
     static constexpr const char* kMusicOnPicture = "RQGameMenuMusic.png";
     static constexpr const char* kMusicOffPicture = "RQGameMenuNoMusic.png";
     static constexpr const char* kEffectsOnPicture = "RQGameMenuEffect.png";
     static constexpr const char* kEffectsOffPicture = "RQGameMenuNoEffect.png";
+    static constexpr const char* kClearCuesOnPicture = "RQClearCuesOn.png";
+    static constexpr const char* kClearCuesOffPicture = "RQClearCuesOff.png";
     static constexpr float kReturnMargin = 20;
     // The host code of Share, and the share button's distance from the lower-right corner (on
     // the opening view and on the chart over it alike).

@@ -5,6 +5,7 @@
 #include "gv/Audio.h"
 #include "gv/ProgressTimer.h"
 #include "gv/Sprite.h"
+#include "stations/ClearCues.h"
 
 namespace {
 constexpr const char* kRawPicture = "RQChipsLayerFreshChips.png";
@@ -72,6 +73,7 @@ void RQChips::goToPanHasDown() {
         }
     }
     schedule(kFryKey, [this](float dt) { chipsUpdate(dt); }, kFryStep);
+    showDonenessCue();
 }
 
 void RQChips::effectUpdate(float) {
@@ -99,6 +101,18 @@ void RQChips::chipsUpdate(float) {
         fryBar = nullptr;
     }
     if (portrait) portrait->runAction(gv::MoveBy::create(kLiftSeconds, {0, kLiftHeight}));
+    showDonenessCue();
+}
+
+// Over the frying bar, which is a sibling of the picture: the mark is the batch's own child,
+// lifted out of the oil with the fries.
+void RQChips::showDonenessCue() {
+    if (!portrait) return;
+    const gv::Size size = portrait->getContentSize();
+    const gv::Vec2 at = portrait->getPosition() + gv::Vec2(size.width / 2, size.height / 2) + kCueOffset;
+    ClearCues::mark(this, chipsHasCooked ? ClearCues::Doneness::Cooked : ClearCues::Doneness::Raw, at, kCueZ);
+    gv::Node* mark = getChildByTag(ClearCues::kMarkTag);
+    if (mark && chipsHasCooked) mark->runAction(gv::MoveBy::create(kLiftSeconds, {0, kLiftHeight}));
 }
 
 gv::Vec2 RQChips::getPortraitPos() const { return portrait ? portrait->getPosition() : gv::Vec2{}; }

@@ -24,6 +24,9 @@ public:
     static constexpr float kLiftSeconds = 0.1f;        // lifted out of the oil when done
     static constexpr float kLiftHeight = 20;
     static constexpr int kTouchPriority = -1;
+    // The clear cues' mark, from the picture's upper right corner, over the frying bar.
+    static constexpr gv::Vec2 kCueOffset{-12, -8};
+    static constexpr int kCueZ = 1;
 
     static RQChips* create();
 
@@ -69,6 +72,8 @@ public:
     Snapshot snapshot() const;
 
 private:
+    void showDonenessCue();
+
     gv::Sprite* portrait = nullptr;
     gv::ProgressTimer* fryBar = nullptr;
     bool chipsHasCooked = false;

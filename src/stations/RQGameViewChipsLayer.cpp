@@ -5,6 +5,7 @@
 #include "gv/Sprite.h"
 #include "gv/TapTargets.h"
 #include "gv/TextureCache.h"
+#include "stations/ClearCues.h"
 #include "stations/RQChips.h"
 #include "stations/StationKit.h"
 
@@ -118,6 +119,7 @@ void RQGameViewChipsLayer::showHighLight(int kind) {
         default: return;
     }
     highLightSprite = addSprite(this, file, at);
+    ClearCues::outline(highLightSprite);
 }
 
 // --- taps -------------------------------------------------------------------------------------
@@ -164,6 +166,7 @@ void RQGameViewChipsLayer::tapPan(int pan) {
     addChild(batch, 0);
     highLightType = code;
     highLightSprite = addSprite(this, kFriesMarker, positionOf(panSprite));
+    ClearCues::outline(highLightSprite);
     busy = true;
     if (basket) {
         // The basket sinks with the fries and rises when they are done (16.2 s after the tap).

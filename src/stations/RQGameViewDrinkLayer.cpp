@@ -4,6 +4,7 @@
 #include "gv/Director.h"
 #include "gv/ProgressTimer.h"
 #include "gv/Sprite.h"
+#include "stations/ClearCues.h"
 #include "gv/TapTargets.h"
 #include "stations/StationKit.h"
 
@@ -98,6 +99,7 @@ void RQGameViewDrinkLayer::showHighLight(int kind) {
         default: return;
     }
     highLightSprite = addSprite(this, file, at);
+    ClearCues::outline(highLightSprite);
 }
 
 // --- taps -------------------------------------------------------------------------------------

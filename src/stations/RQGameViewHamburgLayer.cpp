@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "gv/Engine.h"
+#include "stations/ClearCues.h"
 #include "gv/TapTargets.h"
 #include "stations/RQSteak.h"
 #include "stations/StationKit.h"
@@ -95,6 +96,7 @@ constexpr float kSausageFrameSeconds = 0.1f;
 constexpr float kSaladPourSeconds = 1.0f;
 constexpr float kSaladPourLift = 20;
 constexpr float kSaladStep = 1.0f;
+constexpr gv::Vec2 kSausageCueOffset{2, 0};  // from the right end of the batch's top sausage
 constexpr int kPourerZ = 4;
 
 constexpr const char* kRefusedSound = "foodBack.mp3";
@@ -265,6 +267,7 @@ void RQGameViewHamburgLayer::showHighLight(int type) {
     if (!picture) return;
     removeHighLight();
     highLightSprite = addSprite(this, picture, itemPositions[type]);
+    ClearCues::outline(highLightSprite);
 }
 
 // --- touch ------------------------------------------------------------------------------------
@@ -570,6 +573,7 @@ void RQGameViewHamburgLayer::startSausageBatch() {
         sausage->runAction(gv::RepeatForever::create(gv::Animate::create(frames)));
         sausages.pushBack(sausage);
     }
+    showSausageCue();
     runAction(gv::Sequence::create(gv::DelayTime::create(kSausageSeconds),
                                    gv::CallFunc::create([this] { sausageHasCooked(); })));
     if (gv::Sprite* face = gv::Sprite::create("progressTimerHp.png")) {
@@ -602,6 +606,16 @@ void RQGameViewHamburgLayer::sausageHasCooked() {
     playEffect("dingding.mp3");
     for (gv::Sprite* sausage : sausages) sausage->setColor(kCookedSausageTint);
     isSausageCooked = true;
+    showSausageCue();
+}
+
+// One mark for the batch, at the right end of its top sausage, which is taken last.
+void RQGameViewHamburgLayer::showSausageCue() {
+    if (sausages.empty()) return;
+    gv::Sprite* top = sausages.front();
+    const gv::Size size = top->getContentSize();
+    ClearCues::mark(top, isSausageCooked ? ClearCues::Doneness::Cooked : ClearCues::Doneness::Raw,
+                    {size.width + kSausageCueOffset.x, size.height / 2 + kSausageCueOffset.y});
 }
 
 // --- hot-dog assembly ---------------------------------------------------------------------------

@@ -238,6 +238,7 @@ private:
     void clearHotDog(Container& c);
     void steakGoToRubbishCan(int place);
     void saladUpdate(int c);
+    void showSausageCue();  // the clear cues' mark of the batch
 
     bool isActionDown = true;
     gv::RefPtr<RQSteak> firstSteak;   // upper place; kept while it lies there

@@ -3,6 +3,7 @@
 #include "gv/Director.h"
 #include "gv/Sprite.h"
 #include "gv/SpriteFrame.h"
+#include "stations/ClearCues.h"
 #include "stations/RQGameViewChipsLayer.h"
 #include "stations/RQGameViewDrinkLayer.h"
 #include "stations/RQGameViewHamburgLayer.h"
@@ -34,6 +35,7 @@ void RQKitchen::placeButtons() {
         floor->addChild(button, 0, firstButtonTag + station);
         const gv::Size s = button->getContentSize();
         button->setPosition(s.width / 2 + kButtonInset, H / 2 + kButtonRows[station] * s.height * 5 / 4);
+        if (station == inView) ClearCues::outline(button);
     }
 }
 
@@ -104,4 +106,6 @@ void RQKitchen::showButton(Station station, bool selected) const {
     if (!button) return;
     const char* picture = selected ? kSelectedButtons[station] : kPlainButtons[station];
     if (gv::SpriteFrame* frame = gv::SpriteFrame::createWithFile(picture)) button->setDisplayFrame(frame);
+    if (selected) ClearCues::outline(button);
+    else ClearCues::removeOutline(button);
 }

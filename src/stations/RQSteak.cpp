@@ -2,6 +2,7 @@
 
 #include "data/PreferenceKeys.h"
 #include "gv/Engine.h"
+#include "stations/ClearCues.h"
 #include "stations/RQStationLayer.h"
 
 namespace {
@@ -79,6 +80,7 @@ void RQSteak::initPortrait(gv::Vec2 point) {
     if (!portrait) return;
     portrait->setPosition(point);
     addChild(portrait);
+    showDonenessCue();
 }
 
 void RQSteak::goToStove(gv::Vec2 point) {
@@ -166,6 +168,7 @@ void RQSteak::steakUpdate(float) {
         detach(ripeBar);
         burnBar = next;
     }
+    showDonenessCue();
 }
 
 void RQSteak::effectUpdate(float) {
@@ -225,6 +228,7 @@ void RQSteak::turnOver() {
     if (!firstBurnt) unschedule(kSteakUpdate);
     isActionDown = false;
     isSecondSide = true;
+    showDonenessCue();
     if (!portrait) {
         onTurnOverDown();
         return;
@@ -251,6 +255,17 @@ void RQSteak::onTurnOverDown() {
 void RQSteak::showPicture(const char* file) {
     if (!portrait) return;
     if (gv::SpriteFrame* frame = gv::SpriteFrame::createWithFile(file)) portrait->setDisplayFrame(frame);
+}
+
+ClearCues::Doneness RQSteak::cueDoneness() const {
+    if (firstSideTime >= kBurntSeconds || secondSideTime >= kBurntSeconds) return ClearCues::Doneness::Burnt;
+    return currentSideTime() >= kDoneSeconds ? ClearCues::Doneness::Cooked : ClearCues::Doneness::Raw;
+}
+
+void RQSteak::showDonenessCue() {
+    if (!portrait) return;
+    const gv::Size size = portrait->getContentSize();
+    ClearCues::mark(portrait, cueDoneness(), {size.width + kCueOffset.x, size.height + kCueOffset.y});
 }
 
 void RQSteak::createCookingBar() {

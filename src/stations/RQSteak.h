@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gv/Layer.h"
+#include "stations/ClearCues.h"
 
 namespace gv {
 class Label;
@@ -34,6 +35,9 @@ public:
     static constexpr float kFlipSeconds = 2.0f;
     static constexpr float kOverFontSize = 20;
     static constexpr int kTouchPriority = -1;
+    // The clear cues' mark sits on the patty's upper right, above the "OVER" sign (from the
+    // picture's upper right corner).
+    static constexpr gv::Vec2 kCueOffset{-10, -8};
 
     static RQSteak* create();
 
@@ -125,6 +129,10 @@ private:
     void stopSizzle();
     void handleDrag(gv::Touch* touch);
     float currentSideTime() const { return isSecondSide ? secondSideTime : firstSideTime; }
+    // Burnt once either side is; else as the side on the heat is: the moment to turn it or to
+    // serve it.
+    ClearCues::Doneness cueDoneness() const;
+    void showDonenessCue();
 
     gv::Sprite* portrait = nullptr;
     gv::Label* burnedSign = nullptr;

@@ -17,10 +17,12 @@
 #include "TestEnv.h"
 #include "app/GameScreens.h"
 #include "data/DBHandler.h"
+#include "data/PreferenceKeys.h"
 #include "data/Ledger.h"
 #include "floor/RQCustomer.h"
 #include "floor/RQGameView.h"
 #include "floor/RQGameViewLayer.h"
+#include "stations/ClearCues.h"
 #include "stations/RQGameViewChipsLayer.h"
 #include "stations/RQGameViewDrinkLayer.h"
 #include "stations/RQGameViewHamburgLayer.h"
@@ -347,7 +349,8 @@ gv::Rect screenBox(const gv::Node* n) {
 
 // The stations stand in front of the customers, so a station picture over a seated customer's
 // order bubble would hide the order. No drawn pixel of any picture a station lays out, nor of
-// any selection marker it shows, may fall on a bubble's drawn pixels (outline included).
+// any selection marker it shows (with the clear cues' outline over it), may fall on a bubble's
+// drawn pixels (outline included).
 TEST_F(LayoutFit, StationPicturesLeaveTheOrderBubblesClear) {
     env.wait(6);
     for (int t = 0; t < RQGameViewLayer::kTableCount; ++t) {
@@ -376,6 +379,7 @@ TEST_F(LayoutFit, StationPicturesLeaveTheOrderBubblesClear) {
     ASSERT_TRUE(bubble.loaded());
 
     // Every picture each station lays out, then every marker it can show, where it shows it.
+    gv::PreferenceStore::instance().setBool(prefs::kClearCues, true);
     std::vector<std::pair<std::string, gv::Rect>> shown;
     const auto collect = [&](const gv::Node* station) {
         for (const gv::Node* child : station->getChildren())
@@ -386,8 +390,11 @@ TEST_F(LayoutFit, StationPicturesLeaveTheOrderBubblesClear) {
         collect(station);
         for (int kind = 0; kind < 32; ++kind) {
             station->showHighLight(kind);
-            if (const gv::Sprite* marker = station->getHighLightSprite())
+            if (const gv::Sprite* marker = station->getHighLightSprite()) {
                 shown.emplace_back(marker->imageName(), screenBox(marker));
+                if (const gv::Node* outline = marker->getChildByTag(ClearCues::kOutlineTag))
+                    shown.emplace_back(outline->imageName(), screenBox(outline));
+            }
             station->removeHighLight();
         }
     };
@@ -416,8 +423,10 @@ TEST_F(LayoutFit, StationPicturesLeaveTheOrderBubblesClear) {
                                   << " drawn pixels of the order bubble " << describe(b);
         }
     }
-    // The mustard bottle's own marker is among those shown, as are the fries' and the drinks'.
-    for (const char* marker : {"RQSaladContainerSelected.png", "RQChipsLayerChipsSelected.png", "RQSelectedCups.png"})
+    // The mustard bottle's own marker is among those shown, as are the fries' and the drinks',
+    // and the outline hugging the bottle.
+    for (const char* marker : {"RQSaladContainerSelected.png", "RQChipsLayerChipsSelected.png", "RQSelectedCups.png",
+                               "RQSaladContainerSelectedOutline.png"})
         EXPECT_EQ(markers.count(marker), 1u) << marker;
 }
 

@@ -5,8 +5,9 @@
 # picture read back must be the headless runner's screenshot of the same screen, twice (without
 # GL and with it) through surfaces of many sizes, each drawn or refused with one line, once with
 # GL through surfaces of other shapes than the game's (the picture between bands, taps on the
-# bands reaching nothing), and once on a data folder a headless runner holds (no game started,
-# the host told why). Each JVM gets at most 120 s.
+# bands reaching nothing), once on a data folder a headless runner holds (no game started,
+# the host told why), and once with volumes kept in the preferences (heard by the host's player
+# at launch). Each JVM gets at most 120 s.
 # Usage: jni_host_test.sh JAVAC JAVA SOURCE_DIR BUILD_DIR
 set -eu
 javac=$1 java=$2 src=$3 build=$4
@@ -71,6 +72,11 @@ fi
 # Surfaces of other shapes than the game's, with GL: the game between black bands at the
 # surface's own pixels, taps through the same letterbox.
 run_driver "$work/letterbox" letterbox
+
+# Volumes kept in the preferences reach the host's player at launch.
+mkdir -p "$work/volumes"
+printf '{"effectVolume": 0, "musicVolume": 40}\n' >"$work/volumes/preferences.json"
+run_driver "$work/volumes" volumes
 
 # Surface sizes, with no GL context current and with one: each side from 1 to 16384 pixels is
 # drawn and the rest refused with one line, the JVM living on (23000 x 23000 has crashed it

@@ -1011,6 +1011,28 @@ class SameAsTheRunner(PageTest):
             self.assertEqual(mine, theirs, "frame %d of the turn" % (at + 1))
 
 
+    def test_the_settings_second_page_and_the_clear_cues_dump_as_in_the_runner(self):
+        self.open()
+        play = Play(self.browser)
+        play.to_opening_view()
+        play.tap_all("RQOpeningViewMenuSetting.png", "RQSettingsMore.png", "RQVolumeDown.png", "RQClearCuesOff.png")
+        play.send("back", "frames 2", "back", "frames 2")
+        play.tap_all("RQOpeningViewMenuStart.png", "Continuous Mode")
+        play.send("seed 1")
+        play.tap_all("Easy")
+        play.send("wait 3")
+        stove = node_showing(play.dump(), "RQHamburgLayerStove.png")
+        play.send("tap %r %r" % (stove["wx"], stove["wy"] + 45), "wait 9")  # the upper grill place
+        page = play.dump()
+        self.assertIsNotNone(node_showing(page, "RQCueCooked.png"), "the steak's first side is marked cooked")
+        self.assertEqual((page["prefs"].get("clearCues"), page["prefs"].get("musicVolume")), (True, 90))
+        runner = runner_dumps(play.lines)
+        self.assertIn("volume music 90", [line for d in runner for line in d["audio"]])
+        for key in sorted(set(page) | set(runner[-1])):
+            with self.subTest(key=key):
+                self.assertEqual(page.get(key), runner[-1].get(key))
+
+
 class Pictures(PageTest):
     def scratch(self):
         folder = tempfile.mkdtemp(prefix="grillvane-web-")
@@ -1152,6 +1174,40 @@ class InPlay(PageTest):
         prefs = self.browser.dump()["prefs"]
         self.assertEqual((prefs.get("hasMusic"), prefs.get("hasEffect")), (True, False))
 
+
+    def test_the_volumes_set_on_the_second_page_are_the_gains_the_page_plays_at(self):
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(*FIRST_CLICK)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"), self.sound())
+        self.assertEqual((self.sound()["musicGain"], self.sound()["effectsGain"]), (1, 1))
+        self.click_on("RQOpeningViewMenuSetting.png")
+        self.assertTrue(self.scene_is("RQGameSettingView"))
+        self.click_on("RQSettingsMore.png")
+        self.assertTrue(self.scene_is("RQGameSettingViewMore"))
+        downs = [n for n in self.browser.dump()["nodes"]
+                 if n["class"] == "MenuItemImage" and n["image"] == "RQVolumeDown.png"]
+        self.assertEqual(len(downs), 2, "the music's row, then the effects'")
+        for node in (downs[0], downs[0], downs[0], downs[1]):
+            self.browser.click(node["wx"], DESIGN_H - node["wy"])
+            time.sleep(0.1)
+        gains = "Math.abs(grillvane.sound().musicGain - %s) < 1e-6 && Math.abs(grillvane.sound().effectsGain - %s) < 1e-6"
+        self.assertTrue(self.browser.wait_until(gains % (0.7, 0.9)), self.sound())
+        self.assertTrue(self.sound()["musicPlaying"], "the music plays on, softer")
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})
+        self.browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Escape", "code": "Escape",
+                                                      "windowsVirtualKeyCode": 27})
+        self.assertTrue(self.scene_is("RQGameSettingView"), "Escape leads back to the first page")
+
+        # A new page plays at the kept volumes from the first touch.
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(*FIRST_CLICK)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.assertTrue(self.browser.wait_until("grillvane.sound().musicPlaying"), self.sound())
+        self.assertTrue(self.browser.wait_until(gains % (0.7, 0.9)), self.sound())
 
     # A phone held sideways and upright: 844 x 390 CSS pixels at a ratio of 3, touch.
     SIDEWAYS = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True,

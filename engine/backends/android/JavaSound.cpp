@@ -42,6 +42,15 @@ std::unique_ptr<JavaSound> JavaSound::open(JNIEnv* env, JavaVM* vm) {
             return nullptr;
         }
     }
+    // The volumes came later than the rest: a host without them still plays every sound.
+    const Method volumes[] = {
+        {&sound->setMusicVolume_, "setMusicVolume", "(I)V"},
+        {&sound->setEffectsVolume_, "setEffectsVolume", "(I)V"},
+    };
+    for (const Method& m : volumes) {
+        *m.id = env->GetStaticMethodID(sound->class_, m.name, m.signature);
+        if (!*m.id) env->ExceptionClear();
+    }
     return sound;
 }
 
@@ -103,6 +112,21 @@ void JavaSound::stopEffect(unsigned id) {
     e->CallStaticVoidMethod(class_, stopEffect_, static_cast<jint>(id));
     if (e->ExceptionCheck()) e->ExceptionClear();
 }
+
+void JavaSound::callWithVolume(jmethodID method, const char* name, int percent) {
+    if (!method) {
+        if (!volumeMissingSaid_) log("Sound: %s has no %s(I)V, the sounds keep the host's volume", kSoundClass, name);
+        volumeMissingSaid_ = true;
+        return;
+    }
+    JNIEnv* e = env();
+    if (!e) return;
+    e->CallStaticVoidMethod(class_, method, static_cast<jint>(percent));
+    if (e->ExceptionCheck()) e->ExceptionClear();
+}
+
+void JavaSound::setMusicVolume(int percent) { callWithVolume(setMusicVolume_, "setMusicVolume", percent); }
+void JavaSound::setEffectsVolume(int percent) { callWithVolume(setEffectsVolume_, "setEffectsVolume", percent); }
 
 void JavaSound::stopAllEffects() { call(stopAllEffects_); }
 void JavaSound::pauseAllEffects() { call(pauseAllEffects_); }

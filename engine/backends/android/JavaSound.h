@@ -28,6 +28,10 @@ public:
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
+    // Through setMusicVolume(I)V and setEffectsVolume(I)V, 0 to 100; a host class without
+    // them (an older host) plays at its own volume, said once.
+    void setMusicVolume(int percent) override;
+    void setEffectsVolume(int percent) override;
 
 private:
     JavaSound() = default;
@@ -35,12 +39,14 @@ private:
     // The sound's file, or empty (said once per name) when there is none.
     std::string pathOf(const std::string& file);
     void call(jmethodID method);
+    void callWithVolume(jmethodID method, const char* name, int percent);
 
     JavaVM* vm_ = nullptr;
     jclass class_ = nullptr;  // global reference
     jmethodID playMusic_{}, stopMusic_{}, pauseMusic_{}, resumeMusic_{}, playEffect_{}, stopEffect_{},
-        stopAllEffects_{}, pauseAllEffects_{}, resumeAllEffects_{};
+        stopAllEffects_{}, pauseAllEffects_{}, resumeAllEffects_{}, setMusicVolume_{}, setEffectsVolume_{};
     std::set<std::string> missing_;
+    bool volumeMissingSaid_ = false;
 };
 
 }  // namespace gv

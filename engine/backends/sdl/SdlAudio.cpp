@@ -13,6 +13,9 @@ constexpr int kChannels = 2;
 constexpr int kChunkBytes = 1024;
 constexpr int kEffectChannels = 16;
 
+// SDL_mixer's volumes run from 0 to MIX_MAX_VOLUME (128).
+int mixerVolume(int percent) { return (percent * MIX_MAX_VOLUME + AudioBackend::kFullVolume / 2) / AudioBackend::kFullVolume; }
+
 bool openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) == 0) return true;
@@ -45,6 +48,9 @@ bool SdlAudio::start() {
         return false;
     }
     Mix_AllocateChannels(kEffectChannels);
+    // The mixer keeps its volumes for the process, past an earlier backend's end.
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    Mix_Volume(-1, MIX_MAX_VOLUME);
     return true;
 }
 
@@ -150,6 +156,15 @@ void SdlAudio::pauseAllEffects() {
 
 void SdlAudio::resumeAllEffects() {
     if (open_) Mix_Resume(-1);
+}
+
+// The mixer keeps both for the pieces and channels played later.
+void SdlAudio::setMusicVolume(int percent) {
+    if (open_) Mix_VolumeMusic(mixerVolume(percent));
+}
+
+void SdlAudio::setEffectsVolume(int percent) {
+    if (open_) Mix_Volume(-1, mixerVolume(percent));
 }
 
 }  // namespace gv

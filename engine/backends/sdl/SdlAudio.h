@@ -28,6 +28,8 @@ public:
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
+    void setMusicVolume(int percent) override;
+    void setEffectsVolume(int percent) override;
 
     bool isOpen() const { return open_; }
     // The SDL audio driver in use ("alsa", "pulseaudio", "dummy", ...), or empty.

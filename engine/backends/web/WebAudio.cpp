@@ -11,6 +11,7 @@ EM_JS(void, page_audio_music, (const char* path, int loop), { Module.gvAudio.mus
 EM_JS(void, page_audio_music_call, (const char* what), { Module.gvAudio[UTF8ToString(what)](); });
 EM_JS(void, page_audio_effect, (const char* path, unsigned id), { Module.gvAudio.effect(UTF8ToString(path), id); });
 EM_JS(void, page_audio_stop_effect, (unsigned id), { Module.gvAudio.stopEffect(id); });
+EM_JS(void, page_audio_volume, (const char* which, int percent), { Module.gvAudio.volume(UTF8ToString(which), percent); });
 
 // The sound's path, or where a package still on its way will put it (the sounds come after
 // the first screen; page.js knows which files are coming); empty for a name no package holds.
@@ -53,5 +54,7 @@ void WebAudio::stopEffect(unsigned id) { page_audio_stop_effect(id); }
 void WebAudio::stopAllEffects() { page_audio_music_call("stopEffects"); }
 void WebAudio::pauseAllEffects() { page_audio_music_call("pauseEffects"); }
 void WebAudio::resumeAllEffects() { page_audio_music_call("resumeEffects"); }
+void WebAudio::setMusicVolume(int percent) { page_audio_volume("music", percent); }
+void WebAudio::setEffectsVolume(int percent) { page_audio_volume("effects", percent); }
 
 }  // namespace gv

@@ -18,6 +18,8 @@ public:
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
+    void setMusicVolume(int percent) override;
+    void setEffectsVolume(int percent) override;
 
 private:
     unsigned nextId_ = 1;

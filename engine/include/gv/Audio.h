@@ -10,7 +10,8 @@ namespace gv {
 class Audio {
 public:
     static Audio& instance();
-    // Takes ownership; nullptr installs the silent recorder.
+    // Takes ownership; nullptr installs the silent recorder. The volumes set stay for the new
+    // backend.
     void setBackend(std::unique_ptr<AudioBackend> backend);
 
     void preloadBackgroundMusic(const std::string& file);
@@ -23,6 +24,13 @@ public:
     void stopAllEffects();
     void pauseAllEffects();
     void resumeAllEffects();
+    // 0 to 100 (a value outside is taken as the nearest end), full at the start of a run. A
+    // change is journalled ("volume music 40", "volume effects 0"); setting the volume it has
+    // already is no call at all.
+    void setMusicVolume(int percent);
+    void setEffectsVolume(int percent);
+    int musicVolume() const { return musicVolume_; }
+    int effectsVolume() const { return effectsVolume_; }
 
     // Journal of calls since the last take, e.g. "effect jiafen.mp3 #3", "music bkMusic.mp3 loop".
     std::vector<std::string> takeJournal();
@@ -37,6 +45,8 @@ private:
     std::vector<std::string> journal_;
     std::string music_;
     bool looping_ = false;
+    int musicVolume_ = AudioBackend::kFullVolume;
+    int effectsVolume_ = AudioBackend::kFullVolume;
 };
 
 }  // namespace gv

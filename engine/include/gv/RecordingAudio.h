@@ -22,12 +22,16 @@ public:
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
+    void setMusicVolume(int percent) override { musicVolume_ = percent; }
+    void setEffectsVolume(int percent) override { effectsVolume_ = percent; }
 
     const std::string& music() const { return music_; }  // empty when stopped
     bool musicPaused() const { return musicPaused_; }
     bool effectsPaused() const { return effectsPaused_; }
     // Effects started and not stopped. A one-shot effect never ends by itself here.
     const std::set<unsigned>& liveEffects() const { return live_; }
+    int musicVolume() const { return musicVolume_; }
+    int effectsVolume() const { return effectsVolume_; }
 
 private:
     void look(const std::string& file);
@@ -38,6 +42,8 @@ private:
     bool effectsPaused_ = false;
     unsigned nextId_ = 1;
     std::set<unsigned> live_;
+    int musicVolume_ = kFullVolume;
+    int effectsVolume_ = kFullVolume;
 };
 
 }  // namespace gv

@@ -126,5 +126,38 @@ TEST_F(SdlAudioTest, TheGameCallsGoOnThroughTheAudioModule) {
             << file;
 }
 
+// The volumes the game sets reach the mixer, scaled to its 0..128, and stay for what plays
+// later: the next piece of music and every effect channel. Those set before the mixer was
+// installed reach it when it is.
+TEST_F(SdlAudioTest, VolumesReachTheMixerAndStayForLaterSounds) {
+    gv::Audio& audio = gv::Audio::instance();
+    audio.setMusicVolume(30);
+    audio.setEffectsVolume(70);
+    std::unique_ptr<gv::SdlAudio> backend = gv::SdlAudio::open();
+    ASSERT_TRUE(backend->isOpen());
+    audio.setBackend(std::move(backend));
+    EXPECT_EQ(Mix_VolumeMusic(-1), 38);
+    EXPECT_EQ(Mix_Volume(0, -1), 90);
+
+    struct Case {
+        int asked;
+        int music;  // on the mixer's scale
+        int effects;
+    };
+    const Case cases[] = {{0, 0, 0}, {40, 51, 51}, {100, 128, 128}, {150, 128, 128}, {-5, 0, 0}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        audio.setMusicVolume(c.asked);
+        audio.setEffectsVolume(c.asked);
+        audio.playBackgroundMusic("bkMusic.mp3", true);
+        const unsigned effect = audio.playEffect("jiafen.mp3");
+        EXPECT_GT(effect, 0u);
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.music);
+        for (int channel = 0; channel < 16; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), c.effects) << channel;
+        audio.stopAllEffects();
+        audio.stopBackgroundMusic();
+    }
+}
+
 }  // namespace
 }  // namespace gvtest

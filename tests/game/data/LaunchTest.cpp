@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -150,6 +151,29 @@ TEST_F(LaunchTest, MusicSwitchedOffStaysSilentAndUnwritten) {
     EXPECT_TRUE(gv::Audio::instance().currentMusic().empty());
     EXPECT_FALSE(gv::PreferenceStore::instance().getBool(prefs::kHasMusic, true));
     EXPECT_TRUE(gv::PreferenceStore::instance().getBool(prefs::kHasEffect, false));
+}
+
+// The volumes a player set are heard from the launch's first note; with none set the launch
+// makes no volume call at all (and so its dump is as it always was).
+TEST_F(LaunchTest, KeptVolumesAreSetBeforeTheMusicStarts) {
+    struct Case {
+        std::vector<std::pair<const char*, int>> stored;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {{}, {"preload bkMusic.mp3", "music bkMusic.mp3 loop"}},
+        {{{prefs::kMusicVolume, 40}, {prefs::kEffectVolume, 0}},
+         {"volume music 40", "volume effects 0", "preload bkMusic.mp3", "music bkMusic.mp3 loop"}},
+        {{{prefs::kEffectVolume, 100}}, {"preload bkMusic.mp3", "music bkMusic.mp3 loop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.size());
+        for (const char* key : {prefs::kMusicVolume, prefs::kEffectVolume}) gv::PreferenceStore::instance().erase(key);
+        for (const auto& [key, volume] : c.stored) gv::PreferenceStore::instance().setInt(key, volume);
+        gv::PreferenceStore::instance().flush();
+        launchAt(2026, 3, 10);
+        EXPECT_EQ(gv::Audio::instance().takeJournal(), c.heard);
+    }
 }
 
 // The store opened on `opened`, launched again on `today`.

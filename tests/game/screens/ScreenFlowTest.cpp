@@ -1,12 +1,16 @@
 // The screens around a shift: where each menu leads, what each reports to the host, the mode
 // and difficulty handed to the floor, the settings switches and the rank rows.
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "ScreensFixture.h"
 #include "data/HighScoreList.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Menu.h"
 #include "screens/RQGameSettingView.h"
+#include "screens/RQGameSettingViewMore.h"
 #include "screens/RQOpeningView.h"
 #include "screens/RQPlaceChoosingView.h"
 #include "screens/RQRankView.h"
@@ -163,6 +167,8 @@ TEST_F(ScreenFlowTest, ReturnButtonsAndBackKeysStepBackOneScreen) {
         {&RQTypeChoosingView::scene, false, "RQPlaceChoosingView"},
         {&RQTypeChoosingView::scene, true, "RQPlaceChoosingView"},
         {&RQGameSettingView::scene, false, "RQOpeningView"},  {&RQGameSettingView::scene, true, "RQOpeningView"},
+        {&RQGameSettingViewMore::scene, false, "RQGameSettingView"},
+        {&RQGameSettingViewMore::scene, true, "RQGameSettingView"},
     };
     for (const Case& c : cases) {
         gv::Layer* screen = show<gv::Layer>(c.from());
@@ -211,6 +217,131 @@ TEST_F(ScreenFlowTest, SettingsSwitchesFlipStoreAndSoundAtOnce) {
     choose(effect);
     EXPECT_TRUE(onDisk("hasEffect"));
     EXPECT_EQ(effect->imageName(), "RQGameMenuEffect.png");
+}
+
+// The second page is a screen of the settings: its button leads there (no code of its own for
+// the host), and its way back enters the settings view again, switches as they were.
+TEST_F(ScreenFlowTest, SettingsLeadToTheSecondPageAndBack) {
+    gv::PreferenceStore::instance().setBool("hasMusic", false);
+    auto* settings = show<RQGameSettingView>(RQGameSettingView::scene());
+    ASSERT_NE(settings, nullptr);
+    hostCodes();
+    choose(item(settings, RQGameSettingView::kMoreTag));
+    EXPECT_EQ(sceneClass(), "RQGameSettingViewMore");
+    EXPECT_TRUE(hostCodes().empty());
+    auto* more = firstLayer<RQGameSettingViewMore>();
+    ASSERT_NE(more, nullptr);
+    choose(item(more, -1));
+    EXPECT_EQ(sceneClass(), "RQGameSettingView");
+    EXPECT_EQ(hostCodes(), (std::vector<int>{2}));
+    settings = firstLayer<RQGameSettingView>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(item(settings->getSwitchMenu(), RQGameSettingView::kMusicTag)->imageName(), "RQGameMenuNoMusic.png");
+}
+
+// Each tap of a volume button is one step of 10 %, stored at once and heard at once; the bar
+// and the figure follow. The switches of the first page keep their meaning: the music's is off
+// here, and the music stays off at any volume.
+TEST_F(ScreenFlowTest, SecondPageVolumesStepStoreAndSoundAtOnce) {
+    gv::PreferenceStore& store = gv::PreferenceStore::instance();
+    store.setBool("hasMusic", false);
+    store.setInt("effectVolume", 45);  // a figure off the steps, as another program may leave it
+    auto* more = show<RQGameSettingViewMore>(RQGameSettingViewMore::scene());
+    ASSERT_NE(more, nullptr);
+    journal();
+    const auto onDisk = [&](const char* key) {
+        store.load();
+        return store.getInt(key, -1);
+    };
+    // The figure beside a row's caption, read off the page (music first).
+    const auto figures = [&] {
+        std::vector<std::string> shown;
+        for (const std::string& text : labelTexts(more))
+            if (text.find('%') != std::string::npos) shown.push_back(text);
+        return shown;
+    };
+    EXPECT_EQ(figures(), (std::vector<std::string>{"100 %", "45 %"}));
+
+    using M = RQGameSettingViewMore;
+    struct Step {
+        int tag;
+        int music, effects;  // stored after the tap
+        std::vector<std::string> heard;
+    };
+    const Step steps[] = {
+        {M::kMusicDownTag, 90, 45, {"volume music 90"}},
+        {M::kMusicDownTag, 80, 45, {"volume music 80"}},
+        {M::kMusicUpTag, 90, 45, {"volume music 90"}},
+        {M::kEffectUpTag, 90, 50, {"volume effects 50", "effect dingding.mp3 #1"}},
+        {M::kEffectDownTag, 90, 40, {"volume effects 40", "effect dingding.mp3 #2"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.tag);
+        choose(item(more->getControlMenu(), step.tag));
+        EXPECT_EQ(onDisk("musicVolume"), step.music);
+        EXPECT_EQ(onDisk("effectVolume"), step.effects);
+        EXPECT_EQ(journal(), step.heard);
+        EXPECT_EQ(figures(), (std::vector<std::string>{std::to_string(step.music) + " %",
+                                                       std::to_string(step.effects) + " %"}));
+    }
+    EXPECT_TRUE(gv::Audio::instance().currentMusic().empty()) << "the music's switch is off";
+
+    // Past either end the steps stop there.
+    struct Bound {
+        int from, down, up;
+    };
+    for (const Bound& b : {Bound{0, 0, 10}, Bound{5, 0, 10}, Bound{45, 40, 50}, Bound{95, 90, 100}, Bound{100, 90, 100}}) {
+        EXPECT_EQ(M::stepDown(b.from), b.down) << b.from;
+        EXPECT_EQ(M::stepUp(b.from), b.up) << b.from;
+    }
+}
+
+// The clear cues' switch: off when nothing is stored, flipped and stored by each tap, and
+// found as it was left when the file is read again.
+TEST_F(ScreenFlowTest, ClearCuesSwitchIsStoredAndReadBack) {
+    auto* more = show<RQGameSettingViewMore>(RQGameSettingViewMore::scene());
+    ASSERT_NE(more, nullptr);
+    gv::MenuItem* cues = item(more->getControlMenu(), RQGameSettingViewMore::kClearCuesTag);
+    ASSERT_NE(cues, nullptr);
+    EXPECT_EQ(cues->imageName(), "RQClearCuesOff.png");
+    EXPECT_FALSE(gv::PreferenceStore::instance().all().contains("clearCues")) << "nothing stored until it is set";
+    choose(cues);
+    EXPECT_EQ(cues->imageName(), "RQClearCuesOn.png");
+
+    gv::PreferenceStore::instance().clearInMemory();
+    gv::PreferenceStore::instance().load();  // as the next run reads it
+    EXPECT_TRUE(gv::PreferenceStore::instance().getBool("clearCues", false));
+    more = show<RQGameSettingViewMore>(RQGameSettingViewMore::scene());
+    ASSERT_NE(more, nullptr);
+    cues = item(more->getControlMenu(), RQGameSettingViewMore::kClearCuesTag);
+    EXPECT_EQ(cues->imageName(), "RQClearCuesOn.png");
+    choose(cues);
+    EXPECT_EQ(cues->imageName(), "RQClearCuesOff.png");
+    gv::PreferenceStore::instance().load();
+    EXPECT_FALSE(gv::PreferenceStore::instance().getBool("clearCues", true));
+}
+
+// Stored volumes another program or an older file left: past either end they read as that end,
+// of another type as full; the page shows what is heard.
+TEST_F(ScreenFlowTest, StoredVolumesPastTheEndsReadAsTheEnds) {
+    struct Case {
+        nlohmann::json stored;
+        const char* shown;
+    };
+    const Case cases[] = {{250, "100 %"}, {-3, "0 %"}, {"loud", "100 %"}, {40.5, "100 %"}, {true, "100 %"}, {70, "70 %"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.dump());
+        std::filesystem::path file = std::filesystem::path(env.dataDir) / "preferences.json";
+        {
+            std::ofstream out(file);
+            out << nlohmann::json{{"musicVolume", c.stored}}.dump();
+        }
+        gv::PreferenceStore::instance().load();
+        auto* more = show<RQGameSettingViewMore>(RQGameSettingViewMore::scene());
+        ASSERT_NE(more, nullptr);
+        const auto texts = labelTexts(more);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.shown), texts.end());
+    }
 }
 
 TEST_F(ScreenFlowTest, RankRowsStepDownFrom346) {

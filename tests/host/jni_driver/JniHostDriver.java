@@ -17,7 +17,8 @@ import javax.imageio.ImageIO;
  * screenshot named by -Dgrillvane.reference); without, it draws offscreen. Exits 0 when the host
  * heard the expected screen codes and sound calls and saw the expected pictures. The argument
  * "letterbox" plays surfaces of other shapes than the game's instead, "sizes" and "glsizes" a
- * table of sizes, and "held" a data folder another copy of the game holds.
+ * table of sizes, "held" a data folder another copy of the game holds, and "volumes" a launch
+ * with volumes kept in the preferences.
  */
 public class JniHostDriver {
     static final int WIDTH = 800, HEIGHT = 480;
@@ -43,6 +44,8 @@ public class JniHostDriver {
         public void stopAllEffects() { calls.add("stopAllEffects"); }
         public void pauseAllEffects() { calls.add("pauseAllEffects"); }
         public void resumeAllEffects() { calls.add("resumeAllEffects"); }
+        public void setMusicVolume(int percent) { calls.add("setMusicVolume " + percent); }
+        public void setEffectsVolume(int percent) { calls.add("setEffectsVolume " + percent); }
     }
 
     static void frames(GrillvaneRenderer renderer, int n) {
@@ -105,6 +108,30 @@ public class JniHostDriver {
         System.out.printf("%s: PSNR %.1f dB, %d pixels off by more than 20 %%%n", when, psnr, far);
         if (psnr < 35 || far > (long) gameW * gameH / 1000)
             failures.add(when + ": the GL picture is not the software renderer's (PSNR " + psnr + ", " + far + " pixels far off)");
+    }
+
+    /**
+     * The volumes the player keeps in the preferences (the script writes 40 % music and 0 %
+     * effects) reach the host's player at launch, before the music starts; a player installed
+     * later is told them at once.
+     */
+    static void volumes() {
+        RecordingPlayer player = new RecordingPlayer();
+        GrillvaneSound.setPlayer(player);
+        GrillvaneRenderer renderer = new GrillvaneRenderer();
+        renderer.nativeInit(WIDTH, HEIGHT);
+        frames(renderer, 5);
+        expect("sound at launch", player.calls,
+                Arrays.asList("setMusicVolume 40", "setEffectsVolume 0", "playMusic bkMusic.mp3 loop"));
+        RecordingPlayer later = new RecordingPlayer();
+        GrillvaneSound.setPlayer(later);
+        expect("a player installed later", later.calls, Arrays.asList("setMusicVolume 40", "setEffectsVolume 0"));
+        if (!failures.isEmpty()) {
+            for (String failure : failures) System.out.println("FAIL: " + failure);
+            System.exit(1);
+        }
+        System.out.println("OK: the player heard the kept volumes");
+        System.exit(0);
     }
 
     /**
@@ -230,6 +257,7 @@ public class JniHostDriver {
         if (args.length > 0 && (args[0].equals("sizes") || args[0].equals("glsizes"))) sizes(args);
         if (args.length > 0 && args[0].equals("held")) held();
         if (args.length > 0 && args[0].equals("letterbox")) letterbox();
+        if (args.length > 0 && args[0].equals("volumes")) volumes();
         boolean gl = args.length > 0 && args[0].equals("gl");
         BufferedImage reference = null;
         if (gl) {

@@ -1,6 +1,8 @@
 // Audio front and its recorder, the host bridge, the log and the clock.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "gv/RecordingAudio.h"
 #include "gv/Audio.h"
 #include "gv/Clock.h"
@@ -60,6 +62,53 @@ TEST(Audio, RecorderKnowsWhatWouldBeHeard) {
     EXPECT_TRUE(recorder.liveEffects().empty());
     recorder.stopBackgroundMusic();
     EXPECT_EQ(recorder.music(), "");
+}
+
+// A volume is a setting of the run: journalled when it changes, taken to the nearest end when
+// it is past one, and handed to a backend installed later (which starts at full volume).
+TEST(Audio, VolumesReachTheBackendAndAreJournalledWhenTheyChange) {
+    gv::EngineContext engine;
+    gv::Audio& audio = gv::Audio::instance();
+    audio.takeJournal();
+    struct Case {
+        int asked;
+        int kept;
+        Lines journal;
+    };
+    const Case cases[] = {
+        {100, 100, {}},  // the start's own volume: no call
+        {40, 40, {"volume music 40", "volume effects 40"}},
+        {40, 40, {}},
+        {0, 0, {"volume music 0", "volume effects 0"}},
+        {-20, 0, {}},
+        {250, 100, {"volume music 100", "volume effects 100"}},
+        {99, 99, {"volume music 99", "volume effects 99"}},
+    };
+    auto recorder = std::make_unique<gv::RecordingAudio>();
+    gv::RecordingAudio* heard = recorder.get();
+    audio.setBackend(std::move(recorder));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        audio.setMusicVolume(c.asked);
+        audio.setEffectsVolume(c.asked);
+        EXPECT_EQ(audio.musicVolume(), c.kept);
+        EXPECT_EQ(audio.effectsVolume(), c.kept);
+        EXPECT_EQ(heard->musicVolume(), c.kept);
+        EXPECT_EQ(heard->effectsVolume(), c.kept);
+        EXPECT_EQ(audio.takeJournal(), c.journal);
+    }
+
+    audio.setMusicVolume(30);
+    audio.setEffectsVolume(100);
+    auto later = std::make_unique<gv::RecordingAudio>();
+    gv::RecordingAudio* laterHeard = later.get();
+    audio.setBackend(std::move(later));
+    EXPECT_EQ(laterHeard->musicVolume(), 30);
+    EXPECT_EQ(laterHeard->effectsVolume(), 100);
+    audio.takeJournal();
+    audio.setBackend(nullptr);
+    EXPECT_TRUE(audio.takeJournal().empty()) << "a new backend is no call of the game's";
+    EXPECT_EQ(audio.musicVolume(), 30);
 }
 
 TEST(HostBridge, RecordsEveryCodeAndAnswersOnlyWhenAHostListens) {

@@ -19,13 +19,24 @@ public class GrillvaneSound {
         void stopAllEffects();
         void pauseAllEffects();
         void resumeAllEffects();
+        /** How loud the music (the piece playing and the later ones) plays, 0 to 100. */
+        default void setMusicVolume(int percent) {}
+        /** How loud the effects (those playing and the later ones) play, 0 to 100. */
+        default void setEffectsVolume(int percent) {}
     }
 
+    private static final int FULL_VOLUME = 100;
     private static Player player;
     private static int silentIds;
+    private static int musicVolume = FULL_VOLUME;
+    private static int effectsVolume = FULL_VOLUME;
 
+    /** A player installed after the game set its volumes is told them at once. */
     public static synchronized void setPlayer(Player p) {
         player = p;
+        if (player == null) return;
+        if (musicVolume != FULL_VOLUME) player.setMusicVolume(musicVolume);
+        if (effectsVolume != FULL_VOLUME) player.setEffectsVolume(effectsVolume);
     }
 
     public static synchronized void playMusic(String path, boolean loop) {
@@ -63,5 +74,15 @@ public class GrillvaneSound {
 
     public static synchronized void resumeAllEffects() {
         if (player != null) player.resumeAllEffects();
+    }
+
+    public static synchronized void setMusicVolume(int percent) {
+        musicVolume = percent;
+        if (player != null) player.setMusicVolume(percent);
+    }
+
+    public static synchronized void setEffectsVolume(int percent) {
+        effectsVolume = percent;
+        if (player != null) player.setEffectsVolume(percent);
     }
 }
