@@ -31,15 +31,15 @@ constexpr std::array<std::pair<PadButton, const char*>, 7> kPadNames = {{
 InputBindings::InputBindings() {
     using A = Action;
     bindings_ = {
-        {{"Tab"}, std::nullopt, A::Next, "focus on the next thing"},
-        {{"shift+Tab"}, std::nullopt, A::Previous, "focus on the thing before"},
-        {{"Up"}, PadButton::Up, A::Up, "focus on the thing above (also the left stick)"},
-        {{"Down"}, PadButton::Down, A::Down, "focus on the thing below (also the left stick)"},
-        {{"Left"}, PadButton::Left, A::Left, "focus on the thing to the left (also the left stick)"},
-        {{"Right"}, PadButton::Right, A::Right, "focus on the thing to the right (also the left stick)"},
+        {{"Tab"}, std::nullopt, A::Next, "focus: the next"},
+        {{"shift+Tab"}, std::nullopt, A::Previous, "focus: the one before"},
+        {{"Up"}, PadButton::Up, A::Up, "focus: up (or the stick)"},
+        {{"Down"}, PadButton::Down, A::Down, "focus: down (or the stick)"},
+        {{"Left"}, PadButton::Left, A::Left, "focus: left (or the stick)"},
+        {{"Right"}, PadButton::Right, A::Right, "focus: right (or the stick)"},
         {{"Return", "Keypad Enter", "Space"}, PadButton::A, A::Press, "tap what has the focus"},
         {{"Escape", "Backspace", "AC Back"}, PadButton::B, A::Back, "back"},
-        {{}, PadButton::Start, A::Pause, "pause the shift (back on the other screens)"},
+        {{}, PadButton::Start, A::Pause, "pause a shift (else back)"},
     };
 }
 

@@ -298,10 +298,10 @@ void RQGameViewLayer::declareTapTargets(gv::TapTargets& targets) {
 void RQGameViewLayer::declareShortcutKeys(gv::InputBindings& bindings) {
     static constexpr const char* kFromTheLeft[kTableCount] = {"1st", "2nd", "3rd", "4th"};
     for (int t = kTableCount - 1, n = 0; t >= 0; --t, ++n)
-        bindings.declareShortcut(kTableKeys[t], std::string("focus on the ") + kFromTheLeft[n] + " table from the left");
-    bindings.declareShortcut(RQGameViewHamburgLayer::kShortcutKey, "focus on the grill's steaks (its button while another station is shown)");
-    bindings.declareShortcut(RQGameViewChipsLayer::kShortcutKey, "focus on the fries station's raw fries (its button while another is shown)");
-    bindings.declareShortcut(RQGameViewDrinkLayer::kShortcutKey, "focus on the drink station's cups (its button while another is shown)");
+        bindings.declareShortcut(kTableKeys[t], std::string("focus: the ") + kFromTheLeft[n] + " table from the left");
+    bindings.declareShortcut(RQGameViewHamburgLayer::kShortcutKey, "focus: the grill's steaks");
+    bindings.declareShortcut(RQGameViewChipsLayer::kShortcutKey, "focus: the raw fries");
+    bindings.declareShortcut(RQGameViewDrinkLayer::kShortcutKey, "focus: the drink cups");
 }
 
 void RQGameViewLayer::onTouchesBegan(const gv::TouchSet& touches) {

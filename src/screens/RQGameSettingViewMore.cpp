@@ -1,10 +1,14 @@
 #include "screens/RQGameSettingViewMore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/PreferenceKeys.h"
 #include "gv/Audio.h"
+#include "gv/ColorLayer.h"
 #include "gv/Director.h"
 #include "gv/Label.h"
 #include "gv/Log.h"
@@ -43,6 +47,17 @@ constexpr const char* kTrackPicture = "RQVolumeTrack.png";
 constexpr const char* kLevelPicture = "RQVolumeLevel.png";
 constexpr const char* kSampleEffect = "dingding.mp3";  // heard at the effects' new volume
 
+// The key list: a pale panel over the box, its heading, then one row a binding (the keys and
+// the pad's button, what they do), shrunk as a whole where it would not fit the box.
+constexpr gv::Color3B kKeyPanelColour{255, 255, 255};
+constexpr unsigned char kKeyPanelOpacity = 150;
+constexpr float kKeyPanelMargin = 8;
+constexpr float kKeyHeadingFontSize = 24;
+constexpr float kKeyRowFontSize = 12;
+constexpr float kKeyRowHeight = 14;
+constexpr float kKeysColumnWidth = 112;
+constexpr float kKeyColumnGap = 8;
+
 std::string percentText(int volume) { return std::to_string(volume) + " %"; }
 
 }  // namespace
@@ -63,9 +78,11 @@ bool RQGameSettingViewMore::init() {
     addClearCuesRow(kClearCuesRowY);
     keyList = gv::Node::create();
     if (keyList) {
+        keyList->setAnchorPoint({0, 0});
         keyList->setPosition(kKeyListBox.origin);
         keyList->setContentSize(kKeyListBox.size);
         addChild(keyList);
+        fillKeyList(gv::Director::instance().inputBindings());
     }
     setKeypadEnabled(true);
     return true;
@@ -150,6 +167,73 @@ void RQGameSettingViewMore::addClearCuesRow(float y) {
             word->setColor(gv::kBlack);
         }
     }
+}
+
+std::vector<std::string> RQGameSettingViewMore::keyNames(const gv::InputBindings::Binding& binding) {
+    std::vector<std::string> names;
+    for (const std::string& key : binding.keys)
+        names.push_back(key.starts_with("shift+") ? "Shift+" + key.substr(6) : key);
+    if (binding.pad) {
+        std::string button = gv::InputBindings::padButtonName(*binding.pad);
+        button[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(button[0])));
+        names.push_back("pad " + button);
+    }
+    return names;
+}
+
+void RQGameSettingViewMore::fillKeyList(const gv::InputBindings& bindings) {
+    const gv::Size box = kKeyListBox.size;
+    if (gv::ColorLayer* panel = gv::ColorLayer::create(kKeyPanelColour, kKeyPanelOpacity, box.width, box.height))
+        keyList->addChild(panel);
+    float top = box.height - kKeyPanelMargin;
+    if (gv::Label* heading = gv::Label::create("Keys and pad", ScreenKit::kCaptionFont, kKeyHeadingFontSize)) {
+        heading->setAnchorPoint({0, 1});
+        heading->setPosition(kKeyPanelMargin, top);
+        heading->setColor(gv::kBlack);
+        keyList->addChild(heading);
+        top -= heading->getContentSize().height;
+    }
+    // The rows are laid out at their own size in `rows`: a binding's keys on as many lines of
+    // the keys' column as they need, what they do beside the first. Should they not fit the
+    // room under the heading after all, the rows are shrunk as a whole.
+    gv::Node* rows = gv::Node::create();
+    if (!rows) return;
+    keyList->addChild(rows);
+    const auto addText = [&](const std::string& text, float x, float y) -> gv::Label* {
+        gv::Label* label = gv::Label::create(text, kTextFont, kKeyRowFontSize);
+        if (!label) return nullptr;
+        label->setAnchorPoint({0, 1});
+        label->setPosition(x, y);
+        label->setColor(gv::kBlack);
+        rows->addChild(label);
+        return label;
+    };
+    const float doesX = kKeysColumnWidth + kKeyColumnGap;
+    float y = 0, widest = 0;
+    for (const gv::InputBindings::Binding& binding : bindings.all()) {
+        if (gv::Label* does = addText(binding.does, doesX, y))
+            widest = std::max(widest, doesX + does->getContentSize().width);
+        std::string line;
+        for (const std::string& name : keyNames(binding)) {
+            const std::string longer = line.empty() ? name : line + ", " + name;
+            gv::Label* trial = gv::Label::create(longer + ",", kTextFont, kKeyRowFontSize);
+            if (line.empty() || (trial && trial->getContentSize().width <= kKeysColumnWidth)) {
+                line = longer;
+                continue;
+            }
+            addText(line + ",", 0, y);
+            y -= kKeyRowHeight;
+            line = name;
+        }
+        addText(line, 0, y);
+        y -= kKeyRowHeight;
+    }
+    const float height = -y;
+    const float roomWide = box.width - 2 * kKeyPanelMargin, roomHigh = top - kKeyPanelMargin;
+    const float scale = std::min({1.0f, widest > 0 ? roomWide / widest : 1.0f, height > 0 ? roomHigh / height : 1.0f});
+    rows->setAnchorPoint({0, 0});
+    rows->setScale(scale);
+    rows->setPosition(kKeyPanelMargin, top);
 }
 
 void RQGameSettingViewMore::showVolume(const VolumeRow& row, int volume) {

@@ -1,5 +1,9 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "gv/Geometry.h"
+#include "gv/InputBindings.h"
 #include "gv/Layer.h"
 
 namespace gv {
@@ -15,7 +19,8 @@ class ProgressTimer;
 // which keep working), and the clear cues (marks of doneness on the food and an outline around
 // the selection, for players who cannot tell the food's colours apart). Each change is stored
 // at once and heard or drawn from then on. The return button and the back key lead back to
-// the settings view. The right half is kept for the list of keys and pad buttons.
+// the settings view. The right half lists what the keys and a pad's buttons do, read from the
+// bindings the input itself uses.
 class RQGameSettingViewMore : public gv::Layer {
 public:
     // The controls, in one menu: every one a plain tap target.
@@ -26,7 +31,7 @@ public:
     static constexpr int kClearCuesTag = 4;
     static constexpr int kVolumeStep = 10;  // percent a tap changes
     // Where the list of keys and pad buttons goes: the box of keyListArea().
-    static constexpr gv::Rect kKeyListBox{480, 90, 300, 280};
+    static constexpr gv::Rect kKeyListBox{480, 56, 300, 312};
 
     static gv::Scene* scene();
     static RQGameSettingViewMore* create() { return gv::makeAuto<RQGameSettingViewMore>(); }
@@ -42,8 +47,10 @@ public:
     // within 0 and 100.
     static int stepDown(int percent);
     static int stepUp(int percent);
-    // An empty node over kKeyListBox (its content size), for the list of keys and buttons.
+    // The node over kKeyListBox (its content size) that holds the list of keys and buttons.
     gv::Node* keyListArea() const { return keyList; }
+    // A binding's keys and pad button as the list names them ("Shift+Tab", "Space", "pad A").
+    static std::vector<std::string> keyNames(const gv::InputBindings::Binding& binding);
 
 private:
     // A volume row: its caption, the down button, the bar, the up button and the percentage.
@@ -54,6 +61,7 @@ private:
     VolumeRow addVolumeRow(const char* caption, float y, int downTag, int upTag, int volume);
     void addClearCuesRow(float y);
     void showVolume(const VolumeRow& row, int volume);
+    void fillKeyList(const gv::InputBindings& bindings);
     gv::Label* addCaption(const char* text, gv::Vec2 at);
 
     gv::Menu* controlMenu = nullptr;  // child

@@ -2,12 +2,15 @@
 // and difficulty handed to the floor, the settings switches and the rank rows.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
 #include "ScreensFixture.h"
 #include "data/HighScoreList.h"
 #include "floor/RQGameViewLayer.h"
+#include "gv/InputBindings.h"
+#include "gv/Label.h"
 #include "gv/Menu.h"
 #include "screens/RQGameSettingView.h"
 #include "screens/RQGameSettingViewMore.h"
@@ -237,6 +240,43 @@ TEST_F(ScreenFlowTest, SettingsLeadToTheSecondPageAndBack) {
     settings = firstLayer<RQGameSettingView>();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(item(settings->getSwitchMenu(), RQGameSettingView::kMusicTag)->imageName(), "RQGameMenuNoMusic.png");
+}
+
+// The second page lists what every key and pad button does from the bindings the input itself
+// answers to, a shortcut the game declares among them, every line inside the list's box on the
+// page.
+TEST_F(ScreenFlowTest, SecondPageListsEveryBindingInsideItsBox) {
+    gv::InputBindings& bindings = gv::Director::instance().inputBindings();
+    bindings.declareShortcut("Q", "focus: a shortcut of this test's");
+    auto* more = show<RQGameSettingViewMore>(RQGameSettingViewMore::scene());
+    ASSERT_NE(more, nullptr);
+    std::vector<const gv::Label*> lines;
+    const std::function<void(const gv::Node*)> collect = [&](const gv::Node* n) {
+        if (auto* label = dynamic_cast<const gv::Label*>(n)) lines.push_back(label);
+        for (const gv::Node* child : n->getChildren()) collect(child);
+    };
+    collect(more->keyListArea());
+    std::string shown;
+    for (const gv::Label* line : lines) shown += line->getString() + "\n";
+    for (const gv::InputBindings::Binding& binding : bindings.all()) {
+        EXPECT_NE(shown.find(binding.does + "\n"), std::string::npos) << binding.does;
+        for (const std::string& name : RQGameSettingViewMore::keyNames(binding))
+            EXPECT_NE(shown.find(name), std::string::npos) << name;
+    }
+    EXPECT_NE(shown.find("Q\n"), std::string::npos);
+    EXPECT_NE(shown.find("Shift+Tab"), std::string::npos);
+    EXPECT_NE(shown.find("pad A"), std::string::npos);
+
+    const gv::Rect box = RQGameSettingViewMore::kKeyListBox;
+    for (const gv::Label* line : lines) {
+        const gv::Size size = line->getContentSize();
+        const gv::Vec2 low = line->convertToWorldSpace({0, 0});
+        const gv::Vec2 high = line->convertToWorldSpace({size.width, size.height});
+        EXPECT_GE(low.x, box.origin.x) << line->getString();
+        EXPECT_GE(low.y, box.origin.y) << line->getString();
+        EXPECT_LE(high.x, box.origin.x + box.size.width) << line->getString();
+        EXPECT_LE(high.y, box.origin.y + box.size.height) << line->getString();
+    }
 }
 
 // Each tap of a volume button is one step of 10 %, stored at once and heard at once; the bar
