@@ -5,27 +5,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/Ledger.h"
+#include "data/MoneyBound.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Log.h"
 #include "gv/PreferenceStore.h"
-
-namespace {
-
-bool withinBounds(std::int64_t value) { return value >= -Ledger::kMaxCash && value <= Ledger::kMaxCash; }
-
-}  // namespace
 
 std::optional<std::int64_t> CashCopy::preferencesCash() {
     const nlohmann::json& all = gv::PreferenceStore::instance().all();
     auto it = all.find(prefs::kTotalMoney);
     if (it == all.end() || !it->is_number_integer()) return std::nullopt;
     if (it->is_number_unsigned())
-        return it->get<std::uint64_t>() <= static_cast<std::uint64_t>(Ledger::kMaxCash)
+        return it->get<std::uint64_t>() <= static_cast<std::uint64_t>(MoneyBound::kMost)
                    ? std::optional<std::int64_t>(static_cast<std::int64_t>(it->get<std::uint64_t>()))
                    : std::nullopt;
     const std::int64_t cash = it->get<std::int64_t>();
-    return withinBounds(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
+    return MoneyBound::contains(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
 }
 
 void CashCopy::setAsideMistyped() {
@@ -36,7 +30,7 @@ void CashCopy::setAsideMistyped() {
     const std::string shown = it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     store.setAsideDamaged("holds \"totalMoney\" " + shown.substr(0, 40) +
                               (it->is_number_integer() ? ", past the most the cash can be (" +
-                                                             std::to_string(Ledger::kMaxCash) + " either way)"
+                                                             std::to_string(MoneyBound::kMost) + " either way)"
                                                        : std::string(", not a whole number")),
                           "the cash comes from the books");
     store.erase(prefs::kTotalMoney);

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include "data/KeptAside.h"
-#include "data/Ledger.h"
 #include "data/LogCheck.h"
 #include "gv/EngineContext.h"
 #include "gv/Files.h"
@@ -52,24 +51,15 @@ PathKind kindOf(const std::string& path, std::string& what) {
     return PathKind::NotRegular;
 }
 
-std::string identifierSql(const char* prefix, const char* table, const char* suffix = "") {
-    return std::string(prefix) + "\"" + table + "\"" + suffix;  // a plain identifier, checked by the caller
-}
-
 struct BooksRun : gv::EngineContext::RunState {
     bool logSyncedBehind = false;
+    const DBHandler* holding = nullptr;  // the handler that opened a file last and has not closed it
 };
 
-bool& logSyncedBehindWanted() { return gv::EngineContext::current().runState<BooksRun>().logSyncedBehind; }
+BooksRun& booksRun() { return gv::EngineContext::current().runState<BooksRun>(); }
+bool& logSyncedBehindWanted() { return booksRun().logSyncedBehind; }
 
 }  // namespace
-
-int isExisted(void* flag, int columns, char** values, char**) {
-    *static_cast<bool*>(flag) = columns > 0 && values[0] && values[0][0] != '0';
-    return 0;
-}
-
-DBHandler* DBHandler::sharedDBHandler() { return &Ledger::current().store(); }
 
 void DBHandler::setLogSyncedBehind(bool on) { logSyncedBehindWanted() = on; }
 
@@ -194,6 +184,7 @@ int DBHandler::openFile() {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     holdAlone(db_);
+    booksRun().holding = this;
     return rc;
 }
 
@@ -321,6 +312,13 @@ void DBHandler::close() {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    if (gv::EngineContext::exists() && booksRun().holding == this) booksRun().holding = nullptr;
+}
+
+const DBHandler* DBHandler::holding(const std::string& path) {
+    if (!gv::EngineContext::exists()) return nullptr;
+    const DBHandler* h = booksRun().holding;
+    return h && h->db_ && h->path_ == path ? h : nullptr;
 }
 
 int DBHandler::execute(const char* sql) {
@@ -362,47 +360,6 @@ bool DBHandler::isTableExisted(const char* table) {
     return count.nextRow() && count.int64(0) > 0;
 }
 
-bool DBHandler::isRecordExisted(const char* table, int id) {
-    if (!db_ || !isPlainIdentifier(table)) return false;
-    const std::string sql = identifierSql("select count(*) from ", table, " where ID = ?1");
-    BoundStatement count = statement(sql.c_str());
-    count.bind(1, static_cast<std::int64_t>(id));
-    return count.nextRow() && count.int64(0) > 0;
-}
-
-BoundStatement DBHandler::selectAll(const char* table) {
-    if (!db_ || !isPlainIdentifier(table)) return BoundStatement(nullptr);
-    const std::string sql = identifierSql("select * from ", table);
-    return statement(sql.c_str());
-}
-
-bool DBHandler::stepToCell(BoundStatement& rows, int row, int column) {
-    if (!rows.isPrepared() || row < 0 || column < 0 || column >= rows.columns()) return false;
-    for (int i = 0; rows.nextRow(); ++i)
-        if (i == row) return true;
-    return false;
-}
-
-int DBHandler::getInt(const char* table, int row, int column) {
-    BoundStatement rows = selectAll(table);
-    return stepToCell(rows, row, column) ? rows.int32(column) : 0;
-}
-
-std::int64_t DBHandler::getInt64(const char* table, int row, int column) {
-    BoundStatement rows = selectAll(table);
-    return stepToCell(rows, row, column) ? rows.int64(column) : 0;
-}
-
-double DBHandler::getDouble(const char* table, int row, int column) {
-    BoundStatement rows = selectAll(table);
-    return stepToCell(rows, row, column) ? rows.real(column) : 0.0;
-}
-
-std::string DBHandler::getText(const char* table, int row, int column) {
-    BoundStatement rows = selectAll(table);
-    return stepToCell(rows, row, column) ? rows.text(column) : std::string();
-}
-
 int DBHandler::updateValueInfo(int levelID, int userID, float time, int star, int money, int score) {
     if (!db_) return SQLITE_MISUSE;
     execute(kCreateLevelInfo);
@@ -435,6 +392,13 @@ int DBHandler::updateValueInfo(int levelID, int userID, float time, int star, in
     return lastResult_ = rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+std::int64_t DBHandler::userInfoCell(int row, int column) {
+    if (row < 0) return 0;
+    BoundStatement rows = statement("select * from userInfo limit 1 offset ?1");
+    rows.bind(1, std::int64_t{row});
+    return rows.nextRow() && column < rows.columns() ? rows.int64(column) : 0;
+}
+
 int DBHandler::updateUserInfo(int userID) {
     if (!db_) return SQLITE_MISUSE;
     execute(kCreateLevelInfo);
@@ -445,8 +409,8 @@ int DBHandler::updateUserInfo(int userID) {
         sum.bind(1, std::int64_t{userID});
         if (sum.nextRow()) scoreSum = sum.int64(0);
     }
-    const std::int64_t storedScore = getInt64("userInfo", userID - 1, 3);
-    const std::int64_t newMoney = getInt64("userInfo", userID - 1, 2) + getInt64("userInfo", 0, 2);
+    const std::int64_t storedScore = userInfoCell(userID - 1, 3);
+    const std::int64_t newMoney = userInfoCell(userID - 1, 2) + userInfoCell(0, 2);
     int rc = SQLITE_OK;
     if (storedScore < scoreSum) {
         BoundStatement update = statement("update userInfo set totalMoney=?1,totalScore=?2 where(ID=?3)");
@@ -551,9 +515,7 @@ std::optional<nlohmann::json> DBHandler::readableTablesOf(const std::string& pat
 
 nlohmann::json DBHandler::readTablesAt(const std::string& path, bool ownConnection, int& failure) {
     failure = SQLITE_OK;
-    if (const DBHandler* ledgers = !ownConnection && Ledger::hasCurrent() ? Ledger::current().openedStore() : nullptr;
-        ledgers && ledgers->db_ && ledgers->path_ == path)
-        return readTables(ledgers->db_, failure);
+    if (const DBHandler* held = ownConnection ? nullptr : holding(path)) return readTables(held->db_, failure);
     std::string what;
     if (kindOf(path, what) != PathKind::Regular) return nlohmann::json::object();
     std::string read = path;

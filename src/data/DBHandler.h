@@ -11,13 +11,13 @@
 #include "data/SaidOnce.h"
 #include "gv/Node.h"
 
-// The one owner of User.db: runs statements and reads single cells by row and column.
-// Missing tables, rows or failed statements read as 0 / 0.0 / false / empty text.
-// Table names must be plain identifiers ([A-Za-z_][A-Za-z0-9_]*); any other name reads as
-// not found. Every value reaches SQLite bound, and every statement is prepared once per
-// connection and kept until the handler closes.
+// The one owner of User.db: runs statements on it. Table names must be plain identifiers
+// ([A-Za-z_][A-Za-z0-9_]*); any other name reads as not found. Every value reaches SQLite
+// bound, and every statement is prepared once per connection and kept until the handler closes.
 //
-// The shared handler is the connection of the game's ledger (Ledger::store()), which owns it.
+// The game's ledger owns the game's connection (Ledger::store()). While a handler holds a file
+// open, the run's readers of that file (the dump, the bot's audit) read through it: the file is
+// held to this connection alone then.
 class DBHandler : public gv::Node {
 public:
     // Statements run on the game's one thread (only the log's sync may run beside it), so a
@@ -45,10 +45,6 @@ public:
         Unavailable  // cannot be read now (locked by another program, no way to open it)
     };
 
-    // The shared handler: the game's ledger's connection, opened on the current writable
-    // folder when there is none or the folder has changed since (each test's own folder gets
-    // its own User.db).
-    static DBHandler* sharedDBHandler();
     // "<writable path>User.db": where the books of the current writable folder are.
     static std::string currentPath();
 
@@ -114,19 +110,14 @@ public:
     const std::string& keptAsidePath() const { return keptAside_; }
 
     bool isTableExisted(const char* table);
-    bool isRecordExisted(const char* table, int id);
-    int getInt(const char* table, int row, int column);
-    std::int64_t getInt64(const char* table, int row, int column);
-    double getDouble(const char* table, int row, int column);
-    std::string getText(const char* table, int row, int column);  // empty when not found
     // Keeps the best (shortest) time per level and user; 0 when nothing was written.
     int updateValueInfo(int levelID, int userID, float time, int star, int money, int score);
     // Adds the scratch row's money (user ID 1) to the user's total and raises its total score
     // to the sum of its level scores, then clears the scratch row.
     int updateUserInfo(int userID);
 
-    // Every table of the store at `path` as rows of values, read on the shared connection when
-    // it is open on that file, else through a read-only one that never waits for a lock. With
+    // Every table of the store at `path` as rows of values, read on the run's connection when
+    // one holds that file open, else through a read-only one that never waits for a lock. With
     // `ownConnection`, what lies on disk now, past the game's connection: a copy of the file and
     // its log, read apart (the game holds its books to itself while they are open).
     static nlohmann::json tablesOf(const std::string& path, bool ownConnection = false);
@@ -157,10 +148,11 @@ private:
     void checkLog();
     // tablesOf's reading; `failure` is the first SQLite code that kept something from being read.
     static nlohmann::json readTablesAt(const std::string& path, bool ownConnection, int& failure);
-    // Steps the rows of selectAll() to `row`; false when the table, the row or the column is
-    // missing.
-    bool stepToCell(BoundStatement& rows, int row, int column);
-    BoundStatement selectAll(const char* table);
+    // The `column`-th cell of userInfo's `row`-th row, in the table's own order (0 when missing):
+    // its cells are read by position.
+    std::int64_t userInfoCell(int row, int column);
+    // The handler of this run that holds the file at `path` open, if one does.
+    static const DBHandler* holding(const std::string& path);
 
     int lastResult_ = SQLITE_OK;
     sqlite3* db_ = nullptr;
@@ -176,6 +168,3 @@ private:
     SaidOnce said_;  // a lock is said once, not at every attempt to open again
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
-
-// Row call-back: *(bool*)flag = the first value does not start with '0'.
-int isExisted(void* flag, int columns, char** values, char** names);

@@ -11,6 +11,7 @@
 #include "app/MonthWindow.h"
 #include "data/BooksSyncer.h"
 #include "data/DBHandler.h"
+#include "data/MoneyBound.h"
 #include "gv/Clock.h"
 #include "gv/Director.h"
 #include "gv/EngineContext.h"
@@ -113,7 +114,7 @@ DataError addDayAndRoll(DBHandler& h, const Date& day, std::int64_t money) {
     std::int64_t count = 0;
     {
         BoundStatement s = h.statement(kSelectCount);
-        if (s.nextRow()) count = Ledger::clampToBounds(s.int64(0));
+        if (s.nextRow()) count = MoneyBound::clamp(s.int64(0));
     }
     const Date today = Ledger::today();
     const Date oldest = endDay(h, kSelectOldest).value_or(today);
@@ -127,8 +128,8 @@ DataError addDayAndRoll(DBHandler& h, const Date& day, std::int64_t money) {
 
 // The part of `amount` that keeps `total` within the books' bounds (all of it but near them).
 std::int64_t fitting(std::int64_t total, std::int64_t amount) {
-    const std::int64_t t = std::clamp(total, -Ledger::kMaxCash, Ledger::kMaxCash);
-    return amount > 0 ? std::min(amount, Ledger::kMaxCash - t) : std::max(amount, -Ledger::kMaxCash - t);
+    const std::int64_t t = MoneyBound::clamp(total);
+    return amount > 0 ? std::min(amount, MoneyBound::kMost - t) : std::max(amount, -MoneyBound::kMost - t);
 }
 
 // The cash of a kSelectCash row, when it is a whole number within the bounds; anything else
@@ -136,7 +137,7 @@ std::int64_t fitting(std::int64_t total, std::int64_t amount) {
 std::optional<std::int64_t> cashOf(const BoundStatement& s) {
     if (!s.isInteger(0)) return std::nullopt;
     const std::int64_t cash = s.int64(0);
-    return Ledger::withinBounds(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
+    return MoneyBound::contains(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
 }
 
 constexpr const char* kSelectMoneyPastBounds =
@@ -149,10 +150,10 @@ constexpr const char* kSelectCountPastBounds =
 // a whole number within the books' bounds (no booking would fit that day, and every sum of it
 // would overflow); empty when they are all within them.
 std::string numbersPastTheBounds(DBHandler& h) {
-    const std::string bound = std::to_string(Ledger::kMaxCash);
+    const std::string bound = std::to_string(MoneyBound::kMost);
     {
         BoundStatement s = h.statement(kSelectMoneyPastBounds);
-        s.bind(1, Ledger::kMaxCash).bind(2, -Ledger::kMaxCash);
+        s.bind(1, MoneyBound::kMost).bind(2, -MoneyBound::kMost);
         if (s.nextRow()) {
             char day[40];
             std::snprintf(day, sizeof day, "%04d-%02d-%02d", s.int32(0), s.int32(1), s.int32(2));
@@ -161,7 +162,7 @@ std::string numbersPastTheBounds(DBHandler& h) {
         }
     }
     BoundStatement s = h.statement(kSelectCountPastBounds);
-    s.bind(1, Ledger::kMaxCash).bind(2, -Ledger::kMaxCash);
+    s.bind(1, MoneyBound::kMost).bind(2, -MoneyBound::kMost);
     if (s.nextRow()) return "table storeInfo holds the count " + s.text(0) + ", not a whole number within " + bound;
     return {};
 }
@@ -374,7 +375,7 @@ DataError Ledger::applyBooking(Entry& b, std::int64_t& cash) {
         gv::log("a booking of %d would take the cash %lld or the day's money %lld past %lld, the most the books %s "
                 "keep: %lld of it is booked, and what goes past the bound is not",
                 b.amount, static_cast<long long>(cash), static_cast<long long>(money),
-                static_cast<long long>(b.amount > 0 ? kMaxCash : -kMaxCash), h.path().c_str(),
+                static_cast<long long>(b.amount > 0 ? MoneyBound::kMost : -MoneyBound::kMost), h.path().c_str(),
                 static_cast<long long>(fits));
     b.amount = static_cast<int>(fits);
     if (DataError e = rowId ? run(std::move(h.statement(kUpdateDayMoney).bind(1, money + fits).bind(2, *rowId)))
@@ -409,7 +410,7 @@ Ledger::SetUp Ledger::setUpStore(std::string& renewWhy, DataError& failure) {
         const std::optional<std::int64_t> cash = cashOf(s);
         if (!cash) {
             renewWhy = "table playerCash holds the cash " + s.text(0) + ", not a whole number within " +
-                       std::to_string(kMaxCash) + " either way";
+                       std::to_string(MoneyBound::kMost) + " either way";
             return SetUp::Renew;
         }
         cash_ = *cash;
@@ -710,7 +711,7 @@ int Ledger::todaysMoney() {
     {
         BoundStatement s = store().statement(kSelectDay);
         bindDate(s, now);
-        if (s.nextRow()) money = clampToBounds(s.int64(1));
+        if (s.nextRow()) money = MoneyBound::clamp(s.int64(1));
     }
     money += pending_.sumOn(now);
     return money > INT_MAX ? INT_MAX : money < INT_MIN ? INT_MIN : static_cast<int>(money);
@@ -735,12 +736,12 @@ Date Ledger::openingDay() {
 std::vector<Ledger::Day> Ledger::days() {
     std::vector<Day> out;
     BoundStatement s = store().statement(kSelectDays);
-    while (s.nextRow()) out.push_back({{s.int32(3), s.int32(0), s.int32(1)}, clampToBounds(s.int64(2))});
+    while (s.nextRow()) out.push_back({{s.int32(3), s.int32(0), s.int32(1)}, MoneyBound::clamp(s.int64(2))});
     return out;
 }
 
 std::int64_t Ledger::moneyOn(const Date& day) {
     BoundStatement s = store().statement(kSelectDay);
     bindDate(s, day);
-    return s.nextRow() ? clampToBounds(s.int64(1)) : 0;
+    return s.nextRow() ? MoneyBound::clamp(s.int64(1)) : 0;
 }

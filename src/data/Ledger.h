@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -54,15 +53,6 @@ public:
     };
 
     static constexpr int kStartingCash = 5000;  // the cash of a new store
-    // The most the cash and a day's money reach either way (+ or -): every reader of the
-    // books, JavaScript's numbers among them, reads them exactly. A booking that would go past
-    // it adds only what fits (said once); a cash beyond it in the books or in "totalMoney" is
-    // damage.
-    static constexpr std::int64_t kMaxCash = (std::int64_t{1} << 53) - 1;
-    static constexpr bool withinBounds(std::int64_t value) { return value >= -kMaxCash && value <= kMaxCash; }
-    // The nearest value within the bounds. Any two such values add up without overflow, so a
-    // sum of them clamped again after each step never overflows either.
-    static constexpr std::int64_t clampToBounds(std::int64_t value) { return std::clamp(value, -kMaxCash, kMaxCash); }
     static constexpr const char* kCashTable = "playerCash";
     // Frames between two attempts to write bookings that wait for the books.
     static constexpr unsigned kRetryTicks = 30;
@@ -84,11 +74,9 @@ public:
     static Date today();
     static Date dateOf(const std::tm& local);
 
-    // The books' connection (DBHandler::sharedDBHandler()), on the current writable folder:
-    // opened when there is none or the folder has changed since.
+    // The books' connection, on the current writable folder: opened when there is none or the
+    // folder has changed since (each test's own folder gets its own User.db).
     DBHandler& store();
-    // The connection as it is (nullptr when there is none): opens nothing.
-    DBHandler* openedStore() const { return store_.get(); }
     // Closes the connection; the next use opens it again.
     void closeStore();
 

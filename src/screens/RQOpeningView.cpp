@@ -8,6 +8,7 @@
 
 #include "app/MonthWindow.h"
 #include "data/Ledger.h"
+#include "data/MoneyBound.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQAdHandler.h"
 #include "gv/Director.h"
@@ -211,7 +212,7 @@ void RQOpeningView::showBalanceSheet() {
         for (int row = n - 2; row >= 0; --row) {
             const Ledger::Date d = dayAt(days, row).date;
             if (!inWindow(d.year, d.month, d.day, today.year, today.month, today.day)) break;
-            sum = Ledger::clampToBounds(sum + dayAt(days, row).money);  // never past the bounds, however many rows
+            sum = MoneyBound::clamp(sum + dayAt(days, row).money);  // never past the bounds, however many rows
         }
         return sum;
     };

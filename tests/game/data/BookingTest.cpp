@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "DataTestSupport.h"
+#include "data/MoneyBound.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Engine.h"
 
@@ -86,7 +87,7 @@ TEST_F(BookingTest, TheCashStopsAtItsBoundsWithOneLine) {
         int copy;
         int dayMoved;
     };
-    const std::int64_t top = Ledger::kMaxCash;
+    const std::int64_t top = MoneyBound::kMost;
     constexpr auto Stored = Ledger::Booking::Stored, Refused = Ledger::Booking::Refused;
     const Case cases[] = {
         {"up to the top", top - 10, {{38, Stored}, {5, Refused}, {-3, Stored}, {4, Stored}}, top, INT_MAX, 10 + 0 - 3 + 3},

@@ -346,7 +346,7 @@ TEST_F(DatabaseLockTest, FileMadeByTheCommandLineToolIsReadByTheGame) {
     EXPECT_EQ(books().dayCount(), 2);
     EXPECT_EQ(books().todaysMoney(), 33);
     EXPECT_EQ(books().openingDay(), (Ledger::Date{2026, 3, 8}));
-    EXPECT_EQ(DBHandler::sharedDBHandler()->getInt("gameInfo", 0, 3), 75);
+    EXPECT_EQ(books().moneyOn({2026, 3, 8}), 75);
     EXPECT_EQ(gv::Director::instance().getRunningScene()->getChildren().front()->className(),
               std::string("RQOpeningView"));
     ASSERT_EQ(books().book(5), Ledger::Booking::Stored);

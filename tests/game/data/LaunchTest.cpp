@@ -37,7 +37,7 @@ TEST_F(LaunchTest, FirstLaunchOpensTheStore) {
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}}));
     EXPECT_EQ(query("select openMonth, openDay, count, openYear from storeInfo"), (Rows{{3, 10, 1, 2026}}));
     EXPECT_EQ(query("select ID from storeInfo"), (Rows{{1}}));
-    EXPECT_EQ(DBHandler::sharedDBHandler()->getInt("gameInfo", storedCount() - 1, 3), 0);
+    EXPECT_EQ(books().todaysMoney(), 0);
 
     // What launch wrote is on disk, not only in memory.
     store.clearInMemory();
@@ -278,7 +278,7 @@ TEST_F(LaunchTest, ATimeZoneLeftBehindDropsNoDay) {
 // most it can show.
 TEST_F(LaunchTest, TheBalanceSheetOverDaysAtTheBoundNeverWrapsRound) {
     for (int day = 7; day <= 10; ++day) launchAt(2026, 3, day);
-    ASSERT_EQ(DBHandler::sharedDBHandler()->execute("update gameInfo set money=9200000000000000000 where day in (8, 9)"),
+    ASSERT_EQ(books().store().execute("update gameInfo set money=9200000000000000000 where day in (8, 9)"),
               SQLITE_OK);
     gv::Director::instance().replaceScene(RQOpeningView::scene());
     env.frames(2);
@@ -295,7 +295,7 @@ TEST_F(LaunchTest, BooksThatLostTheirStoreRowAreKeptAsideAndTheCashGoesOn) {
     launchAt(2026, 3, 1);
     ASSERT_EQ(books().book(40), Ledger::Booking::Stored);
     launchAt(2026, 3, 2);
-    ASSERT_EQ(DBHandler::sharedDBHandler()->execute("drop table storeInfo"), SQLITE_OK);
+    ASSERT_EQ(books().store().execute("drop table storeInfo"), SQLITE_OK);
     launchAt(2026, 3, 3);
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 3, 0}}));

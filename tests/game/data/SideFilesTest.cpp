@@ -106,7 +106,7 @@ TEST_F(SideFilesTest, ALogIsRecoveredAsItIsUnlessRecoveryWouldDropCommittedFrame
         for (int i = 0; i < 5; ++i) {
             ASSERT_EQ(books().book(amounts[i]), Ledger::Booking::Stored);
             if (i + 1 == c.foldAfter) {
-                ASSERT_EQ(DBHandler::sharedDBHandler()->execute("PRAGMA wal_checkpoint(PASSIVE)"), SQLITE_OK);
+                ASSERT_EQ(books().store().execute("PRAGMA wal_checkpoint(PASSIVE)"), SQLITE_OK);
             }
         }
         if (!c.copyBeforeBooking) books().writeCashCopy();

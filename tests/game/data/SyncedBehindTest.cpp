@@ -26,7 +26,7 @@ protected:
 
 TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsSync) {
     launchAt(2026, 3, 10);
-    ASSERT_TRUE(DBHandler::sharedDBHandler()->logSyncedBehind());
+    ASSERT_TRUE(books().store().logSyncedBehind());
     std::vector<int> told;
     books().setDurableListener([&](int amount, const Ledger::Date&) { told.push_back(amount); });
     EXPECT_EQ(books().book(30), Ledger::Booking::Stored);

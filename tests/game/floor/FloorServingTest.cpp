@@ -10,6 +10,7 @@
 
 #include "FloorFixture.h"
 #include "backends/headless/OffscreenRenderer.h"
+#include "data/MoneyBound.h"
 #include "gv/Label.h"
 #include "stations/RQGameViewDrinkLayer.h"
 
@@ -279,7 +280,7 @@ TEST_F(FloorServingTest, WasteIsChargedAtOnceAndMayTakeTheDayBelowZero) {
 // A charge the books refuse (the cash at the lowest they keep) is not shown as taken either.
 TEST_F(FloorServingTest, AChargeTheBooksRefuseIsNotTakenOffTheMoneyShown) {
     RQGameViewLayer* f = startShift();
-    const std::string lowest = "update playerCash set cash=" + std::to_string(-Ledger::kMaxCash);
+    const std::string lowest = "update playerCash set cash=" + std::to_string(-MoneyBound::kMost);
     ASSERT_EQ(ledger.store().execute(lowest.c_str()), SQLITE_OK);
     f->wastedMaterialIncreased(4);
     EXPECT_EQ(f->getMoney(), 0);
