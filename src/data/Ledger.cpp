@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "app/MonthWindow.h"
 #include "data/BooksSyncer.h"
 #include "data/DBHandler.h"
+#include "data/LedgerCalendar.h"
 #include "data/MoneyBound.h"
 #include "gv/Clock.h"
 #include "gv/Director.h"
@@ -118,7 +118,7 @@ DataError addDayAndRoll(DBHandler& h, const Date& day, std::int64_t money) {
     }
     const Date today = Ledger::today();
     const Date oldest = endDay(h, kSelectOldest).value_or(today);
-    if (oldest < today && !isTheSameMonth(today.year, today.month, today.day, oldest.year, oldest.month, oldest.day))
+    if (oldest < today && !LedgerCalendar::isTheSameMonth(today, oldest))
         return run(std::move(h.statement(kDeleteDay)
                                  .bind(1, std::int64_t{oldest.month})
                                  .bind(2, std::int64_t{oldest.day})
@@ -737,6 +737,17 @@ std::vector<Ledger::Day> Ledger::days() {
     std::vector<Day> out;
     BoundStatement s = store().statement(kSelectDays);
     while (s.nextRow()) out.push_back({{s.int32(3), s.int32(0), s.int32(1)}, MoneyBound::clamp(s.int64(2))});
+    return out;
+}
+
+std::vector<Ledger::Day> Ledger::monthEndingOn(const Date& last) {
+    const std::vector<Day> rows = days();
+    std::vector<Day> out;
+    for (const Date& date : LedgerCalendar::monthEndingOn(last)) {
+        // Each day has one row; were there more, the first one stands, as every read of a day does.
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const Day& r) { return r.date == date; });
+        out.push_back({date, row == rows.end() ? 0 : row->money});
+    }
     return out;
 }
 

@@ -121,6 +121,9 @@ public:
     Date oldestDay();
     Date openingDay();         // storeInfo's opening date
     std::vector<Day> days();   // every ledger row, oldest first
+    // Every calendar day of the month window ending on `last` (LedgerCalendar), oldest first,
+    // each with the money of its row; a day without a row reads 0.
+    std::vector<Day> monthEndingOn(const Date& last);
     std::int64_t moneyOn(const Date& day);  // 0 when the day has no row
 
 private:

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MonthWindow.h"
 #include "data/Ledger.h"
+#include "data/LedgerCalendar.h"
 #include "data/MoneyBound.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQAdHandler.h"
@@ -34,28 +34,7 @@ constexpr float kSheetFontSize = 30;
 constexpr float kSheetLineStep = 50;  // between the five lines, today on top
 constexpr float kMenuGap = 10;        // half the gap between the middle buttons
 
-bool isLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
-
-// L(m): the length of month m, February by the Gregorian rule of `year`.
-int monthLength(int month, int year) {
-    switch (month) {
-        case 4: case 6: case 9: case 11: return 30;
-        case 2: return isLeapYear(year) ? 29 : 28;
-        default: return 31;
-    }
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date. Counting calendar days directly keeps
-// a daylight-saving change (a 23 h day) from losing a day, as a difference of mktime seconds
-// would.
-long daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+int monthLength(int month, int year) { return LedgerCalendar::monthLength(month, year); }
 
 // A missing row reads as zeros, as every read of the books does.
 Ledger::Day dayAt(const std::vector<Ledger::Day>& days, int row) {
@@ -68,12 +47,6 @@ int clampToInt(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? IN
 Ledger::Date openingOrToday() {
     const Ledger::Date open = Ledger::current().openingDay();
     return open.year == 0 ? Ledger::today() : open;
-}
-
-Ledger::Date previousDay(const Ledger::Date& d) {
-    if (d.day > 1) return {d.year, d.month, d.day - 1};
-    if (d.month > 1) return {d.year, d.month - 1, monthLength(d.month - 1, d.year)};
-    return {d.year - 1, 12, 31};
 }
 
 // Days from the opening date to today with the given cap; `sameMonthCapped` says whether a
@@ -96,7 +69,7 @@ std::string line(const char* caption, std::int64_t value) { return caption + std
 
 }  // namespace
 
-bool theSameMonth(int Y, int M, int D, int y, int m, int d) { return isTheSameMonth(Y, M, D, y, m, d); }
+bool theSameMonth(int Y, int M, int D, int y, int m, int d) { return LedgerCalendar::isTheSameMonth({Y, M, D}, {y, m, d}); }
 
 gv::Scene* RQOpeningView::scene() { return ScreenKit::sceneWith(RQOpeningView::create()); }
 
@@ -203,7 +176,7 @@ void RQOpeningView::showBalanceSheet() {
     if (today == open) {
         yesterdayMoney = 0;
     } else {
-        yesterdayMoney = clampToInt(ledger.moneyOn(previousDay(today)) - kDailyCharge);
+        yesterdayMoney = clampToInt(ledger.moneyOn(LedgerCalendar::dayBefore(today)) - kDailyCharge);
     }
 
     // The past days of each window, newest first, today's row left out.
@@ -261,7 +234,7 @@ int RQOpeningView::dayNumInMonth() const {
 }
 
 int RQOpeningView::dayNumInTotal(int oy, int om, int od, int Y, int M, int D) {
-    const int diff = static_cast<int>(daysFromCivil(Y, M, D) - daysFromCivil(oy, om, od));
+    const int diff = static_cast<int>(LedgerCalendar::daysBetween({oy, om, od}, {Y, M, D}));
     std::printf("diff: %d days\n", diff);
     return diff;
 }
