@@ -195,6 +195,8 @@ DataError createStore(DBHandler& h, const Date& today, std::int64_t cash) {
     return run(std::move(h.statement(kInsertCash).bind(1, cash)));
 }
 
+int clampToInt(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
+
 bool usable(const DBHandler& h) {
     return h.isOpen() && h.fileState() != DBHandler::FileState::Unavailable &&
            h.fileState() != DBHandler::FileState::ReadOnly;
@@ -237,7 +239,10 @@ Date Ledger::today() { return dateOf(gv::Clock::instance().localNow()); }
 // --- the connection and the frame ------------------------------------------------------------
 
 DBHandler& Ledger::store() {
-    if (store_ && store_->path() != DBHandler::currentPath()) closeStore();
+    if (store_ && store_->path() != DBHandler::currentPath()) {
+        closeStore();
+        knownDay_.reset();  // another folder's books
+    }
     if (!store_) openStore();
     return *store_;
 }
@@ -382,6 +387,7 @@ DataError Ledger::applyBooking(Entry& b, std::int64_t& cash) {
                             : addDayAndRoll(h, b.day, fits))
         return e;
     cash += fits;
+    knownDay_ = Day{b.day, money + fits};
     return {};
 }
 
@@ -604,6 +610,7 @@ bool Ledger::open() {
     firstLaunch_ = false;
     pending_.clear();
     carriedCash_.reset();
+    knownDay_.reset();
     CashCopy::setAsideMistyped();
     // Before anything of this run could wait: bookings kept by an earlier run come first.
     pending_.load(today());
@@ -664,14 +671,18 @@ bool Ledger::rollForToday() {
     return !txn.commit();
 }
 
-Ledger::Booking Ledger::book(int amount) {
-    pending_.add(amount, today());
+Ledger::Receipt Ledger::book(int amount) {
+    const Date day = today();
+    pending_.add(amount, day);
     if (const DataError failure = writeBooks()) {
         keepWaiting(failure);
-        return Booking::Waiting;
+        return {Booking::Waiting, cash(), shownMoneyOn(day)};
     }
     tellDurable();
-    return newestWritten_ == 0 && amount != 0 ? Booking::Refused : Booking::Stored;
+    // Written with every booking that waited before it, this one last: its day's row is as
+    // the last write left it.
+    const Booking outcome = newestWritten_ == 0 && amount != 0 ? Booking::Refused : Booking::Stored;
+    return {outcome, cash(), clampToInt(knownDay_->money + pending_.sumOn(day))};
 }
 
 bool Ledger::retryPending() {
@@ -705,16 +716,24 @@ int Ledger::dayCount() {
     return s.nextRow() ? s.int32(2) : 0;
 }
 
-int Ledger::todaysMoney() {
-    const Date now = today();
-    std::int64_t money = 0;
-    {
-        BoundStatement s = store().statement(kSelectDay);
-        bindDate(s, now);
-        if (s.nextRow()) money = MoneyBound::clamp(s.int64(1));
-    }
-    money += pending_.sumOn(now);
-    return money > INT_MAX ? INT_MAX : money < INT_MIN ? INT_MIN : static_cast<int>(money);
+int Ledger::todaysMoney() { return shownMoneyOn(today()); }
+
+int Ledger::shownMoneyOn(const Date& day) {
+    std::optional<std::int64_t> money = rowMoney(day);
+    if (money) knownDay_ = Day{day, *money};
+    else if (knownDay_ && knownDay_->date == day) money = knownDay_->money;
+    return clampToInt(money.value_or(0) + pending_.sumOn(day));
+}
+
+// The money of the day's row (0 when it has none); nothing when the books cannot be read now.
+std::optional<std::int64_t> Ledger::rowMoney(const Date& day) {
+    DBHandler& h = store();
+    if (!h.isOpen() || h.fileState() == DBHandler::FileState::Unavailable) return std::nullopt;
+    BoundStatement s = h.statement(kSelectDay);
+    bindDate(s, day);
+    const int rc = s.step();
+    if (rc == SQLITE_ROW) return MoneyBound::clamp(s.int64(1));
+    return rc == SQLITE_DONE ? std::optional<std::int64_t>(0) : std::nullopt;
 }
 
 Date Ledger::newestDay() {

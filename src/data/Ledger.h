@@ -51,6 +51,13 @@ public:
         Waiting,  // the books cannot take it now: it waits, in order, and is written once they can
         Refused,  // the books are at their bound that way: nothing of it is booked, now or later
     };
+    // What book() hands back: what became of the booking, and the books' figures right after
+    // it as the screens show them, waiting bookings included.
+    struct Receipt {
+        Booking outcome = Booking::Stored;
+        std::int64_t cash = 0;  // the player's cash
+        int dayMoney = 0;       // the money of the booking's day (today)
+    };
 
     static constexpr int kStartingCash = 5000;  // the cash of a new store
     static constexpr const char* kCashTable = "playerCash";
@@ -102,8 +109,9 @@ public:
     // cash, one transaction. Near the bounds only what fits is booked. With the log synced
     // behind (DBHandler::setLogSyncedBehind) a stored booking is durable when the sync that
     // follows returns: the durable listener says so, from the frame loop; otherwise it is
-    // durable on return.
-    Booking book(int amount);
+    // durable on return. A booking that waits is kept in "User.db.pending" on return and
+    // written once the books take it.
+    Receipt book(int amount);
     // Money booked but not yet written to the books.
     std::int64_t pendingAmount() const { return pending_.sum(); }
     int pendingCount() const { return static_cast<int>(pending_.count()); }
@@ -116,7 +124,7 @@ public:
     // a day's money never past the bounds.
     std::int64_t cash();       // the player's accumulated cash
     int dayCount();            // storeInfo count
-    int todaysMoney();         // money of today's row
+    int todaysMoney();         // money of today's row, never past an int
     Date newestDay();          // {0,0,0} when the ledger is empty
     Date oldestDay();
     Date openingDay();         // storeInfo's opening date
@@ -149,6 +157,8 @@ private:
     DataError applyBooking(Entry& booking, std::int64_t& cash);
     void keepWaiting(const DataError& failure);
     void copyCash();
+    int shownMoneyOn(const Date& day);
+    std::optional<std::int64_t> rowMoney(const Date& day);
     void tellDurable();
     void settleSyncs();
     void tellWhenDurable(const std::deque<Entry>& written);
@@ -170,6 +180,8 @@ private:
     std::int64_t cash_ = 0;      // the books' cash as last read or written
     std::optional<std::int64_t> carriedCash_;  // the cash of books kept aside, for their successor
     int newestWritten_ = 0;      // what the last booking written booked
+    // A day's row as last read or written: it stands in while the books cannot be read.
+    std::optional<Day> knownDay_;
     SaidOnce said_;
 
     std::uint64_t hook_ = 0;     // the director's frame hook, 0: none

@@ -25,9 +25,9 @@ protected:
 
 TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
     launchAt(2026, 3, 10);
-    EXPECT_EQ(books().book(30), Ledger::Booking::Stored);
-    EXPECT_EQ(books().book(16), Ledger::Booking::Stored);
-    EXPECT_EQ(books().book(-3), Ledger::Booking::Stored);  // waste charge
+    EXPECT_EQ(books().book(30).outcome, Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(16).outcome, Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(-3).outcome, Ledger::Booking::Stored);  // waste charge
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 43}}));
     EXPECT_EQ(books().todaysMoney(), 43);
@@ -48,7 +48,7 @@ TEST_F(BookingTest, TheFileCopyOfTheCashIsWholeInTheBackgroundAndAtTheEnd) {
     for (const auto& [what, moment] : moments) {
         SCOPED_TRACE(what);
         launchAt(2026, 3, 10);
-        ASSERT_EQ(books().book(25), Ledger::Booking::Stored);
+        ASSERT_EQ(books().book(25).outcome, Ledger::Booking::Stored);
         booked += 25;
         ((*session).*moment)();
         EXPECT_EQ(totalMoneyInTheFile(), 5000 + booked);
@@ -60,7 +60,7 @@ TEST_F(BookingTest, TheFileCopyOfTheCashIsWholeInTheBackgroundAndAtTheEnd) {
 TEST_F(BookingTest, TheFileCopyOfTheCashFollowsAfterItsSecondsOfFrames) {
     launchAt(2026, 3, 10, 9);
     launchAt(2026, 3, 10, 10);  // the file holds the cash: nothing is due
-    ASSERT_EQ(books().book(25), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(25).outcome, Ledger::Booking::Stored);
     const unsigned copyFrames = static_cast<unsigned>(Ledger::kCopySeconds * 60);
     env.frames(copyFrames - 1);
     EXPECT_EQ(totalMoneyInTheFile(), 5000);
@@ -70,7 +70,7 @@ TEST_F(BookingTest, TheFileCopyOfTheCashFollowsAfterItsSecondsOfFrames) {
 
 TEST_F(BookingTest, WasteCanTakeTheDayAndTheCashBelowZero) {
     launchAt(2026, 3, 10);
-    EXPECT_EQ(books().book(-5003), Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(-5003).outcome, Ledger::Booking::Stored);
     EXPECT_EQ(books().todaysMoney(), -5003);
     EXPECT_EQ(books().cash(), -3);
     EXPECT_EQ(totalMoney(), -3);
@@ -101,7 +101,12 @@ TEST_F(BookingTest, TheCashStopsAtItsBoundsWithOneLine) {
         launchAt(2026, 3, 10);
         gv::Log::instance().take();
         const int dayBefore = books().todaysMoney();
-        for (const auto& [amount, outcome] : c.bookings) EXPECT_EQ(books().book(amount), outcome) << amount;
+        for (const auto& [amount, outcome] : c.bookings) {
+            const Ledger::Receipt receipt = books().book(amount);
+            EXPECT_EQ(receipt.outcome, outcome) << amount;
+            EXPECT_EQ(receipt.cash, books().cash()) << amount << ": what the books hold after it";
+            EXPECT_EQ(receipt.dayMoney, books().todaysMoney()) << amount;
+        }
         EXPECT_EQ(books().cash(), c.end);
         EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select typeof(cash), cash from playerCash"),
                   "integer|" + std::to_string(c.end) + "\n");
@@ -117,14 +122,14 @@ TEST_F(BookingTest, TheCashStopsAtItsBoundsWithOneLine) {
 TEST_F(BookingTest, ShiftPastMidnightStartsTheNewDayAndRollsTheWindow) {
     launchAt(2026, 1, 15);
     launchAt(2026, 2, 14, 23);
-    ASSERT_EQ(books().book(20), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(20).outcome, Ledger::Booking::Stored);
     setDate(2026, 2, 15, 0);  // 15 January falls out of the window today
-    ASSERT_EQ(books().book(14), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(14).outcome, Ledger::Booking::Stored);
     EXPECT_EQ(ledger(), (Rows{{2026, 2, 14, 20}, {2026, 2, 15, 14}}));
     EXPECT_EQ(storedCount(), 2);
 
     setDate(2026, 2, 16, 0);
-    ASSERT_EQ(books().book(-2), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(-2).outcome, Ledger::Booking::Stored);
     EXPECT_EQ(ledger(), (Rows{{2026, 2, 14, 20}, {2026, 2, 15, 14}, {2026, 2, 16, -2}}));
     EXPECT_EQ(storedCount(), 3);
     EXPECT_EQ(books().newestDay(), (Ledger::Date{2026, 2, 16}));

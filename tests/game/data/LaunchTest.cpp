@@ -66,7 +66,7 @@ TEST_F(LaunchTest, ALaunchThatChangesNothingWritesNoPreferences) {
         return std::pair<ino_t, long long>{st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
     };
     launchAt(2026, 3, 10, 9);
-    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(120).outcome, Ledger::Booking::Stored);
     session->end();
     const auto before = identity();
     const std::string text = datatest::readWhole(file);
@@ -90,7 +90,7 @@ TEST_F(LaunchTest, AnEndBeforeTheLaunchWritesNothing) {
 
 TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {
     launchAt(2026, 3, 10, 9);
-    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(120).outcome, Ledger::Booking::Stored);
     launchAt(2026, 3, 10, 18);
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 120}}));
@@ -102,7 +102,7 @@ TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {
 // "totalMoney" is a copy: when it disagrees with the books at launch, the books win and say so.
 TEST_F(LaunchTest, TheBooksWinOverACashCopyThatDisagrees) {
     launchAt(2026, 3, 10, 9);
-    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(120).outcome, Ledger::Booking::Stored);
     gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, 9999);
     gv::PreferenceStore::instance().flush();
     gv::Log::instance().take();
@@ -130,7 +130,7 @@ TEST_F(LaunchTest, CashOfAnEarlierVersionIsTakenIntoTheBooksOnce) {
     launchAt(2026, 3, 10);
     EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
     EXPECT_EQ(books().cash(), 2147483000);
-    ASSERT_EQ(books().book(1000), Ledger::Booking::Stored);  // past what an int holds: the books count on
+    ASSERT_EQ(books().book(1000).outcome, Ledger::Booking::Stored);  // past what an int holds: the books count on
 
     launchAt(2026, 3, 10, 18);
     EXPECT_EQ(books().cash(), 2147484000);
@@ -238,7 +238,7 @@ TEST_F(LaunchTest, AClockSetBackDropsNoDayAfterToday) {
             session->launch({});
             env.frames(1);
             if (l.booked != 0) {
-                ASSERT_EQ(books().book(l.booked), Ledger::Booking::Stored);
+                ASSERT_EQ(books().book(l.booked).outcome, Ledger::Booking::Stored);
             }
         }
         EXPECT_EQ(ledger(), c.rows);
@@ -260,7 +260,7 @@ TEST_F(LaunchTest, ATimeZoneLeftBehindDropsNoDay) {
     const std::time_t instant = gvtest::localTimeOf(2026, 3, 1, 0, 30);
     launchAt(2026, 3, 1, 0);
     gv::Clock::instance().setNow(instant);
-    ASSERT_EQ(books().book(40), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(40).outcome, Ledger::Booking::Stored);
     inZone("UTC+10");  // the same instant is 2026-02-28 there
     newSession();
     gv::Clock::instance().setNow(instant);
@@ -293,7 +293,7 @@ TEST_F(LaunchTest, TheBalanceSheetOverDaysAtTheBoundNeverWrapsRound) {
 // books go on with the player's cash.
 TEST_F(LaunchTest, BooksThatLostTheirStoreRowAreKeptAsideAndTheCashGoesOn) {
     launchAt(2026, 3, 1);
-    ASSERT_EQ(books().book(40), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(40).outcome, Ledger::Booking::Stored);
     launchAt(2026, 3, 2);
     ASSERT_EQ(books().store().execute("drop table storeInfo"), SQLITE_OK);
     launchAt(2026, 3, 3);
