@@ -14,6 +14,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "data/FileSync.h"
 #include "data/KeptAside.h"
 #include "data/LogCheck.h"
 #include "gv/EngineContext.h"
@@ -127,8 +128,9 @@ int DBHandler::open() {
         return lastResult_ = SQLITE_CANTOPEN;
     }
     const bool existed = kind == PathKind::Regular;
+    removeUnfinished();
     struct stat st {};
-    emptyFile_ = existed && ::stat(path_.c_str(), &st) == 0 && st.st_size == 0;
+    emptyFile_ = existed ? ::stat(path_.c_str(), &st) == 0 && st.st_size == 0 : !replacedDamagedStore_;
     lastResult_ = openFile();
     if (lastResult_ != SQLITE_OK) {
         if (said_.first(SaidOnce::Fault::BooksUnusable))
@@ -213,6 +215,53 @@ void DBHandler::keepLogSmall() {
 int DBHandler::truncateLog() {
     if (!db_) return lastResult_ = SQLITE_MISUSE;
     return lastResult_ = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void DBHandler::removeUnfinished() const {
+    const std::string making = path_ + kMakingSuffix;
+    for (const char* side : {"", "-journal", kLogSuffix, kIndexSuffix}) {
+        std::string what;
+        if (kindOf(making + side, what) == PathKind::Regular) ::unlink((making + side).c_str());
+    }
+}
+
+DataError DBHandler::createInPlace(const std::function<DataError(DBHandler&)>& fill) {
+    const std::string books = path_;
+    close();
+    path_ = books + kMakingSuffix;
+    removeUnfinished();
+    DataError failure = fillNew(fill);
+    close();
+    // Synced before it takes the books' name: the name never stands for a file half on disk.
+    if (!failure && !FileSync::file(path_)) failure = DataError::ofSystem(errno);
+    if (!failure && std::rename(path_.c_str(), books.c_str()) != 0) failure = DataError::ofSystem(errno);
+    if (failure) ::unlink(path_.c_str());
+    path_ = books;
+    // Should the folder not sync now, the books' name is made durable with their log's first
+    // sync (SQLite syncs the folder of a log it made), before any booking is said durable.
+    if (!failure) FileSync::folder(books.substr(0, books.find_last_of('/') + 1));
+    lastResult_ = openFile();
+    if (lastResult_ != SQLITE_OK) {
+        state_ = FileState::Unavailable;
+        return failure ? failure : DataError::ofSqlite(lastResult_);
+    }
+    if (!failure) {
+        emptyFile_ = false;
+        setJournal();
+    }
+    return failure;
+}
+
+// Nothing but the finished file counts, so it is written with no journal and no syncs of its
+// own; the write-ahead log is only named in its header.
+DataError DBHandler::fillNew(const std::function<DataError(DBHandler&)>& fill) {
+    if (const int rc = openFile(); rc != SQLITE_OK) return DataError::ofSqlite(rc);
+    for (const char* setting : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "BEGIN IMMEDIATE"})
+        if (const int rc = execute(setting); rc != SQLITE_OK) return DataError::ofSqlite(rc);
+    if (DataError e = fill(*this)) return e;
+    if (const int rc = execute("COMMIT"); rc != SQLITE_OK) return DataError::ofSqlite(rc);
+    if (!sqlite3_compileoption_used("OMIT_WAL")) execute("PRAGMA journal_mode=WAL");
+    return {};
 }
 
 void DBHandler::useWriteAheadLog() {

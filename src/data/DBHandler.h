@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "data/BoundStatement.h"
+#include "data/DataError.h"
 #include "data/SaidOnce.h"
 #include "gv/Node.h"
 
@@ -30,6 +32,8 @@ public:
     // that other programs make (the game keeps its own index in memory).
     static constexpr const char* kLogSuffix = "-wal";
     static constexpr const char* kIndexSuffix = "-shm";
+    // New books are made whole under this name beside the books, then moved into place.
+    static constexpr const char* kMakingSuffix = ".new";
     // Below this much free room on the books' disk the write-ahead log is kept small: folded
     // into the file every kSmallLogPages pages instead of SQLite's 1000 (about 4 MB), and cut
     // back to kSmallLogBytes after each fold, so the log never takes the room bookings need.
@@ -80,8 +84,14 @@ public:
     // Grows each time this handler opens a file, so a reader can tell the same books from new ones.
     std::uint64_t generation() const { return generation_; }
     bool isOpen() const { return db_ != nullptr; }
-    // True when the file was there but empty: nothing has been written to it yet.
+    // True when the file holds nothing yet: it was there but empty, or there was none and
+    // this open made it (its journal is set only once the books decide what it is).
     bool isEmptyFile() const { return emptyFile_; }
+    // Makes the first books of an empty file: `fill` writes them, in one transaction, into a
+    // file of their own beside the books, which is synced once and moved into place with one
+    // sync of the folder; then they are opened. Killed anywhere, the books are either as empty
+    // as before or whole. Nothing is left beside them when it fails.
+    DataError createInPlace(const std::function<DataError(DBHandler&)>& fill);
     // Folds the write-ahead log into the file and cuts it to nothing (synced, as every
     // checkpoint); SQLite's code.
     int truncateLog();
@@ -138,6 +148,9 @@ private:
     // Why the open file cannot serve as the books (not a database, damaged, a ledger table of
     // another shape); empty when it can. Sets state_ when it cannot be read now.
     std::string unreadableReason();
+    DataError fillNew(const std::function<DataError(DBHandler&)>& fill);
+    // Removes what a kill left of books being made.
+    void removeUnfinished() const;
     // Moves path_ (and its log files) to a free "<path>.bad-<time>" name.
     bool moveAside(std::string& aside);
     // Moves a log or index beside path_ that is not a regular file to its own ".bad-" name, said;

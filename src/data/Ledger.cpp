@@ -469,9 +469,15 @@ DataError Ledger::writeBooksNow() {
         if (!usable(h)) return DataError::ofSqlite(h.lastResult());
     }
     if (h.isEmptyFile()) {
-        // An empty file: a first launch killed before it wrote anything, or books that were
-        // lost while the preferences still know the cash.
-        if (CashCopy::preferencesCash()) {
+        // No books yet: a first launch (perhaps one killed before it wrote anything), or books
+        // that were lost while the preferences still know the cash.
+        const bool none = h.fileState() == DBHandler::FileState::New;  // no file was there
+        if (!CashCopy::preferencesCash() && h.fileState() != DBHandler::FileState::ReadOnly) {
+            const Date now = today();
+            if (DataError e = h.createInPlace([&](DBHandler& made) { return createStore(made, now, kStartingCash); }))
+                return e;
+            firstLaunch_ = true;
+        } else if (!none) {
             if (!h.setAsideAndRenew("it holds no books", "new books keep the cash of preferences.json"))
                 return DataError::ofSqlite(h.lastResult());
         } else {

@@ -14,20 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/FileSync.h"
 #include "data/KeptAside.h"
 #include "data/LedgerCalendar.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
 
 namespace {
-
-bool syncFolder(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
 
 std::string lineOf(const PendingBookings::Entry& e) {
     return std::to_string(e.amount) + " " + std::to_string(e.day.year) + " " + std::to_string(e.day.month) + " " +
@@ -221,7 +214,7 @@ DataError PendingBookings::keep() {
         err = errno;
         ok = ::close(fd) == 0 && ok;
     }
-    if (ok && !(std::rename(temp.c_str(), file.c_str()) == 0 && syncFolder(gv::Files::instance().getWritablePath()))) {
+    if (ok && !(std::rename(temp.c_str(), file.c_str()) == 0 && FileSync::folder(gv::Files::instance().getWritablePath()))) {
         ok = false;
         err = errno;
     }

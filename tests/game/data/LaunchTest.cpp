@@ -56,6 +56,48 @@ TEST_F(LaunchTest, FirstLaunchOpensTheStore) {
     EXPECT_EQ(gv::Director::instance().getWinSize().height, 480);
 }
 
+// A first launch makes its books beside them and moves them into place whole: what a kill left
+// of that (an empty file where the books go, books half made or made but not moved) is a
+// first launch again at the next start, with nothing of it left behind.
+TEST_F(LaunchTest, AFirstLaunchKilledWhileItMadeTheBooksIsAWholeFirstLaunchNextTime) {
+    struct Case {
+        const char* what;
+        bool emptyBooks;   // the empty file SQLite makes where the books go
+        std::string made;  // what lies under the name the books are made in
+    };
+    const Case cases[] = {
+        {"half made", true, std::string(3000, 'x')},
+        {"made, not moved", false, "whole"},
+        {"nothing made yet", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(env.dataDir);
+        std::filesystem::create_directories(env.dataDir);
+        const std::string made = dbPath() + DBHandler::kMakingSuffix;
+        if (c.made == "whole") {
+            datatest::sqliteCli(made, "create table gameInfo(ID integer primary key autoincrement, month integer, "
+                                      "day integer, money integer, year integer);"
+                                      "insert into gameInfo (month, day, money, year) values(3,9,777,2026);");
+        } else if (!c.made.empty()) {
+            datatest::writeWhole(made, c.made);
+            datatest::writeWhole(made + "-journal", c.made);
+        }
+        if (c.emptyBooks) datatest::writeWhole(dbPath(), "");
+
+        launchAt(2026, 3, 10);
+        EXPECT_STREQ(firstLayerClass(env.scene()), "HelloWorld");
+        EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}}));
+        EXPECT_EQ(books().cash(), Ledger::kStartingCash);
+        EXPECT_EQ(query("select count(*) from storeInfo"), (Rows{{1}}));
+        for (const char* side : {"", "-journal", "-wal"})
+            EXPECT_FALSE(std::filesystem::exists(made + side)) << made + side;
+        session->end();
+        EXPECT_EQ(datatest::sqliteCli(dbPath(), "pragma journal_mode; pragma integrity_check"), "wal\nok\n");
+        session.reset();
+    }
+}
+
 // A launch and an exit that change nothing a player or the books hold leave the preferences
 // file as it was: not rewritten, not even with the same bytes.
 TEST_F(LaunchTest, ALaunchThatChangesNothingWritesNoPreferences) {
