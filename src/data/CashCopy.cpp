@@ -36,15 +36,13 @@ void CashCopy::setAsideMistyped() {
     store.erase(prefs::kTotalMoney);
 }
 
-bool CashCopy::set(std::int64_t cash) {
+void CashCopy::set(std::int64_t cash) {
     const int copy = cash > INT_MAX ? INT_MAX : cash < INT_MIN ? INT_MIN : static_cast<int>(cash);
     if (copy != cash && said_.first(SaidOnce::Fault::CopyCapped))
         gv::log("the cash %lld is past what \"totalMoney\" in preferences.json can hold; it stops at %d there, "
                 "the books keep the whole cash",
                 static_cast<long long>(cash), copy);
-    if (preferencesCash() == std::optional<std::int64_t>(copy)) return false;
     gv::PreferenceStore::instance().setCopy(prefs::kTotalMoney, copy);
-    return true;
 }
 
 void CashCopy::write() { gv::PreferenceStore::instance().flushLazily(); }

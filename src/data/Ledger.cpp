@@ -16,7 +16,6 @@
 #include "gv/Director.h"
 #include "gv/EngineContext.h"
 #include "gv/Log.h"
-#include "gv/Scheduler.h"
 
 namespace {
 
@@ -260,7 +259,7 @@ void Ledger::closeStore() {
     // What was set up, synced or due on that connection is done with it.
     readyOn_ = 0;
     syncerOn_ = 0;
-    retryDue_ = copyDue_ = acknowledgeDue_ = 0;
+    retryDue_ = acknowledgeDue_ = 0;
 }
 
 void Ledger::arm(std::uint64_t& due, unsigned frames) {
@@ -268,7 +267,7 @@ void Ledger::arm(std::uint64_t& due, unsigned frames) {
     if (!director.hasFrameHook(hook_)) {
         // The hook is not there yet, or the end of a run (Director::endRun) dropped it and with
         // it everything that was due.
-        retryDue_ = copyDue_ = acknowledgeDue_ = 0;
+        retryDue_ = acknowledgeDue_ = 0;
         hook_ = director.addFrameHook([this] { frame(); });
     }
     if (due == 0) due = frames_ + std::max(frames, 1u);
@@ -280,10 +279,6 @@ void Ledger::frame() {
     if (retryDue_ != 0 && frames_ >= retryDue_) {
         retryDue_ = frames_ + kRetryTicks;
         retryPending();
-    }
-    if (copyDue_ != 0 && frames_ >= copyDue_) {
-        copyDue_ = 0;
-        cashCopy_.write();
     }
     if (acknowledgeDue_ != 0 && frames_ >= acknowledgeDue_) {
         acknowledgeDue_ = frames_ + 1;
@@ -571,12 +566,9 @@ DataError Ledger::writeBooks() {
     return rc == SQLITE_OK ? writeBooksNow() : failure;
 }
 
-// "totalMoney" follows the books' cash, waiting bookings included; its file follows later, once
-// for all the bookings of a while: rewriting it at every booking would cost more than the
-// booking's own sync.
-void Ledger::copyCash() {
-    if (cashCopy_.set(cash_ + pending_.sum())) arm(copyDue_, gv::Scheduler::secondsToTicks(kCopySeconds));
-}
+// "totalMoney" follows the books' cash, waiting bookings included; its file follows when a
+// reader looks (writeCashCopy).
+void Ledger::copyCash() { cashCopy_.set(cash_ + pending_.sum()); }
 
 // A booking that could not be written now: said once, kept durably beside the books, and
 // tried again from the frame loop.
@@ -660,7 +652,6 @@ void Ledger::close() {
 }
 
 void Ledger::writeCashCopy() {
-    copyDue_ = 0;
     cashCopy_.write();  // nothing is written when the file holds the copy
 }
 

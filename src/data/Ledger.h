@@ -26,9 +26,10 @@ class DBHandler;
 //
 // A booking writes the day's row, the store row and the cash in one transaction, at one sync.
 // The preference "totalMoney" is a copy of the cash (CashCopy), set after each commit; its file
-// follows (without a sync of its own) at most once every kCopySeconds of play, and at once at
-// the moments a player or another reader looks: the shift's end, a pause, the game going to
-// the background, the end of a run. At launch the books win when the two disagree. Books that
+// follows (without a sync of its own) at the moments a player or another reader looks: a
+// launch, the shift's end, a pause, the game going to the background, the end of a run. Never
+// during play: each rewrite of the file would hold up a frame while the disk takes it. At
+// launch the books win when the two disagree. Books that
 // cannot be written now (locked by another program, read-only, disk full) never hold up a
 // frame: bookings wait in order (PendingBookings), are written as soon as the books take them,
 // and those still waiting when the game ends are kept in "User.db.pending" beside the books and
@@ -36,8 +37,8 @@ class DBHandler;
 //
 // The game's ledger is owned by its application (GameApp::ledger()); the floor and the screens
 // reach it as Ledger::current(). It follows the current writable folder and today's date from
-// gv::Clock, and does its timed work (the retry, the file copy of the cash, telling of bookings
-// made durable) from a frame hook of the director: once a frame, at the start of the schedules.
+// gv::Clock, and does its timed work (the retry, telling of bookings made durable) from a frame
+// hook of the director: once a frame, at the start of the schedules.
 class Ledger {
 public:
     using Date = LedgerDate;
@@ -63,9 +64,6 @@ public:
     static constexpr const char* kCashTable = "playerCash";
     // Frames between two attempts to write bookings that wait for the books.
     static constexpr unsigned kRetryTicks = 30;
-    // The longest the file's copy of the cash lags behind the books while a shift goes on: a
-    // burst of bookings is written once, and a shift's bookings in a handful of writes.
-    static constexpr float kCopySeconds = 15.0f;
 
     // The game's ledger from now on (until another one is made), with no books open yet.
     Ledger();
@@ -187,5 +185,5 @@ private:
     std::uint64_t hook_ = 0;     // the director's frame hook, 0: none
     std::uint64_t frames_ = 0;   // frames the hook has run
     // The frame each piece of timed work is due at; 0: none.
-    std::uint64_t retryDue_ = 0, copyDue_ = 0, acknowledgeDue_ = 0;
+    std::uint64_t retryDue_ = 0, acknowledgeDue_ = 0;
 };

@@ -1,6 +1,8 @@
 // Booking money into the day's row and "totalMoney", and the ledger reads the screens use.
 #include <climits>
 
+#include <sys/stat.h>
+
 #include "DataTestSupport.h"
 #include "data/MoneyBound.h"
 #include "data/PreferenceKeys.h"
@@ -34,8 +36,8 @@ TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
     EXPECT_EQ(totalMoney(), 5043);
     // Durable: what the store holds on disk matches.
     EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select cash from playerCash"), "5043\n");
-    // The copy in preferences.json follows within a while of play.
-    env.wait(Ledger::kCopySeconds + 1);
+    // The copy in preferences.json follows when a reader looks.
+    books().writeCashCopy();
     EXPECT_EQ(totalMoneyInTheFile(), 5043);
 }
 
@@ -56,16 +58,24 @@ TEST_F(BookingTest, TheFileCopyOfTheCashIsWholeInTheBackgroundAndAtTheEnd) {
     }
 }
 
-// The file follows a booking it does not hold yet after kCopySeconds of frames, to the frame.
-TEST_F(BookingTest, TheFileCopyOfTheCashFollowsAfterItsSecondsOfFrames) {
+// During play the file is left as it is, however long: each rewrite would hold up a frame
+// while the disk takes it. It follows when a reader looks.
+TEST_F(BookingTest, TheFileCopyOfTheCashIsNotRewrittenDuringPlay) {
     launchAt(2026, 3, 10, 9);
-    launchAt(2026, 3, 10, 10);  // the file holds the cash: nothing is due
-    ASSERT_EQ(books().book(25).outcome, Ledger::Booking::Stored);
-    const unsigned copyFrames = static_cast<unsigned>(Ledger::kCopySeconds * 60);
-    env.frames(copyFrames - 1);
+    launchAt(2026, 3, 10, 10);  // the file holds the cash
+    const std::string file = env.dataDir + "/preferences.json";
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_EQ(books().book(25).outcome, Ledger::Booking::Stored);
+        env.wait(15);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "no new file";
     EXPECT_EQ(totalMoneyInTheFile(), 5000);
-    env.frames(1);
-    EXPECT_EQ(totalMoneyInTheFile(), 5025);
+    books().writeCashCopy();
+    EXPECT_EQ(totalMoneyInTheFile(), 5300);
 }
 
 TEST_F(BookingTest, WasteCanTakeTheDayAndTheCashBelowZero) {

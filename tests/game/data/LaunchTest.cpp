@@ -115,7 +115,7 @@ TEST_F(LaunchTest, ALaunchThatChangesNothingWritesNoPreferences) {
     ASSERT_NE(before.first, ino_t{0});
 
     launchAt(2026, 3, 10, 18);
-    env.wait(Ledger::kCopySeconds + 1);
+    env.wait(20);
     session->end();
     EXPECT_EQ(identity(), before);
     EXPECT_EQ(datatest::readWhole(file), text);
