@@ -75,7 +75,6 @@ bool DBHandler::moveAside(std::string& aside) {
     if (std::rename(path_.c_str(), aside.c_str()) != 0) return false;
     for (const char* journal : {kLogSuffix, kIndexSuffix})
         std::rename((path_ + journal).c_str(), (aside + journal).c_str());  // may not exist
-    keptAside_ = aside;
     return true;
 }
 
@@ -103,7 +102,6 @@ int DBHandler::open() {
     close();
     path_ = currentPath();
     replacedDamagedStore_ = false;
-    keptAside_.clear();
     logDamage_.clear();
     std::string what;
     const PathKind kind = kindOf(path_, what);

@@ -98,8 +98,7 @@ public:
     // From now on the log is kept small (see kRoomyDiskBytes); setJournal() asks for it on a
     // nearly full disk, the books when a write found the disk full.
     void keepLogSmall();
-    bool logKeptSmall() const { return smallLog_; }
-    // The journal the books are written with; open() sets it on every file but an empty one.
+    // The journal the books are written with; open() sets it on every file that holds something.
     void useWriteAheadLog();
     // With the log synced behind (the desktop and the phone ask for it before the game starts;
     // the page does not), a commit writes the write-ahead log without waiting for the disk, and
@@ -116,8 +115,6 @@ public:
     const std::string& logDamage() const { return logDamage_; }
     // True when open() found damaged books, kept them aside and started a new store.
     bool replacedDamagedStore() const { return replacedDamagedStore_; }
-    // Where the damaged books were kept, when they were.
-    const std::string& keptAsidePath() const { return keptAside_; }
 
     bool isTableExisted(const char* table);
     // Keeps the best (shortest) time per level and user; 0 when nothing was written.
@@ -170,7 +167,6 @@ private:
     int lastResult_ = SQLITE_OK;
     sqlite3* db_ = nullptr;
     std::string path_;  // the file open()ed last
-    std::string keptAside_;
     std::string logDamage_;
     FileState state_ = FileState::Unavailable;
     bool replacedDamagedStore_ = false;

@@ -679,7 +679,9 @@ Ledger::Receipt Ledger::book(int amount) {
     // Written with every booking that waited before it, this one last: its day's row is as
     // the last write left it.
     const Booking outcome = newestWritten_ == 0 && amount != 0 ? Booking::Refused : Booking::Stored;
-    return {outcome, cash(), clampToInt(knownDay_->money + pending_.sumOn(day))};
+    const int dayMoney = knownDay_ && knownDay_->date == day ? clampToInt(knownDay_->money + pending_.sumOn(day))
+                                                             : shownMoneyOn(day);
+    return {outcome, cash(), dayMoney};
 }
 
 bool Ledger::retryPending() {
