@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < bookings; ++i) {
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
-        allDurable = ledger.book(i % 5 == 0 ? -2 : 7) == Ledger::Booking::Stored && allDurable;
+        allDurable = ledger.book(i % 5 == 0 ? -2 : 7).outcome == Ledger::Booking::Stored && allDurable;
         const auto called = Clock::now();
         ledger.settle();
         allDurable = told == i + 1 && allDurable;

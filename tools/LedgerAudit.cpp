@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/MonthWindow.h"
 #include "data/DBHandler.h"
 #include "data/Ledger.h"
+#include "data/LedgerCalendar.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Engine.h"
 
@@ -168,7 +168,7 @@ std::string LedgerAudit::check() {
     // dated after that day: the clock was set back then).
     auto outOfWindow = [&](const Day& day) {
         for (const Day& seen : seen_)
-            if (day < seen && !isTheSameMonth(seen.year, seen.month, seen.day, day.year, day.month, day.day))
+            if (day < seen && !LedgerCalendar::isTheSameMonth({seen.year, seen.month, seen.day}, {day.year, day.month, day.day}))
                 return true;
         return false;
     };

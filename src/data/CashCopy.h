@@ -5,8 +5,8 @@
 #include "data/SaidOnce.h"
 
 // "totalMoney" in preferences.json: a copy of the books' cash for other readers, set after each
-// commit and written to its file later without a sync of its own (the books are durable
-// already, and launch puts the copy right from them). An int: past its range it stays at the
+// commit and written to its file when a reader looks, without a sync of its own (the books are
+// durable already, and launch puts the copy right from them). An int: past its range it stays at the
 // nearest end, said once; the books count on.
 class CashCopy {
 public:
@@ -16,8 +16,8 @@ public:
     // the file is kept aside and the cash comes from the books.
     static void setAsideMistyped();
 
-    // Sets the copy to `cash`; true when the file does not hold it yet (write() is due).
-    bool set(std::int64_t cash);
+    // Sets the copy to `cash`, for the next write.
+    void set(std::int64_t cash);
     // Writes preferences.json now when the file is behind the copy.
     void write();
 

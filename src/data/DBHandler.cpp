@@ -14,8 +14,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "data/FileSync.h"
 #include "data/KeptAside.h"
-#include "data/Ledger.h"
 #include "data/LogCheck.h"
 #include "gv/EngineContext.h"
 #include "gv/Files.h"
@@ -52,24 +52,15 @@ PathKind kindOf(const std::string& path, std::string& what) {
     return PathKind::NotRegular;
 }
 
-std::string identifierSql(const char* prefix, const char* table, const char* suffix = "") {
-    return std::string(prefix) + "\"" + table + "\"" + suffix;  // a plain identifier, checked by the caller
-}
-
 struct BooksRun : gv::EngineContext::RunState {
     bool logSyncedBehind = false;
+    const DBHandler* holding = nullptr;  // the handler that opened a file last and has not closed it
 };
 
-bool& logSyncedBehindWanted() { return gv::EngineContext::current().runState<BooksRun>().logSyncedBehind; }
+BooksRun& booksRun() { return gv::EngineContext::current().runState<BooksRun>(); }
+bool& logSyncedBehindWanted() { return booksRun().logSyncedBehind; }
 
 }  // namespace
-
-int isExisted(void* flag, int columns, char** values, char**) {
-    *static_cast<bool*>(flag) = columns > 0 && values[0] && values[0][0] != '0';
-    return 0;
-}
-
-DBHandler* DBHandler::sharedDBHandler() { return &Ledger::current().store(); }
 
 void DBHandler::setLogSyncedBehind(bool on) { logSyncedBehindWanted() = on; }
 
@@ -84,7 +75,6 @@ bool DBHandler::moveAside(std::string& aside) {
     if (std::rename(path_.c_str(), aside.c_str()) != 0) return false;
     for (const char* journal : {kLogSuffix, kIndexSuffix})
         std::rename((path_ + journal).c_str(), (aside + journal).c_str());  // may not exist
-    keptAside_ = aside;
     return true;
 }
 
@@ -112,7 +102,6 @@ int DBHandler::open() {
     close();
     path_ = currentPath();
     replacedDamagedStore_ = false;
-    keptAside_.clear();
     logDamage_.clear();
     std::string what;
     const PathKind kind = kindOf(path_, what);
@@ -137,8 +126,9 @@ int DBHandler::open() {
         return lastResult_ = SQLITE_CANTOPEN;
     }
     const bool existed = kind == PathKind::Regular;
+    removeUnfinished();
     struct stat st {};
-    emptyFile_ = existed && ::stat(path_.c_str(), &st) == 0 && st.st_size == 0;
+    emptyFile_ = existed ? ::stat(path_.c_str(), &st) == 0 && st.st_size == 0 : !replacedDamagedStore_;
     lastResult_ = openFile();
     if (lastResult_ != SQLITE_OK) {
         if (said_.first(SaidOnce::Fault::BooksUnusable))
@@ -194,6 +184,7 @@ int DBHandler::openFile() {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     holdAlone(db_);
+    booksRun().holding = this;
     return rc;
 }
 
@@ -222,6 +213,53 @@ void DBHandler::keepLogSmall() {
 int DBHandler::truncateLog() {
     if (!db_) return lastResult_ = SQLITE_MISUSE;
     return lastResult_ = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+void DBHandler::removeUnfinished() const {
+    const std::string making = path_ + kMakingSuffix;
+    for (const char* side : {"", "-journal", kLogSuffix, kIndexSuffix}) {
+        std::string what;
+        if (kindOf(making + side, what) == PathKind::Regular) ::unlink((making + side).c_str());
+    }
+}
+
+DataError DBHandler::createInPlace(const std::function<DataError(DBHandler&)>& fill) {
+    const std::string books = path_;
+    close();
+    path_ = books + kMakingSuffix;
+    removeUnfinished();
+    DataError failure = fillNew(fill);
+    close();
+    // Synced before it takes the books' name: the name never stands for a file half on disk.
+    if (!failure && !FileSync::file(path_)) failure = DataError::ofSystem(errno);
+    if (!failure && std::rename(path_.c_str(), books.c_str()) != 0) failure = DataError::ofSystem(errno);
+    if (failure) ::unlink(path_.c_str());
+    path_ = books;
+    // Should the folder not sync now, the books' name is made durable with their log's first
+    // sync (SQLite syncs the folder of a log it made), before any booking is said durable.
+    if (!failure) FileSync::folder(books.substr(0, books.find_last_of('/') + 1));
+    lastResult_ = openFile();
+    if (lastResult_ != SQLITE_OK) {
+        state_ = FileState::Unavailable;
+        return failure ? failure : DataError::ofSqlite(lastResult_);
+    }
+    if (!failure) {
+        emptyFile_ = false;
+        setJournal();
+    }
+    return failure;
+}
+
+// Nothing but the finished file counts, so it is written with no journal and no syncs of its
+// own; the write-ahead log is only named in its header.
+DataError DBHandler::fillNew(const std::function<DataError(DBHandler&)>& fill) {
+    if (const int rc = openFile(); rc != SQLITE_OK) return DataError::ofSqlite(rc);
+    for (const char* setting : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "BEGIN IMMEDIATE"})
+        if (const int rc = execute(setting); rc != SQLITE_OK) return DataError::ofSqlite(rc);
+    if (DataError e = fill(*this)) return e;
+    if (const int rc = execute("COMMIT"); rc != SQLITE_OK) return DataError::ofSqlite(rc);
+    if (!sqlite3_compileoption_used("OMIT_WAL")) execute("PRAGMA journal_mode=WAL");
+    return {};
 }
 
 void DBHandler::useWriteAheadLog() {
@@ -321,6 +359,13 @@ void DBHandler::close() {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    if (gv::EngineContext::exists() && booksRun().holding == this) booksRun().holding = nullptr;
+}
+
+const DBHandler* DBHandler::holding(const std::string& path) {
+    if (!gv::EngineContext::exists()) return nullptr;
+    const DBHandler* h = booksRun().holding;
+    return h && h->db_ && h->path_ == path ? h : nullptr;
 }
 
 int DBHandler::execute(const char* sql) {
@@ -362,47 +407,6 @@ bool DBHandler::isTableExisted(const char* table) {
     return count.nextRow() && count.int64(0) > 0;
 }
 
-bool DBHandler::isRecordExisted(const char* table, int id) {
-    if (!db_ || !isPlainIdentifier(table)) return false;
-    const std::string sql = identifierSql("select count(*) from ", table, " where ID = ?1");
-    BoundStatement count = statement(sql.c_str());
-    count.bind(1, static_cast<std::int64_t>(id));
-    return count.nextRow() && count.int64(0) > 0;
-}
-
-BoundStatement DBHandler::selectAll(const char* table) {
-    if (!db_ || !isPlainIdentifier(table)) return BoundStatement(nullptr);
-    const std::string sql = identifierSql("select * from ", table);
-    return statement(sql.c_str());
-}
-
-bool DBHandler::stepToCell(BoundStatement& rows, int row, int column) {
-    if (!rows.isPrepared() || row < 0 || column < 0 || column >= rows.columns()) return false;
-    for (int i = 0; rows.nextRow(); ++i)
-        if (i == row) return true;
-    return false;
-}
-
-int DBHandler::getInt(const char* table, int row, int column) {
-    BoundStatement rows = selectAll(table);
-    return stepToCell(rows, row, column) ? rows.int32(column) : 0;
-}
-
-std::int64_t DBHandler::getInt64(const char* table, int row, int column) {
-    BoundStatement rows = selectAll(table);
-    return stepToCell(rows, row, column) ? rows.int64(column) : 0;
-}
-
-double DBHandler::getDouble(const char* table, int row, int column) {
-    BoundStatement rows = selectAll(table);
-    return stepToCell(rows, row, column) ? rows.real(column) : 0.0;
-}
-
-std::string DBHandler::getText(const char* table, int row, int column) {
-    BoundStatement rows = selectAll(table);
-    return stepToCell(rows, row, column) ? rows.text(column) : std::string();
-}
-
 int DBHandler::updateValueInfo(int levelID, int userID, float time, int star, int money, int score) {
     if (!db_) return SQLITE_MISUSE;
     execute(kCreateLevelInfo);
@@ -435,6 +439,13 @@ int DBHandler::updateValueInfo(int levelID, int userID, float time, int star, in
     return lastResult_ = rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+std::int64_t DBHandler::userInfoCell(int row, int column) {
+    if (row < 0) return 0;
+    BoundStatement rows = statement("select * from userInfo limit 1 offset ?1");
+    rows.bind(1, std::int64_t{row});
+    return rows.nextRow() && column < rows.columns() ? rows.int64(column) : 0;
+}
+
 int DBHandler::updateUserInfo(int userID) {
     if (!db_) return SQLITE_MISUSE;
     execute(kCreateLevelInfo);
@@ -445,8 +456,8 @@ int DBHandler::updateUserInfo(int userID) {
         sum.bind(1, std::int64_t{userID});
         if (sum.nextRow()) scoreSum = sum.int64(0);
     }
-    const std::int64_t storedScore = getInt64("userInfo", userID - 1, 3);
-    const std::int64_t newMoney = getInt64("userInfo", userID - 1, 2) + getInt64("userInfo", 0, 2);
+    const std::int64_t storedScore = userInfoCell(userID - 1, 3);
+    const std::int64_t newMoney = userInfoCell(userID - 1, 2) + userInfoCell(0, 2);
     int rc = SQLITE_OK;
     if (storedScore < scoreSum) {
         BoundStatement update = statement("update userInfo set totalMoney=?1,totalScore=?2 where(ID=?3)");
@@ -551,9 +562,7 @@ std::optional<nlohmann::json> DBHandler::readableTablesOf(const std::string& pat
 
 nlohmann::json DBHandler::readTablesAt(const std::string& path, bool ownConnection, int& failure) {
     failure = SQLITE_OK;
-    if (const DBHandler* ledgers = !ownConnection && Ledger::hasCurrent() ? Ledger::current().openedStore() : nullptr;
-        ledgers && ledgers->db_ && ledgers->path_ == path)
-        return readTables(ledgers->db_, failure);
+    if (const DBHandler* held = ownConnection ? nullptr : holding(path)) return readTables(held->db_, failure);
     std::string what;
     if (kindOf(path, what) != PathKind::Regular) return nlohmann::json::object();
     std::string read = path;

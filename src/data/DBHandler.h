@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -8,16 +9,17 @@
 #include <sqlite3.h>
 
 #include "data/BoundStatement.h"
+#include "data/DataError.h"
 #include "data/SaidOnce.h"
 #include "gv/Node.h"
 
-// The one owner of User.db: runs statements and reads single cells by row and column.
-// Missing tables, rows or failed statements read as 0 / 0.0 / false / empty text.
-// Table names must be plain identifiers ([A-Za-z_][A-Za-z0-9_]*); any other name reads as
-// not found. Every value reaches SQLite bound, and every statement is prepared once per
-// connection and kept until the handler closes.
+// The one owner of User.db: runs statements on it. Table names must be plain identifiers
+// ([A-Za-z_][A-Za-z0-9_]*); any other name reads as not found. Every value reaches SQLite
+// bound, and every statement is prepared once per connection and kept until the handler closes.
 //
-// The shared handler is the connection of the game's ledger (Ledger::store()), which owns it.
+// The game's ledger owns the game's connection (Ledger::store()). While a handler holds a file
+// open, the run's readers of that file (the dump, the bot's audit) read through it: the file is
+// held to this connection alone then.
 class DBHandler : public gv::Node {
 public:
     // Statements run on the game's one thread (only the log's sync may run beside it), so a
@@ -30,6 +32,8 @@ public:
     // that other programs make (the game keeps its own index in memory).
     static constexpr const char* kLogSuffix = "-wal";
     static constexpr const char* kIndexSuffix = "-shm";
+    // New books are made whole under this name beside the books, then moved into place.
+    static constexpr const char* kMakingSuffix = ".new";
     // Below this much free room on the books' disk the write-ahead log is kept small: folded
     // into the file every kSmallLogPages pages instead of SQLite's 1000 (about 4 MB), and cut
     // back to kSmallLogBytes after each fold, so the log never takes the room bookings need.
@@ -45,10 +49,6 @@ public:
         Unavailable  // cannot be read now (locked by another program, no way to open it)
     };
 
-    // The shared handler: the game's ledger's connection, opened on the current writable
-    // folder when there is none or the folder has changed since (each test's own folder gets
-    // its own User.db).
-    static DBHandler* sharedDBHandler();
     // "<writable path>User.db": where the books of the current writable folder are.
     static std::string currentPath();
 
@@ -84,16 +84,21 @@ public:
     // Grows each time this handler opens a file, so a reader can tell the same books from new ones.
     std::uint64_t generation() const { return generation_; }
     bool isOpen() const { return db_ != nullptr; }
-    // True when the file was there but empty: nothing has been written to it yet.
+    // True when the file holds nothing yet: it was there but empty, or there was none and
+    // this open made it (its journal is set only once the books decide what it is).
     bool isEmptyFile() const { return emptyFile_; }
+    // Makes the first books of an empty file: `fill` writes them, in one transaction, into a
+    // file of their own beside the books, which is synced once and moved into place with one
+    // sync of the folder; then they are opened. Killed anywhere, the books are either as empty
+    // as before or whole. Nothing is left beside them when it fails.
+    DataError createInPlace(const std::function<DataError(DBHandler&)>& fill);
     // Folds the write-ahead log into the file and cuts it to nothing (synced, as every
     // checkpoint); SQLite's code.
     int truncateLog();
     // From now on the log is kept small (see kRoomyDiskBytes); setJournal() asks for it on a
     // nearly full disk, the books when a write found the disk full.
     void keepLogSmall();
-    bool logKeptSmall() const { return smallLog_; }
-    // The journal the books are written with; open() sets it on every file but an empty one.
+    // The journal the books are written with; open() sets it on every file that holds something.
     void useWriteAheadLog();
     // With the log synced behind (the desktop and the phone ask for it before the game starts;
     // the page does not), a commit writes the write-ahead log without waiting for the disk, and
@@ -110,23 +115,16 @@ public:
     const std::string& logDamage() const { return logDamage_; }
     // True when open() found damaged books, kept them aside and started a new store.
     bool replacedDamagedStore() const { return replacedDamagedStore_; }
-    // Where the damaged books were kept, when they were.
-    const std::string& keptAsidePath() const { return keptAside_; }
 
     bool isTableExisted(const char* table);
-    bool isRecordExisted(const char* table, int id);
-    int getInt(const char* table, int row, int column);
-    std::int64_t getInt64(const char* table, int row, int column);
-    double getDouble(const char* table, int row, int column);
-    std::string getText(const char* table, int row, int column);  // empty when not found
     // Keeps the best (shortest) time per level and user; 0 when nothing was written.
     int updateValueInfo(int levelID, int userID, float time, int star, int money, int score);
     // Adds the scratch row's money (user ID 1) to the user's total and raises its total score
     // to the sum of its level scores, then clears the scratch row.
     int updateUserInfo(int userID);
 
-    // Every table of the store at `path` as rows of values, read on the shared connection when
-    // it is open on that file, else through a read-only one that never waits for a lock. With
+    // Every table of the store at `path` as rows of values, read on the run's connection when
+    // one holds that file open, else through a read-only one that never waits for a lock. With
     // `ownConnection`, what lies on disk now, past the game's connection: a copy of the file and
     // its log, read apart (the game holds its books to itself while they are open).
     static nlohmann::json tablesOf(const std::string& path, bool ownConnection = false);
@@ -147,6 +145,9 @@ private:
     // Why the open file cannot serve as the books (not a database, damaged, a ledger table of
     // another shape); empty when it can. Sets state_ when it cannot be read now.
     std::string unreadableReason();
+    DataError fillNew(const std::function<DataError(DBHandler&)>& fill);
+    // Removes what a kill left of books being made.
+    void removeUnfinished() const;
     // Moves path_ (and its log files) to a free "<path>.bad-<time>" name.
     bool moveAside(std::string& aside);
     // Moves a log or index beside path_ that is not a regular file to its own ".bad-" name, said;
@@ -157,15 +158,15 @@ private:
     void checkLog();
     // tablesOf's reading; `failure` is the first SQLite code that kept something from being read.
     static nlohmann::json readTablesAt(const std::string& path, bool ownConnection, int& failure);
-    // Steps the rows of selectAll() to `row`; false when the table, the row or the column is
-    // missing.
-    bool stepToCell(BoundStatement& rows, int row, int column);
-    BoundStatement selectAll(const char* table);
+    // The `column`-th cell of userInfo's `row`-th row, in the table's own order (0 when missing):
+    // its cells are read by position.
+    std::int64_t userInfoCell(int row, int column);
+    // The handler of this run that holds the file at `path` open, if one does.
+    static const DBHandler* holding(const std::string& path);
 
     int lastResult_ = SQLITE_OK;
     sqlite3* db_ = nullptr;
     std::string path_;  // the file open()ed last
-    std::string keptAside_;
     std::string logDamage_;
     FileState state_ = FileState::Unavailable;
     bool replacedDamagedStore_ = false;
@@ -176,6 +177,3 @@ private:
     SaidOnce said_;  // a lock is said once, not at every attempt to open again
     std::unordered_map<std::string, sqlite3_stmt*> prepared_;
 };
-
-// Row call-back: *(bool*)flag = the first value does not start with '0'.
-int isExisted(void* flag, int columns, char** values, char** names);

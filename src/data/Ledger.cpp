@@ -8,14 +8,14 @@
 #include <string>
 #include <utility>
 
-#include "app/MonthWindow.h"
 #include "data/BooksSyncer.h"
 #include "data/DBHandler.h"
+#include "data/LedgerCalendar.h"
+#include "data/MoneyBound.h"
 #include "gv/Clock.h"
 #include "gv/Director.h"
 #include "gv/EngineContext.h"
 #include "gv/Log.h"
-#include "gv/Scheduler.h"
 
 namespace {
 
@@ -113,11 +113,11 @@ DataError addDayAndRoll(DBHandler& h, const Date& day, std::int64_t money) {
     std::int64_t count = 0;
     {
         BoundStatement s = h.statement(kSelectCount);
-        if (s.nextRow()) count = Ledger::clampToBounds(s.int64(0));
+        if (s.nextRow()) count = MoneyBound::clamp(s.int64(0));
     }
     const Date today = Ledger::today();
     const Date oldest = endDay(h, kSelectOldest).value_or(today);
-    if (oldest < today && !isTheSameMonth(today.year, today.month, today.day, oldest.year, oldest.month, oldest.day))
+    if (oldest < today && !LedgerCalendar::isTheSameMonth(today, oldest))
         return run(std::move(h.statement(kDeleteDay)
                                  .bind(1, std::int64_t{oldest.month})
                                  .bind(2, std::int64_t{oldest.day})
@@ -127,8 +127,8 @@ DataError addDayAndRoll(DBHandler& h, const Date& day, std::int64_t money) {
 
 // The part of `amount` that keeps `total` within the books' bounds (all of it but near them).
 std::int64_t fitting(std::int64_t total, std::int64_t amount) {
-    const std::int64_t t = std::clamp(total, -Ledger::kMaxCash, Ledger::kMaxCash);
-    return amount > 0 ? std::min(amount, Ledger::kMaxCash - t) : std::max(amount, -Ledger::kMaxCash - t);
+    const std::int64_t t = MoneyBound::clamp(total);
+    return amount > 0 ? std::min(amount, MoneyBound::kMost - t) : std::max(amount, -MoneyBound::kMost - t);
 }
 
 // The cash of a kSelectCash row, when it is a whole number within the bounds; anything else
@@ -136,7 +136,7 @@ std::int64_t fitting(std::int64_t total, std::int64_t amount) {
 std::optional<std::int64_t> cashOf(const BoundStatement& s) {
     if (!s.isInteger(0)) return std::nullopt;
     const std::int64_t cash = s.int64(0);
-    return Ledger::withinBounds(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
+    return MoneyBound::contains(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
 }
 
 constexpr const char* kSelectMoneyPastBounds =
@@ -149,10 +149,10 @@ constexpr const char* kSelectCountPastBounds =
 // a whole number within the books' bounds (no booking would fit that day, and every sum of it
 // would overflow); empty when they are all within them.
 std::string numbersPastTheBounds(DBHandler& h) {
-    const std::string bound = std::to_string(Ledger::kMaxCash);
+    const std::string bound = std::to_string(MoneyBound::kMost);
     {
         BoundStatement s = h.statement(kSelectMoneyPastBounds);
-        s.bind(1, Ledger::kMaxCash).bind(2, -Ledger::kMaxCash);
+        s.bind(1, MoneyBound::kMost).bind(2, -MoneyBound::kMost);
         if (s.nextRow()) {
             char day[40];
             std::snprintf(day, sizeof day, "%04d-%02d-%02d", s.int32(0), s.int32(1), s.int32(2));
@@ -161,7 +161,7 @@ std::string numbersPastTheBounds(DBHandler& h) {
         }
     }
     BoundStatement s = h.statement(kSelectCountPastBounds);
-    s.bind(1, Ledger::kMaxCash).bind(2, -Ledger::kMaxCash);
+    s.bind(1, MoneyBound::kMost).bind(2, -MoneyBound::kMost);
     if (s.nextRow()) return "table storeInfo holds the count " + s.text(0) + ", not a whole number within " + bound;
     return {};
 }
@@ -193,6 +193,8 @@ DataError createStore(DBHandler& h, const Date& today, std::int64_t cash) {
         return e;
     return run(std::move(h.statement(kInsertCash).bind(1, cash)));
 }
+
+int clampToInt(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
 bool usable(const DBHandler& h) {
     return h.isOpen() && h.fileState() != DBHandler::FileState::Unavailable &&
@@ -236,7 +238,10 @@ Date Ledger::today() { return dateOf(gv::Clock::instance().localNow()); }
 // --- the connection and the frame ------------------------------------------------------------
 
 DBHandler& Ledger::store() {
-    if (store_ && store_->path() != DBHandler::currentPath()) closeStore();
+    if (store_ && store_->path() != DBHandler::currentPath()) {
+        closeStore();
+        knownDay_.reset();  // another folder's books
+    }
     if (!store_) openStore();
     return *store_;
 }
@@ -254,7 +259,7 @@ void Ledger::closeStore() {
     // What was set up, synced or due on that connection is done with it.
     readyOn_ = 0;
     syncerOn_ = 0;
-    retryDue_ = copyDue_ = acknowledgeDue_ = 0;
+    retryDue_ = acknowledgeDue_ = 0;
 }
 
 void Ledger::arm(std::uint64_t& due, unsigned frames) {
@@ -262,7 +267,7 @@ void Ledger::arm(std::uint64_t& due, unsigned frames) {
     if (!director.hasFrameHook(hook_)) {
         // The hook is not there yet, or the end of a run (Director::endRun) dropped it and with
         // it everything that was due.
-        retryDue_ = copyDue_ = acknowledgeDue_ = 0;
+        retryDue_ = acknowledgeDue_ = 0;
         hook_ = director.addFrameHook([this] { frame(); });
     }
     if (due == 0) due = frames_ + std::max(frames, 1u);
@@ -274,10 +279,6 @@ void Ledger::frame() {
     if (retryDue_ != 0 && frames_ >= retryDue_) {
         retryDue_ = frames_ + kRetryTicks;
         retryPending();
-    }
-    if (copyDue_ != 0 && frames_ >= copyDue_) {
-        copyDue_ = 0;
-        cashCopy_.write();
     }
     if (acknowledgeDue_ != 0 && frames_ >= acknowledgeDue_) {
         acknowledgeDue_ = frames_ + 1;
@@ -374,13 +375,14 @@ DataError Ledger::applyBooking(Entry& b, std::int64_t& cash) {
         gv::log("a booking of %d would take the cash %lld or the day's money %lld past %lld, the most the books %s "
                 "keep: %lld of it is booked, and what goes past the bound is not",
                 b.amount, static_cast<long long>(cash), static_cast<long long>(money),
-                static_cast<long long>(b.amount > 0 ? kMaxCash : -kMaxCash), h.path().c_str(),
+                static_cast<long long>(b.amount > 0 ? MoneyBound::kMost : -MoneyBound::kMost), h.path().c_str(),
                 static_cast<long long>(fits));
     b.amount = static_cast<int>(fits);
     if (DataError e = rowId ? run(std::move(h.statement(kUpdateDayMoney).bind(1, money + fits).bind(2, *rowId)))
                             : addDayAndRoll(h, b.day, fits))
         return e;
     cash += fits;
+    knownDay_ = Day{b.day, money + fits};
     return {};
 }
 
@@ -409,7 +411,7 @@ Ledger::SetUp Ledger::setUpStore(std::string& renewWhy, DataError& failure) {
         const std::optional<std::int64_t> cash = cashOf(s);
         if (!cash) {
             renewWhy = "table playerCash holds the cash " + s.text(0) + ", not a whole number within " +
-                       std::to_string(kMaxCash) + " either way";
+                       std::to_string(MoneyBound::kMost) + " either way";
             return SetUp::Renew;
         }
         cash_ = *cash;
@@ -462,9 +464,15 @@ DataError Ledger::writeBooksNow() {
         if (!usable(h)) return DataError::ofSqlite(h.lastResult());
     }
     if (h.isEmptyFile()) {
-        // An empty file: a first launch killed before it wrote anything, or books that were
-        // lost while the preferences still know the cash.
-        if (CashCopy::preferencesCash()) {
+        // No books yet: a first launch (perhaps one killed before it wrote anything), or books
+        // that were lost while the preferences still know the cash.
+        const bool none = h.fileState() == DBHandler::FileState::New;  // no file was there
+        if (!CashCopy::preferencesCash() && h.fileState() != DBHandler::FileState::ReadOnly) {
+            const Date now = today();
+            if (DataError e = h.createInPlace([&](DBHandler& made) { return createStore(made, now, kStartingCash); }))
+                return e;
+            firstLaunch_ = true;
+        } else if (!none) {
             if (!h.setAsideAndRenew("it holds no books", "new books keep the cash of preferences.json"))
                 return DataError::ofSqlite(h.lastResult());
         } else {
@@ -558,12 +566,9 @@ DataError Ledger::writeBooks() {
     return rc == SQLITE_OK ? writeBooksNow() : failure;
 }
 
-// "totalMoney" follows the books' cash, waiting bookings included; its file follows later, once
-// for all the bookings of a while: rewriting it at every booking would cost more than the
-// booking's own sync.
-void Ledger::copyCash() {
-    if (cashCopy_.set(cash_ + pending_.sum())) arm(copyDue_, gv::Scheduler::secondsToTicks(kCopySeconds));
-}
+// "totalMoney" follows the books' cash, waiting bookings included; its file follows when a
+// reader looks (writeCashCopy).
+void Ledger::copyCash() { cashCopy_.set(cash_ + pending_.sum()); }
 
 // A booking that could not be written now: said once, kept durably beside the books, and
 // tried again from the frame loop.
@@ -603,6 +608,7 @@ bool Ledger::open() {
     firstLaunch_ = false;
     pending_.clear();
     carriedCash_.reset();
+    knownDay_.reset();
     CashCopy::setAsideMistyped();
     // Before anything of this run could wait: bookings kept by an earlier run come first.
     pending_.load(today());
@@ -646,7 +652,6 @@ void Ledger::close() {
 }
 
 void Ledger::writeCashCopy() {
-    copyDue_ = 0;
     cashCopy_.write();  // nothing is written when the file holds the copy
 }
 
@@ -663,14 +668,20 @@ bool Ledger::rollForToday() {
     return !txn.commit();
 }
 
-Ledger::Booking Ledger::book(int amount) {
-    pending_.add(amount, today());
+Ledger::Receipt Ledger::book(int amount) {
+    const Date day = today();
+    pending_.add(amount, day);
     if (const DataError failure = writeBooks()) {
         keepWaiting(failure);
-        return Booking::Waiting;
+        return {Booking::Waiting, cash(), shownMoneyOn(day)};
     }
     tellDurable();
-    return newestWritten_ == 0 && amount != 0 ? Booking::Refused : Booking::Stored;
+    // Written with every booking that waited before it, this one last: its day's row is as
+    // the last write left it.
+    const Booking outcome = newestWritten_ == 0 && amount != 0 ? Booking::Refused : Booking::Stored;
+    const int dayMoney = knownDay_ && knownDay_->date == day ? clampToInt(knownDay_->money + pending_.sumOn(day))
+                                                             : shownMoneyOn(day);
+    return {outcome, cash(), dayMoney};
 }
 
 bool Ledger::retryPending() {
@@ -704,16 +715,24 @@ int Ledger::dayCount() {
     return s.nextRow() ? s.int32(2) : 0;
 }
 
-int Ledger::todaysMoney() {
-    const Date now = today();
-    std::int64_t money = 0;
-    {
-        BoundStatement s = store().statement(kSelectDay);
-        bindDate(s, now);
-        if (s.nextRow()) money = clampToBounds(s.int64(1));
-    }
-    money += pending_.sumOn(now);
-    return money > INT_MAX ? INT_MAX : money < INT_MIN ? INT_MIN : static_cast<int>(money);
+int Ledger::todaysMoney() { return shownMoneyOn(today()); }
+
+int Ledger::shownMoneyOn(const Date& day) {
+    std::optional<std::int64_t> money = rowMoney(day);
+    if (money) knownDay_ = Day{day, *money};
+    else if (knownDay_ && knownDay_->date == day) money = knownDay_->money;
+    return clampToInt(money.value_or(0) + pending_.sumOn(day));
+}
+
+// The money of the day's row (0 when it has none); nothing when the books cannot be read now.
+std::optional<std::int64_t> Ledger::rowMoney(const Date& day) {
+    DBHandler& h = store();
+    if (!h.isOpen() || h.fileState() == DBHandler::FileState::Unavailable) return std::nullopt;
+    BoundStatement s = h.statement(kSelectDay);
+    bindDate(s, day);
+    const int rc = s.step();
+    if (rc == SQLITE_ROW) return MoneyBound::clamp(s.int64(1));
+    return rc == SQLITE_DONE ? std::optional<std::int64_t>(0) : std::nullopt;
 }
 
 Date Ledger::newestDay() {
@@ -735,12 +754,23 @@ Date Ledger::openingDay() {
 std::vector<Ledger::Day> Ledger::days() {
     std::vector<Day> out;
     BoundStatement s = store().statement(kSelectDays);
-    while (s.nextRow()) out.push_back({{s.int32(3), s.int32(0), s.int32(1)}, clampToBounds(s.int64(2))});
+    while (s.nextRow()) out.push_back({{s.int32(3), s.int32(0), s.int32(1)}, MoneyBound::clamp(s.int64(2))});
+    return out;
+}
+
+std::vector<Ledger::Day> Ledger::monthEndingOn(const Date& last) {
+    const std::vector<Day> rows = days();
+    std::vector<Day> out;
+    for (const Date& date : LedgerCalendar::monthEndingOn(last)) {
+        // Each day has one row; were there more, the first one stands, as every read of a day does.
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const Day& r) { return r.date == date; });
+        out.push_back({date, row == rows.end() ? 0 : row->money});
+    }
     return out;
 }
 
 std::int64_t Ledger::moneyOn(const Date& day) {
     BoundStatement s = store().statement(kSelectDay);
     bindDate(s, day);
-    return s.nextRow() ? clampToBounds(s.int64(1)) : 0;
+    return s.nextRow() ? MoneyBound::clamp(s.int64(1)) : 0;
 }

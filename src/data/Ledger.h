@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -27,9 +26,10 @@ class DBHandler;
 //
 // A booking writes the day's row, the store row and the cash in one transaction, at one sync.
 // The preference "totalMoney" is a copy of the cash (CashCopy), set after each commit; its file
-// follows (without a sync of its own) at most once every kCopySeconds of play, and at once at
-// the moments a player or another reader looks: the shift's end, a pause, the game going to
-// the background, the end of a run. At launch the books win when the two disagree. Books that
+// follows (without a sync of its own) at the moments a player or another reader looks: a
+// launch, the shift's end, a pause, the game going to the background, the end of a run. Never
+// during play: each rewrite of the file would hold up a frame while the disk takes it. At
+// launch the books win when the two disagree. Books that
 // cannot be written now (locked by another program, read-only, disk full) never hold up a
 // frame: bookings wait in order (PendingBookings), are written as soon as the books take them,
 // and those still waiting when the game ends are kept in "User.db.pending" beside the books and
@@ -37,8 +37,8 @@ class DBHandler;
 //
 // The game's ledger is owned by its application (GameApp::ledger()); the floor and the screens
 // reach it as Ledger::current(). It follows the current writable folder and today's date from
-// gv::Clock, and does its timed work (the retry, the file copy of the cash, telling of bookings
-// made durable) from a frame hook of the director: once a frame, at the start of the schedules.
+// gv::Clock, and does its timed work (the retry, telling of bookings made durable) from a frame
+// hook of the director: once a frame, at the start of the schedules.
 class Ledger {
 public:
     using Date = LedgerDate;
@@ -52,23 +52,18 @@ public:
         Waiting,  // the books cannot take it now: it waits, in order, and is written once they can
         Refused,  // the books are at their bound that way: nothing of it is booked, now or later
     };
+    // What book() hands back: what became of the booking, and the books' figures right after
+    // it as the screens show them, waiting bookings included.
+    struct Receipt {
+        Booking outcome = Booking::Stored;
+        std::int64_t cash = 0;  // the player's cash
+        int dayMoney = 0;       // the money of the booking's day (today)
+    };
 
     static constexpr int kStartingCash = 5000;  // the cash of a new store
-    // The most the cash and a day's money reach either way (+ or -): every reader of the
-    // books, JavaScript's numbers among them, reads them exactly. A booking that would go past
-    // it adds only what fits (said once); a cash beyond it in the books or in "totalMoney" is
-    // damage.
-    static constexpr std::int64_t kMaxCash = (std::int64_t{1} << 53) - 1;
-    static constexpr bool withinBounds(std::int64_t value) { return value >= -kMaxCash && value <= kMaxCash; }
-    // The nearest value within the bounds. Any two such values add up without overflow, so a
-    // sum of them clamped again after each step never overflows either.
-    static constexpr std::int64_t clampToBounds(std::int64_t value) { return std::clamp(value, -kMaxCash, kMaxCash); }
     static constexpr const char* kCashTable = "playerCash";
     // Frames between two attempts to write bookings that wait for the books.
     static constexpr unsigned kRetryTicks = 30;
-    // The longest the file's copy of the cash lags behind the books while a shift goes on: a
-    // burst of bookings is written once, and a shift's bookings in a handful of writes.
-    static constexpr float kCopySeconds = 15.0f;
 
     // The game's ledger from now on (until another one is made), with no books open yet.
     Ledger();
@@ -84,11 +79,9 @@ public:
     static Date today();
     static Date dateOf(const std::tm& local);
 
-    // The books' connection (DBHandler::sharedDBHandler()), on the current writable folder:
-    // opened when there is none or the folder has changed since.
+    // The books' connection, on the current writable folder: opened when there is none or the
+    // folder has changed since (each test's own folder gets its own User.db).
     DBHandler& store();
-    // The connection as it is (nullptr when there is none): opens nothing.
-    DBHandler* openedStore() const { return store_.get(); }
     // Closes the connection; the next use opens it again.
     void closeStore();
 
@@ -114,8 +107,9 @@ public:
     // cash, one transaction. Near the bounds only what fits is booked. With the log synced
     // behind (DBHandler::setLogSyncedBehind) a stored booking is durable when the sync that
     // follows returns: the durable listener says so, from the frame loop; otherwise it is
-    // durable on return.
-    Booking book(int amount);
+    // durable on return. A booking that waits is kept in "User.db.pending" on return and
+    // written once the books take it.
+    Receipt book(int amount);
     // Money booked but not yet written to the books.
     std::int64_t pendingAmount() const { return pending_.sum(); }
     int pendingCount() const { return static_cast<int>(pending_.count()); }
@@ -128,11 +122,14 @@ public:
     // a day's money never past the bounds.
     std::int64_t cash();       // the player's accumulated cash
     int dayCount();            // storeInfo count
-    int todaysMoney();         // money of today's row
+    int todaysMoney();         // money of today's row, never past an int
     Date newestDay();          // {0,0,0} when the ledger is empty
     Date oldestDay();
     Date openingDay();         // storeInfo's opening date
     std::vector<Day> days();   // every ledger row, oldest first
+    // Every calendar day of the month window ending on `last` (LedgerCalendar), oldest first,
+    // each with the money of its row; a day without a row reads 0.
+    std::vector<Day> monthEndingOn(const Date& last);
     std::int64_t moneyOn(const Date& day);  // 0 when the day has no row
 
 private:
@@ -158,6 +155,8 @@ private:
     DataError applyBooking(Entry& booking, std::int64_t& cash);
     void keepWaiting(const DataError& failure);
     void copyCash();
+    int shownMoneyOn(const Date& day);
+    std::optional<std::int64_t> rowMoney(const Date& day);
     void tellDurable();
     void settleSyncs();
     void tellWhenDurable(const std::deque<Entry>& written);
@@ -179,10 +178,12 @@ private:
     std::int64_t cash_ = 0;      // the books' cash as last read or written
     std::optional<std::int64_t> carriedCash_;  // the cash of books kept aside, for their successor
     int newestWritten_ = 0;      // what the last booking written booked
+    // A day's row as last read or written: it stands in while the books cannot be read.
+    std::optional<Day> knownDay_;
     SaidOnce said_;
 
     std::uint64_t hook_ = 0;     // the director's frame hook, 0: none
     std::uint64_t frames_ = 0;   // frames the hook has run
     // The frame each piece of timed work is due at; 0: none.
-    std::uint64_t retryDue_ = 0, copyDue_ = 0, acknowledgeDue_ = 0;
+    std::uint64_t retryDue_ = 0, acknowledgeDue_ = 0;
 };

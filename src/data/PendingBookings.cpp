@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -15,20 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/MonthWindow.h"
+#include "data/FileSync.h"
 #include "data/KeptAside.h"
+#include "data/LedgerCalendar.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
 
 namespace {
-
-bool syncFolder(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
 
 std::string lineOf(const PendingBookings::Entry& e) {
     return std::to_string(e.amount) + " " + std::to_string(e.day.year) + " " + std::to_string(e.day.month) + " " +
@@ -92,14 +84,6 @@ std::string dateText(const LedgerDate& d) {
     return out;
 }
 
-bool realDate(const LedgerDate& d) {
-    namespace ch = std::chrono;
-    return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= 31 &&
-           ch::year_month_day{ch::year{d.year}, ch::month{static_cast<unsigned>(d.month)},
-                              ch::day{static_cast<unsigned>(d.day)}}
-               .ok();
-}
-
 }  // namespace
 
 std::string PendingBookings::parse(const std::string& text, const LedgerDate& today, std::vector<Batch>& batches,
@@ -129,8 +113,8 @@ std::string PendingBookings::parse(const std::string& text, const LedgerDate& to
             return where + " books " + std::to_string(*amount) + ", more than one shift can (" +
                    std::to_string(kLargestAmount) + " either way)";
         const LedgerDate date{*year, *month, *day};
-        if (!realDate(date)) return where + " is dated " + dateText(date) + ", no day of the calendar";
-        if (today < date || !isTheSameMonth(today.year, today.month, today.day, date.year, date.month, date.day))
+        if (!LedgerCalendar::isCalendarDay(date)) return where + " is dated " + dateText(date) + ", no day of the calendar";
+        if (!LedgerCalendar::isTheSameMonth(today, date))
             return where + " is dated " + dateText(date) + ", outside the month that ends today (" + dateText(today) +
                    ")";
         bookings.push_back({*amount, date});
@@ -230,7 +214,7 @@ DataError PendingBookings::keep() {
         err = errno;
         ok = ::close(fd) == 0 && ok;
     }
-    if (ok && !(std::rename(temp.c_str(), file.c_str()) == 0 && syncFolder(gv::Files::instance().getWritablePath()))) {
+    if (ok && !(std::rename(temp.c_str(), file.c_str()) == 0 && FileSync::folder(gv::Files::instance().getWritablePath()))) {
         ok = false;
         err = errno;
     }

@@ -544,7 +544,6 @@ void RQGameViewLayer::collectAtTable(int t) {
         tablePaidDishes[t][i] = 0;
     }
     const int amount = tableMoney[t];
-    money += amount;
     shiftEarnings += amount;
     saveUserDataToDataBase(amount);
 
@@ -568,17 +567,13 @@ void RQGameViewLayer::collectAtTable(int t) {
 }
 
 void RQGameViewLayer::saveUserDataToDataBase(int amount) {
-    // Today's row (a new one when the shift runs past midnight) and "totalMoney" in one go. A
-    // booking that waits for the books already counts in every figure the game shows; one the
-    // books refuse (the cash at its bound, said in the log) is taken off the money shown.
-    if (Ledger::current().book(amount) == Ledger::Booking::Refused) money -= amount;
+    money = Ledger::current().book(amount).dayMoney;
 }
 
 void RQGameViewLayer::wastedMaterialIncreased(int index) {
     if (index < 0 || index >= kWasteKinds) return;
     ++wastedCount[index];
     const int price = wastedMaterialPrice[index];
-    money -= price;
     shiftEarnings -= price;
     saveUserDataToDataBase(-price);
     showMoneyLabel();

@@ -119,8 +119,11 @@ public:
     void gameUpdate(float dt);
     void gameOver();
     void changeBackgroundMusic(float dt);
-    // Books an amount (negative for waste) into today's ledger row and "totalMoney"; both are
-    // on disk when this returns.
+    // Books an amount (negative for waste) into today's ledger row and the player's cash (a new
+    // row when the shift has run past midnight); the floor's money is then the day's money as
+    // the books answer it. A stored booking is in the books when this returns; one that waits
+    // for the books is kept beside them and counts in every figure the game shows; what the
+    // books refuse at their bound counts in none.
     void saveUserDataToDataBase(int amount);
     // Records the shift's net earnings in the high-score list.
     void saveUserData();
@@ -247,7 +250,7 @@ private:
     gv::ProgressTimer* timerBar = nullptr;
     gv::RefVector<gv::Sprite> lifeSprites;
     int servingCustomerTag = 0;
-    int money = 0;
+    int money = 0;  // today's money as the books last answered it
     gv::Label* levelLabel = nullptr;
     gv::Label* moneyLabel = nullptr;
     bool isGameOver = false;

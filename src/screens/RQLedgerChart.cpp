@@ -8,7 +8,6 @@
 #include <string>
 
 #include "floor/RQAdHandler.h"
-#include "data/LedgerMonth.h"
 #include "gv/Director.h"
 #include "gv/Label.h"
 #include "gv/Log.h"
@@ -132,7 +131,7 @@ void addLabel(gv::Node* parent, const std::string& text, float size, gv::Color3B
 
 bool RQLedgerChart::init() {
     if (!gv::Layer::init()) return false;
-    days = LedgerMonth::daysEndingOn(Ledger::current(), Ledger::today());
+    days = Ledger::current().monthEndingOn(Ledger::today());
     for (const Day& d : days) {
         total = addClamped(total, d.money);
         if (d.money > 0 && (!bestDay || d.money > bestDay->money)) bestDay = d;

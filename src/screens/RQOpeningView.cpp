@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MonthWindow.h"
 #include "data/Ledger.h"
+#include "data/LedgerCalendar.h"
+#include "data/MoneyBound.h"
 #include "data/PreferenceKeys.h"
 #include "floor/RQAdHandler.h"
 #include "gv/Director.h"
@@ -26,41 +27,12 @@ namespace {
 constexpr int kStatusEntered = 1;
 constexpr int kStatusBackKey = 0;
 
-constexpr int kWeekDays = 7;
-constexpr int kMonthDays = 30;
+constexpr int kMonthDays = 30;  // past days charged at most in "Last 30 Days"
 
 constexpr float kSheetLeftMargin = 30;
 constexpr float kSheetFontSize = 30;
 constexpr float kSheetLineStep = 50;  // between the five lines, today on top
 constexpr float kMenuGap = 10;        // half the gap between the middle buttons
-
-bool isLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
-
-// L(m): the length of month m, February by the Gregorian rule of `year`.
-int monthLength(int month, int year) {
-    switch (month) {
-        case 4: case 6: case 9: case 11: return 30;
-        case 2: return isLeapYear(year) ? 29 : 28;
-        default: return 31;
-    }
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date. Counting calendar days directly keeps
-// a daylight-saving change (a 23 h day) from losing a day, as a difference of mktime seconds
-// would.
-long daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-// A missing row reads as zeros, as every read of the books does.
-Ledger::Day dayAt(const std::vector<Ledger::Day>& days, int row) {
-    return row >= 0 && row < static_cast<int>(days.size()) ? days[static_cast<std::size_t>(row)] : Ledger::Day{};
-}
 
 int clampToInt(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
@@ -70,33 +42,15 @@ Ledger::Date openingOrToday() {
     return open.year == 0 ? Ledger::today() : open;
 }
 
-Ledger::Date previousDay(const Ledger::Date& d) {
-    if (d.day > 1) return {d.year, d.month, d.day - 1};
-    if (d.month > 1) return {d.year, d.month - 1, monthLength(d.month - 1, d.year)};
-    return {d.year - 1, 12, 31};
-}
-
-// Days from the opening date to today with the given cap; `sameMonthCapped` says whether a
-// date in today's month is capped too, and `februaryYear` whose February counts.
-int daysSinceOpening(const Ledger::Date& open, const Ledger::Date& today, int cap, bool sameMonthCapped,
-                     int februaryYear) {
-    const int years = today.year - open.year;
-    if (years >= 2) return cap;
-    if (years == 1) {
-        if (open.month != 12 || today.month != 1) return cap;
-        return std::min(31 - open.day + today.day, cap);
-    }
-    if (open.month == today.month) return sameMonthCapped ? std::min(today.day - open.day, cap) : today.day - open.day;
-    if (today.month - open.month == 1 && open.month <= 11)
-        return std::min(monthLength(open.month, februaryYear) - open.day + today.day, cap);
-    return cap;
+// Days from the opening date to today, at most `cap`; none while today comes before the opening
+// (a clock set back), so no day is charged that has not come.
+int daysSinceOpening(const Ledger::Date& open, const Ledger::Date& today, int cap) {
+    return static_cast<int>(std::clamp<std::int64_t>(LedgerCalendar::daysBetween(open, today), 0, cap));
 }
 
 std::string line(const char* caption, std::int64_t value) { return caption + std::to_string(value); }
 
 }  // namespace
-
-bool theSameMonth(int Y, int M, int D, int y, int m, int d) { return isTheSameMonth(Y, M, D, y, m, d); }
 
 gv::Scene* RQOpeningView::scene() { return ScreenKit::sceneWith(RQOpeningView::create()); }
 
@@ -194,33 +148,28 @@ void RQOpeningView::showBalanceSheet() {
     const Ledger::Date open = openingOrToday();
 
     // The first view on a new day opens the day's row, exactly as launch would.
-    if (!(ledger.newestDay() == today)) ledger.rollForToday();
-    const int n = ledger.dayCount();
+    ledger.rollForToday();
+    todayMoney = ledger.todaysMoney();
+    // Nothing is charged for a day before the opening (the store's first day, or a clock set
+    // back before it).
+    yesterdayMoney = LedgerCalendar::daysBetween(open, today) <= 0
+                         ? 0
+                         : clampToInt(ledger.moneyOn(LedgerCalendar::dayBefore(today)) - kDailyCharge);
+
+    // The past days of each window, whatever order their rows stand in: today's row and any
+    // row dated after today (a clock set back) are left out.
     const std::vector<Ledger::Day> days = ledger.days();
-    const Ledger::Day newest = dayAt(days, n - 1);
-    todayMoney = newest.date == today ? ledger.todaysMoney() : 0;
-
-    if (today == open) {
-        yesterdayMoney = 0;
-    } else {
-        yesterdayMoney = clampToInt(ledger.moneyOn(previousDay(today)) - kDailyCharge);
-    }
-
-    // The past days of each window, newest first, today's row left out.
     auto windowSum = [&](bool (*inWindow)(int, int, int, int, int, int)) {
         std::int64_t sum = 0;
-        for (int row = n - 2; row >= 0; --row) {
-            const Ledger::Date d = dayAt(days, row).date;
-            if (!inWindow(d.year, d.month, d.day, today.year, today.month, today.day)) break;
-            sum = Ledger::clampToBounds(sum + dayAt(days, row).money);  // never past the bounds, however many rows
-        }
+        for (const Ledger::Day& d : days)
+            if (d.date < today && inWindow(d.date.year, d.date.month, d.date.day, today.year, today.month, today.day))
+                sum = MoneyBound::clamp(sum + d.money);  // never past the bounds, however many rows
         return sum;
     };
     weekMoney = clampToInt(windowSum(&RQOpeningView::isInTheWeek) - kDailyCharge * dayNumInWeek());
     monthMoney = clampToInt(windowSum(&RQOpeningView::isInTheMonth) - kDailyCharge * dayNumInMonth());
-    accumulatedCash = ledger.cash() - std::int64_t{kDailyCharge} *
-                                          dayNumInTotal(open.year, open.month, open.day, today.year, today.month,
-                                                        today.day);
+    const int daysOpen = std::max(0, dayNumInTotal(open.year, open.month, open.day, today.year, today.month, today.day));
+    accumulatedCash = ledger.cash() - std::int64_t{kDailyCharge} * daysOpen;
 
     const std::pair<std::string, float> lines[] = {
         {line("Today : ", todayMoney), 2 * kSheetLineStep},
@@ -239,29 +188,27 @@ void RQOpeningView::showBalanceSheet() {
 }
 
 bool RQOpeningView::isInTheWeek(int y, int m, int d, int Y, int M, int D) {
-    if (Y - y >= 2) return false;
-    if (Y - y == 1) return m == 12 && M == 1 && (31 - d) + D <= kWeekDays;
-    if (m == M) return D - d <= kWeekDays;
-    if (M - m == 1 && m <= 11) return (monthLength(m, y) - d) + D <= kWeekDays;
-    return false;
+    return LedgerCalendar::isInTheWeek({Y, M, D}, {y, m, d});
 }
 
-bool RQOpeningView::isInTheMonth(int y, int m, int d, int Y, int M, int D) { return theSameMonth(Y, M, D, y, m, d); }
+bool RQOpeningView::isInTheMonth(int y, int m, int d, int Y, int M, int D) {
+    return LedgerCalendar::isTheSameMonth({Y, M, D}, {y, m, d});
+}
 
 int RQOpeningView::dayNumInWeek() const {
     const Ledger::Date open = openingOrToday();
     const Ledger::Date today = Ledger::today();
-    return daysSinceOpening(open, today, kWeekDays, true, today.year);
+    return daysSinceOpening(open, today, LedgerCalendar::kWeekDays);
 }
 
 int RQOpeningView::dayNumInMonth() const {
     const Ledger::Date open = openingOrToday();
     const Ledger::Date today = Ledger::today();
-    return daysSinceOpening(open, today, kMonthDays, false, open.year);
+    return daysSinceOpening(open, today, kMonthDays);
 }
 
 int RQOpeningView::dayNumInTotal(int oy, int om, int od, int Y, int M, int D) {
-    const int diff = static_cast<int>(daysFromCivil(Y, M, D) - daysFromCivil(oy, om, od));
+    const int diff = static_cast<int>(LedgerCalendar::daysBetween({oy, om, od}, {Y, M, D}));
     std::printf("diff: %d days\n", diff);
     return diff;
 }

@@ -11,8 +11,10 @@ class MenuItem;
 class RQLedgerChart;
 
 // The main menu with the store's balance sheet: today's takings, yesterday's result, the last
-// 7 and 30 days and the accumulated cash, each past day charged kDailyCharge. Building the
-// view on a new day rolls the daily ledger as launch does. A tap on the sheet, anywhere but
+// 7 and 30 days and the accumulated cash, each past day since the opening charged
+// kDailyCharge. The rows count by their dates, whatever order they stand in: one dated after
+// today (a clock set back) counts nowhere until its day comes. Building the view on a new day
+// rolls the daily ledger as launch does. A tap on the sheet, anywhere but
 // its close square, opens the month's takings as a chart over the view (RQLedgerChart);
 // closing the chart leaves the view as it was. Its menu leads on by the run's ScreenHost.
 class RQOpeningView : public gv::Layer {
@@ -47,10 +49,12 @@ public:
     void declareTapTargets(gv::TapTargets& targets) override;
     void keyBackClicked() override;
 
-    // Whether day (y, m, d) lies in the 7-day / one-month window ending on (Y, M, D).
+    // Whether day (y, m, d) lies in the week / the books' month window ending on (Y, M, D)
+    // (LedgerCalendar's rules: a day after (Y, M, D) lies in neither).
     static bool isInTheWeek(int y, int m, int d, int Y, int M, int D);
     static bool isInTheMonth(int y, int m, int d, int Y, int M, int D);
-    // Days from the store's opening to today, capped at 7 and at 30.
+    // Days from the store's opening to today, capped at 7 and at 30; 0 while today comes
+    // before the opening.
     int dayNumInWeek() const;
     int dayNumInMonth() const;
     // Whole calendar days from (oy, om, od) to (Y, M, D); also printed as "diff: N days".
@@ -98,6 +102,3 @@ private:
     int monthMoney = 0;
     std::int64_t accumulatedCash = 0;  // the books count cash in 64 bits
 };
-
-// The ledger's month window, the rule of isTheSameMonth.
-bool theSameMonth(int Y, int M, int D, int y, int m, int d);

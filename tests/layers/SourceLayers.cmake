@@ -2,9 +2,7 @@
 # each other in a circle. The folders, bottom first: data, stations, floor, screens, tutorial,
 # app. A class is its header and the .cpp files named after it (RQGameHelpView.cpp and
 # RQGameHelpViewLessons.cpp are one class); includes within a class do not count.
-#   cmake -DROOT=<source folder> [-DALLOWED="from>to;..."] -P SourceLayers.cmake
-# ALLOWED names ties between classes (folder/Class>folder/Class) that are known and still to
-# be undone; they are left out of both checks.
+#   cmake -DROOT=<source folder> -P SourceLayers.cmake
 cmake_minimum_required(VERSION 3.22)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
@@ -66,7 +64,7 @@ foreach(file ${files})
       continue()
     endif()
     set(to "${unit_${included}}")
-    if(to STREQUAL from OR "${from}>${to}" IN_LIST ALLOWED)
+    if(to STREQUAL from)
       continue()
     endif()
     if(NOT to IN_LIST "edges_${from}")

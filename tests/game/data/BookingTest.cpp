@@ -1,7 +1,10 @@
 // Booking money into the day's row and "totalMoney", and the ledger reads the screens use.
 #include <climits>
 
+#include <sys/stat.h>
+
 #include "DataTestSupport.h"
+#include "data/MoneyBound.h"
 #include "data/PreferenceKeys.h"
 #include "gv/Engine.h"
 
@@ -24,17 +27,17 @@ protected:
 
 TEST_F(BookingTest, BookingsAddUpInTodaysRowAndTheCash) {
     launchAt(2026, 3, 10);
-    EXPECT_EQ(books().book(30), Ledger::Booking::Stored);
-    EXPECT_EQ(books().book(16), Ledger::Booking::Stored);
-    EXPECT_EQ(books().book(-3), Ledger::Booking::Stored);  // waste charge
+    EXPECT_EQ(books().book(30).outcome, Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(16).outcome, Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(-3).outcome, Ledger::Booking::Stored);  // waste charge
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 43}}));
     EXPECT_EQ(books().todaysMoney(), 43);
     EXPECT_EQ(totalMoney(), 5043);
     // Durable: what the store holds on disk matches.
     EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select cash from playerCash"), "5043\n");
-    // The copy in preferences.json follows within a while of play.
-    env.wait(Ledger::kCopySeconds + 1);
+    // The copy in preferences.json follows when a reader looks.
+    books().writeCashCopy();
     EXPECT_EQ(totalMoneyInTheFile(), 5043);
 }
 
@@ -47,7 +50,7 @@ TEST_F(BookingTest, TheFileCopyOfTheCashIsWholeInTheBackgroundAndAtTheEnd) {
     for (const auto& [what, moment] : moments) {
         SCOPED_TRACE(what);
         launchAt(2026, 3, 10);
-        ASSERT_EQ(books().book(25), Ledger::Booking::Stored);
+        ASSERT_EQ(books().book(25).outcome, Ledger::Booking::Stored);
         booked += 25;
         ((*session).*moment)();
         EXPECT_EQ(totalMoneyInTheFile(), 5000 + booked);
@@ -55,21 +58,29 @@ TEST_F(BookingTest, TheFileCopyOfTheCashIsWholeInTheBackgroundAndAtTheEnd) {
     }
 }
 
-// The file follows a booking it does not hold yet after kCopySeconds of frames, to the frame.
-TEST_F(BookingTest, TheFileCopyOfTheCashFollowsAfterItsSecondsOfFrames) {
+// During play the file is left as it is, however long: each rewrite would hold up a frame
+// while the disk takes it. It follows when a reader looks.
+TEST_F(BookingTest, TheFileCopyOfTheCashIsNotRewrittenDuringPlay) {
     launchAt(2026, 3, 10, 9);
-    launchAt(2026, 3, 10, 10);  // the file holds the cash: nothing is due
-    ASSERT_EQ(books().book(25), Ledger::Booking::Stored);
-    const unsigned copyFrames = static_cast<unsigned>(Ledger::kCopySeconds * 60);
-    env.frames(copyFrames - 1);
+    launchAt(2026, 3, 10, 10);  // the file holds the cash
+    const std::string file = env.dataDir + "/preferences.json";
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_EQ(books().book(25).outcome, Ledger::Booking::Stored);
+        env.wait(15);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "no new file";
     EXPECT_EQ(totalMoneyInTheFile(), 5000);
-    env.frames(1);
-    EXPECT_EQ(totalMoneyInTheFile(), 5025);
+    books().writeCashCopy();
+    EXPECT_EQ(totalMoneyInTheFile(), 5300);
 }
 
 TEST_F(BookingTest, WasteCanTakeTheDayAndTheCashBelowZero) {
     launchAt(2026, 3, 10);
-    EXPECT_EQ(books().book(-5003), Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(-5003).outcome, Ledger::Booking::Stored);
     EXPECT_EQ(books().todaysMoney(), -5003);
     EXPECT_EQ(books().cash(), -3);
     EXPECT_EQ(totalMoney(), -3);
@@ -86,7 +97,7 @@ TEST_F(BookingTest, TheCashStopsAtItsBoundsWithOneLine) {
         int copy;
         int dayMoved;
     };
-    const std::int64_t top = Ledger::kMaxCash;
+    const std::int64_t top = MoneyBound::kMost;
     constexpr auto Stored = Ledger::Booking::Stored, Refused = Ledger::Booking::Refused;
     const Case cases[] = {
         {"up to the top", top - 10, {{38, Stored}, {5, Refused}, {-3, Stored}, {4, Stored}}, top, INT_MAX, 10 + 0 - 3 + 3},
@@ -100,7 +111,12 @@ TEST_F(BookingTest, TheCashStopsAtItsBoundsWithOneLine) {
         launchAt(2026, 3, 10);
         gv::Log::instance().take();
         const int dayBefore = books().todaysMoney();
-        for (const auto& [amount, outcome] : c.bookings) EXPECT_EQ(books().book(amount), outcome) << amount;
+        for (const auto& [amount, outcome] : c.bookings) {
+            const Ledger::Receipt receipt = books().book(amount);
+            EXPECT_EQ(receipt.outcome, outcome) << amount;
+            EXPECT_EQ(receipt.cash, books().cash()) << amount << ": what the books hold after it";
+            EXPECT_EQ(receipt.dayMoney, books().todaysMoney()) << amount;
+        }
         EXPECT_EQ(books().cash(), c.end);
         EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select typeof(cash), cash from playerCash"),
                   "integer|" + std::to_string(c.end) + "\n");
@@ -116,14 +132,14 @@ TEST_F(BookingTest, TheCashStopsAtItsBoundsWithOneLine) {
 TEST_F(BookingTest, ShiftPastMidnightStartsTheNewDayAndRollsTheWindow) {
     launchAt(2026, 1, 15);
     launchAt(2026, 2, 14, 23);
-    ASSERT_EQ(books().book(20), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(20).outcome, Ledger::Booking::Stored);
     setDate(2026, 2, 15, 0);  // 15 January falls out of the window today
-    ASSERT_EQ(books().book(14), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(14).outcome, Ledger::Booking::Stored);
     EXPECT_EQ(ledger(), (Rows{{2026, 2, 14, 20}, {2026, 2, 15, 14}}));
     EXPECT_EQ(storedCount(), 2);
 
     setDate(2026, 2, 16, 0);
-    ASSERT_EQ(books().book(-2), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(-2).outcome, Ledger::Booking::Stored);
     EXPECT_EQ(ledger(), (Rows{{2026, 2, 14, 20}, {2026, 2, 15, 14}, {2026, 2, 16, -2}}));
     EXPECT_EQ(storedCount(), 3);
     EXPECT_EQ(books().newestDay(), (Ledger::Date{2026, 2, 16}));

@@ -1,5 +1,5 @@
-// The store database handler on a real User.db: cell reads, table checks, the level and user
-// results, and statements that fail.
+// The store database handler on a real User.db: table checks, the level and user results, and
+// statements that fail.
 #include "DataTestSupport.h"
 
 namespace {
@@ -8,7 +8,15 @@ using datatest::Rows;
 
 class DBHandlerTest : public datatest::StoreTest {
 protected:
-    DBHandler& db() { return *DBHandler::sharedDBHandler(); }
+    DBHandler& db() { return books().store(); }
+    double realOf(const char* sql) {
+        BoundStatement s = db().statement(sql);
+        return s.nextRow() ? s.real(0) : -1;
+    }
+    std::string textOf(const char* sql) {
+        BoundStatement s = db().statement(sql);
+        return s.nextRow() ? s.text(0) : "(no row)";
+    }
     void makeItems() {
         ASSERT_EQ(db().execute("create table items(ID integer primary key autoincrement, n integer, x real, t text)"),
                   SQLITE_OK);
@@ -17,50 +25,15 @@ protected:
     }
 };
 
-TEST_F(DBHandlerTest, OpensUserDbInTheWritableFolderAndSharesOneHandler) {
-    DBHandler* shared = DBHandler::sharedDBHandler();
-    EXPECT_EQ(DBHandler::sharedDBHandler(), shared);
+TEST_F(DBHandlerTest, OpensUserDbInTheWritableFolderAndKeepsOneConnection) {
+    DBHandler* shared = &books().store();
+    EXPECT_EQ(&books().store(), shared);
     EXPECT_EQ(shared->lastResult(), SQLITE_OK);
     ASSERT_EQ(shared->execute("create table t(a integer)"), SQLITE_OK);
     EXPECT_TRUE(std::filesystem::exists(dbPath()));
 }
 
-TEST_F(DBHandlerTest, CellReadsByRowAndColumn) {
-    makeItems();
-    struct Case { const char* table; int row, column; int asInt; double asDouble; const char* asText; };
-    const Case cases[] = {
-        {"items", 0, 1, 7, 7.0, "7"},
-        {"items", 2, 1, 9, 9.0, "9"},
-        {"items", 1, 2, 2, 2.5, "2.5"},
-        {"items", 0, 3, 0, 0.0, "seven"},
-        {"items", 1, 3, 0, 0.0, ""},     // NULL cell
-        {"items", 3, 1, 0, 0.0, ""},     // row number equal to the row count
-        {"items", -1, 1, 0, 0.0, ""},
-        {"items", 0, 4, 0, 0.0, ""},     // no such column
-        {"items", 0, -1, 0, 0.0, ""},
-        {"missing", 0, 0, 0, 0.0, ""},
-        // Names that are not plain identifiers never reach a statement.
-        {"items where 1=1", 0, 1, 0, 0.0, ""},
-        {"items;drop table items", 0, 1, 0, 0.0, ""},
-        {"", 0, 0, 0, 0.0, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.table) + " row " + std::to_string(c.row) + " column " + std::to_string(c.column));
-        EXPECT_EQ(db().getInt(c.table, c.row, c.column), c.asInt);
-        EXPECT_DOUBLE_EQ(db().getDouble(c.table, c.row, c.column), c.asDouble);
-        EXPECT_EQ(db().getText(c.table, c.row, c.column), c.asText);
-    }
-    EXPECT_EQ(db().getInt(nullptr, 0, 0), 0);
-    EXPECT_EQ(query("select count(*) from items"), (Rows{{3}}));
-}
-
-TEST_F(DBHandlerTest, EmptyTableReadsAsZero) {
-    ASSERT_EQ(db().execute("create table empty(ID integer primary key, n integer)"), SQLITE_OK);
-    EXPECT_EQ(db().getInt("empty", 0, 1), 0);
-    EXPECT_EQ(db().getText("empty", 0, 1), "");
-}
-
-TEST_F(DBHandlerTest, TableAndRecordExistence) {
+TEST_F(DBHandlerTest, TableExistence) {
     makeItems();
     ASSERT_EQ(db().execute("create table gameInfo(ID integer primary key autoincrement, month integer)"), SQLITE_OK);
     EXPECT_TRUE(db().isTableExisted("items"));
@@ -69,12 +42,7 @@ TEST_F(DBHandlerTest, TableAndRecordExistence) {
     EXPECT_FALSE(db().isTableExisted("gameInfo2"));
     EXPECT_FALSE(db().isTableExisted("items' or '1'='1"));
     EXPECT_FALSE(db().isTableExisted(""));
-
-    EXPECT_TRUE(db().isRecordExisted("items", 1));
-    EXPECT_TRUE(db().isRecordExisted("items", 3));
-    EXPECT_FALSE(db().isRecordExisted("items", 4));
-    EXPECT_FALSE(db().isRecordExisted("missing", 1));
-    EXPECT_FALSE(db().isRecordExisted("items where 1=1 --", 4));
+    EXPECT_FALSE(db().isTableExisted(nullptr));
 }
 
 TEST_F(DBHandlerTest, FailingStatementsReturnTheirCode) {
@@ -103,12 +71,12 @@ TEST_F(DBHandlerTest, LevelResultKeepsTheShortestTime) {
     EXPECT_EQ(db().updateValueInfo(1, 2, 30.5f, 3, 999, 99), 0);
     EXPECT_EQ(query(row), (Rows{{1, 2, 30, 1, 100, 10}}));
     EXPECT_EQ(db().updateValueInfo(1, 2, 31.0f, 3, 999, 99), 0);
-    EXPECT_DOUBLE_EQ(db().getDouble("levelInfo", 0, 2), 30.5);
+    EXPECT_DOUBLE_EQ(realOf("select time from levelInfo where levelID=1"), 30.5);
 
     // A shorter time replaces star, money and score too.
     EXPECT_EQ(db().updateValueInfo(1, 2, 29.25f, 2, 150, 15), SQLITE_OK);
     EXPECT_EQ(query(row), (Rows{{1, 2, 29, 2, 150, 15}}));
-    EXPECT_DOUBLE_EQ(db().getDouble("levelInfo", 0, 2), 29.25);
+    EXPECT_DOUBLE_EQ(realOf("select time from levelInfo where levelID=1"), 29.25);
     EXPECT_EQ(query("select count(*) from levelInfo"), (Rows{{2}}));
 }
 
@@ -124,7 +92,7 @@ TEST_F(DBHandlerTest, UserTotalsTakeTheScratchMoneyAndTheBestScoreSum) {
 
     EXPECT_EQ(db().updateUserInfo(2), SQLITE_OK);
     EXPECT_EQ(query("select ID, totalMoney, totalScore from userInfo"), (Rows{{1, 0, 0}, {2, 170, 65}}));
-    EXPECT_EQ(db().getText("userInfo", 0, 1), "");
+    EXPECT_EQ(textOf("select identifier from userInfo where ID=1"), "");
 
     // A stored total already at the sum keeps its score; the money still comes over.
     ASSERT_EQ(db().execute("update userInfo set totalMoney=5 where ID=1"), SQLITE_OK);
@@ -133,16 +101,16 @@ TEST_F(DBHandlerTest, UserTotalsTakeTheScratchMoneyAndTheBestScoreSum) {
     EXPECT_EQ(query("select ID, totalMoney, totalScore from userInfo"), (Rows{{1, 0, 0}, {2, 175, 90}}));
 }
 
-TEST_F(DBHandlerTest, SharedHandlerFollowsTheWritableFolder) {
+TEST_F(DBHandlerTest, ConnectionFollowsTheWritableFolder) {
     ASSERT_EQ(db().execute("create table kept(a integer)"), SQLITE_OK);
     books().closeStore();
-    EXPECT_TRUE(DBHandler::sharedDBHandler()->isTableExisted("kept"));
+    EXPECT_TRUE(books().store().isTableExisted("kept"));
 
     // Another folder (the next test's) never sees this one's books.
     const std::string other = env.dataDir + "/other";
     gv::Files::instance().setWritableDir(other);
-    EXPECT_FALSE(DBHandler::sharedDBHandler()->isTableExisted("kept"));
-    EXPECT_EQ(DBHandler::sharedDBHandler()->path(), other + "/User.db");
+    EXPECT_FALSE(books().store().isTableExisted("kept"));
+    EXPECT_EQ(books().store().path(), other + "/User.db");
     EXPECT_TRUE(std::filesystem::exists(other + "/User.db"));
 }
 

@@ -63,7 +63,7 @@ protected:
     // Integer rows of a query on the game's own connection, through the handler.
     Rows query(const char* sql) const {
         Rows rows;
-        BoundStatement stmt = DBHandler::sharedDBHandler()->statement(sql);
+        BoundStatement stmt = Ledger::current().store().statement(sql);
         if (!stmt.isPrepared()) {
             ADD_FAILURE() << "cannot prepare " << sql;
             return rows;
@@ -77,7 +77,7 @@ protected:
     }
     // (year, month, day, money) of every ledger day, oldest first.
     Rows ledger() const { return query("select year, month, day, money from gameInfo"); }
-    int storedCount() const { return DBHandler::sharedDBHandler()->getInt("storeInfo", 0, 3); }
+    int storedCount() const { return books().dayCount(); }
 
     bool logSyncedBehind = false;  // what the host asks of the books at every launch
     gvtest::TestEnv env;

@@ -120,16 +120,21 @@ protected:
 
 TEST_F(DatabaseLockTest, BookingsWaitInOrderWhileLockedAndTheFramesWriteThem) {
     launchAt(2026, 3, 10);
-    ASSERT_EQ(books().book(10), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(10).outcome, Ledger::Booking::Stored);
 
     closeForOtherPrograms();
     CliLock lock(dbPath());
     ASSERT_TRUE(lock.locked());
     log();
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(books().book(16), Ledger::Booking::Waiting);  // waits, not stored: never said to be
-    EXPECT_EQ(books().book(-2), Ledger::Booking::Waiting);
+    // Waiting, not stored: never said to be. What waits counts in what the game shows.
+    const Ledger::Receipt first = books().book(16), second = books().book(-2);
     EXPECT_LT(secondsSince(start), kLockBoundSeconds);
+    EXPECT_EQ(first.outcome, Ledger::Booking::Waiting);
+    EXPECT_EQ(second.outcome, Ledger::Booking::Waiting);
+    EXPECT_EQ(first.dayMoney, 26);
+    EXPECT_EQ(second.dayMoney, 24);
+    EXPECT_EQ(second.cash, Ledger::kStartingCash + 24);
     EXPECT_EQ(books().pendingAmount(), 14);
     EXPECT_EQ(books().pendingCount(), 2);
     const std::string said = log();
@@ -139,9 +144,9 @@ TEST_F(DatabaseLockTest, BookingsWaitInOrderWhileLockedAndTheFramesWriteThem) {
     EXPECT_EQ(said.find("bookings are waiting", said.find("bookings are waiting") + 1), std::string::npos)
         << "said once";
 
-    // The screens count what waits (today's row itself cannot be read while another program
-    // holds the books: only the cash is known without them); nothing is half-written; frames go on.
-    EXPECT_EQ(books().todaysMoney(), 14);
+    // The screens count what waits (today's row cannot be read while another program holds the
+    // books: the row as the game last read it stands in); nothing is half-written; frames go on.
+    EXPECT_EQ(books().todaysMoney(), 24);
     EXPECT_EQ(books().cash(), 5024);
     start = std::chrono::steady_clock::now();
     env.frames(60);
@@ -169,7 +174,7 @@ TEST_F(DatabaseLockTest, WaitingBookingsAreTriedAgainEveryRetryInterval) {
     closeForOtherPrograms();
     CliLock lock(dbPath());
     ASSERT_TRUE(lock.locked());
-    EXPECT_EQ(books().book(16), Ledger::Booking::Waiting);
+    EXPECT_EQ(books().book(16).outcome, Ledger::Booking::Waiting);
     env.frames(Ledger::kRetryTicks);  // tried once, still locked
     lock.release();
     session->enterBackground();
@@ -190,8 +195,8 @@ TEST_F(DatabaseLockTest, BookingsStillWaitingAtTheEndAreWrittenAtTheNextLaunch) 
         closeForOtherPrograms();
         CliLock lock(dbPath());
         ASSERT_TRUE(lock.locked());
-        EXPECT_EQ(books().book(30), Ledger::Booking::Waiting);
-        EXPECT_EQ(books().book(12), Ledger::Booking::Waiting);
+        EXPECT_EQ(books().book(30).outcome, Ledger::Booking::Waiting);
+        EXPECT_EQ(books().book(12).outcome, Ledger::Booking::Waiting);
         books().close();
         EXPECT_TRUE(std::filesystem::exists(pendingPath()));
         EXPECT_NE(log().find("2 bookings (42 in all) wait in " + pendingPath()), std::string::npos);
@@ -213,7 +218,7 @@ TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwice) {
         closeForOtherPrograms();
         CliLock lock(dbPath());
         ASSERT_TRUE(lock.locked());
-        EXPECT_EQ(books().book(30), Ledger::Booking::Waiting);
+        EXPECT_EQ(books().book(30).outcome, Ledger::Booking::Waiting);
     }
     const std::string kept = datatest::readWhole(pendingPath());
     ASSERT_FALSE(kept.empty());
@@ -250,7 +255,7 @@ TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwiceAfterLockedL
             closeForOtherPrograms();
             CliLock lock(dbPath());
             ASSERT_TRUE(lock.locked());
-            EXPECT_EQ(books().book(30), Ledger::Booking::Waiting);
+            EXPECT_EQ(books().book(30).outcome, Ledger::Booking::Waiting);
         }
         const std::string kept = datatest::readWhole(pendingPath());
         ASSERT_FALSE(kept.empty());
@@ -265,7 +270,7 @@ TEST_F(DatabaseLockTest, APendingFileTheBooksTookInIsNotWrittenTwiceAfterLockedL
             ASSERT_TRUE(lock.locked());
             launchAt(2026, 3, 10, 18 + launch);  // each launch as if the last one was killed
             for (int amount : c.bookedInEach) {
-                EXPECT_EQ(books().book(amount), Ledger::Booking::Waiting);
+                EXPECT_EQ(books().book(amount).outcome, Ledger::Booking::Waiting);
                 booked += amount;
             }
             EXPECT_TRUE(std::filesystem::exists(pendingPath()));
@@ -293,7 +298,7 @@ TEST_F(DatabaseLockTest, BooksLockedAtLaunchAreNeitherWaitedForNorTakenForNew) {
         std::filesystem::remove_all(env.dataDir);
         std::filesystem::create_directories(env.dataDir);
         launchAt(2026, 3, 9);
-        ASSERT_EQ(books().book(70), Ledger::Booking::Stored);
+        ASSERT_EQ(books().book(70).outcome, Ledger::Booking::Stored);
         books().close();
         CliLock lock(dbPath(), hold);
         ASSERT_TRUE(lock.locked());
@@ -302,7 +307,7 @@ TEST_F(DatabaseLockTest, BooksLockedAtLaunchAreNeitherWaitedForNorTakenForNew) {
         EXPECT_LT(secondsSince(start), kLockBoundSeconds);
         EXPECT_STREQ(gv::Director::instance().getRunningScene()->getChildren().front()->className(), "RQOpeningView");
         EXPECT_EQ(books().cash(), 5070);
-        EXPECT_EQ(books().book(5), Ledger::Booking::Waiting);
+        EXPECT_EQ(books().book(5).outcome, Ledger::Booking::Waiting);
         lock.release();
         env.frames(Ledger::kRetryTicks + 1);
         EXPECT_EQ(books().pendingCount(), 0);
@@ -316,9 +321,9 @@ TEST_F(DatabaseLockTest, BooksLockedAtLaunchAreNeitherWaitedForNorTakenForNew) {
 // them, and finds no shared index beside them; once the game has closed them it reads them all.
 TEST_F(DatabaseLockTest, GameFileReadsBackInTheCommandLineTool) {
     launchAt(2026, 3, 9);
-    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(120).outcome, Ledger::Booking::Stored);
     launchAt(2026, 3, 10);
-    ASSERT_EQ(books().book(-4), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(-4).outcome, Ledger::Booking::Stored);
     EXPECT_NE(datatest::sqliteCli(dbPath(), "select money from gameInfo").find("database is locked"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dbPath() + "-shm"));
     session->end();
@@ -346,10 +351,10 @@ TEST_F(DatabaseLockTest, FileMadeByTheCommandLineToolIsReadByTheGame) {
     EXPECT_EQ(books().dayCount(), 2);
     EXPECT_EQ(books().todaysMoney(), 33);
     EXPECT_EQ(books().openingDay(), (Ledger::Date{2026, 3, 8}));
-    EXPECT_EQ(DBHandler::sharedDBHandler()->getInt("gameInfo", 0, 3), 75);
+    EXPECT_EQ(books().moneyOn({2026, 3, 8}), 75);
     EXPECT_EQ(gv::Director::instance().getRunningScene()->getChildren().front()->className(),
               std::string("RQOpeningView"));
-    ASSERT_EQ(books().book(5), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(5).outcome, Ledger::Booking::Stored);
     EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select money from gameInfo where day=10"), "38\n");
     EXPECT_EQ(gv::PreferenceStore::instance().getInt(prefs::kTotalMoney, 0), 5113);
 }

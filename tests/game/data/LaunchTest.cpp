@@ -38,7 +38,7 @@ TEST_F(LaunchTest, FirstLaunchOpensTheStore) {
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}}));
     EXPECT_EQ(query("select openMonth, openDay, count, openYear from storeInfo"), (Rows{{3, 10, 1, 2026}}));
     EXPECT_EQ(query("select ID from storeInfo"), (Rows{{1}}));
-    EXPECT_EQ(DBHandler::sharedDBHandler()->getInt("gameInfo", storedCount() - 1, 3), 0);
+    EXPECT_EQ(books().todaysMoney(), 0);
 
     // What launch wrote is on disk, not only in memory.
     store.clearInMemory();
@@ -57,6 +57,48 @@ TEST_F(LaunchTest, FirstLaunchOpensTheStore) {
     EXPECT_EQ(gv::Director::instance().getWinSize().height, 480);
 }
 
+// A first launch makes its books beside them and moves them into place whole: what a kill left
+// of that (an empty file where the books go, books half made or made but not moved) is a
+// first launch again at the next start, with nothing of it left behind.
+TEST_F(LaunchTest, AFirstLaunchKilledWhileItMadeTheBooksIsAWholeFirstLaunchNextTime) {
+    struct Case {
+        const char* what;
+        bool emptyBooks;   // the empty file SQLite makes where the books go
+        std::string made;  // what lies under the name the books are made in
+    };
+    const Case cases[] = {
+        {"half made", true, std::string(3000, 'x')},
+        {"made, not moved", false, "whole"},
+        {"nothing made yet", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(env.dataDir);
+        std::filesystem::create_directories(env.dataDir);
+        const std::string made = dbPath() + DBHandler::kMakingSuffix;
+        if (c.made == "whole") {
+            datatest::sqliteCli(made, "create table gameInfo(ID integer primary key autoincrement, month integer, "
+                                      "day integer, money integer, year integer);"
+                                      "insert into gameInfo (month, day, money, year) values(3,9,777,2026);");
+        } else if (!c.made.empty()) {
+            datatest::writeWhole(made, c.made);
+            datatest::writeWhole(made + "-journal", c.made);
+        }
+        if (c.emptyBooks) datatest::writeWhole(dbPath(), "");
+
+        launchAt(2026, 3, 10);
+        EXPECT_STREQ(firstLayerClass(env.scene()), "HelloWorld");
+        EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}}));
+        EXPECT_EQ(books().cash(), Ledger::kStartingCash);
+        EXPECT_EQ(query("select count(*) from storeInfo"), (Rows{{1}}));
+        for (const char* side : {"", "-journal", "-wal"})
+            EXPECT_FALSE(std::filesystem::exists(made + side)) << made + side;
+        session->end();
+        EXPECT_EQ(datatest::sqliteCli(dbPath(), "pragma journal_mode; pragma integrity_check"), "wal\nok\n");
+        session.reset();
+    }
+}
+
 // A launch and an exit that change nothing a player or the books hold leave the preferences
 // file as it was: not rewritten, not even with the same bytes.
 TEST_F(LaunchTest, ALaunchThatChangesNothingWritesNoPreferences) {
@@ -67,14 +109,14 @@ TEST_F(LaunchTest, ALaunchThatChangesNothingWritesNoPreferences) {
         return std::pair<ino_t, long long>{st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
     };
     launchAt(2026, 3, 10, 9);
-    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(120).outcome, Ledger::Booking::Stored);
     session->end();
     const auto before = identity();
     const std::string text = datatest::readWhole(file);
     ASSERT_NE(before.first, ino_t{0});
 
     launchAt(2026, 3, 10, 18);
-    env.wait(Ledger::kCopySeconds + 1);
+    env.wait(20);
     session->end();
     EXPECT_EQ(identity(), before);
     EXPECT_EQ(datatest::readWhole(file), text);
@@ -91,7 +133,7 @@ TEST_F(LaunchTest, AnEndBeforeTheLaunchWritesNothing) {
 
 TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {
     launchAt(2026, 3, 10, 9);
-    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(120).outcome, Ledger::Booking::Stored);
     launchAt(2026, 3, 10, 18);
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 120}}));
@@ -103,7 +145,7 @@ TEST_F(LaunchTest, SecondLaunchTheSameDayAddsNothing) {
 // "totalMoney" is a copy: when it disagrees with the books at launch, the books win and say so.
 TEST_F(LaunchTest, TheBooksWinOverACashCopyThatDisagrees) {
     launchAt(2026, 3, 10, 9);
-    ASSERT_EQ(books().book(120), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(120).outcome, Ledger::Booking::Stored);
     gv::PreferenceStore::instance().setInt(prefs::kTotalMoney, 9999);
     gv::PreferenceStore::instance().flush();
     gv::Log::instance().take();
@@ -131,7 +173,7 @@ TEST_F(LaunchTest, CashOfAnEarlierVersionIsTakenIntoTheBooksOnce) {
     launchAt(2026, 3, 10);
     EXPECT_STREQ(firstLayerClass(env.scene()), "RQOpeningView");
     EXPECT_EQ(books().cash(), 2147483000);
-    ASSERT_EQ(books().book(1000), Ledger::Booking::Stored);  // past what an int holds: the books count on
+    ASSERT_EQ(books().book(1000).outcome, Ledger::Booking::Stored);  // past what an int holds: the books count on
 
     launchAt(2026, 3, 10, 18);
     EXPECT_EQ(books().cash(), 2147484000);
@@ -262,7 +304,7 @@ TEST_F(LaunchTest, AClockSetBackDropsNoDayAfterToday) {
             session->launch({});
             env.frames(1);
             if (l.booked != 0) {
-                ASSERT_EQ(books().book(l.booked), Ledger::Booking::Stored);
+                ASSERT_EQ(books().book(l.booked).outcome, Ledger::Booking::Stored);
             }
         }
         EXPECT_EQ(ledger(), c.rows);
@@ -284,7 +326,7 @@ TEST_F(LaunchTest, ATimeZoneLeftBehindDropsNoDay) {
     const std::time_t instant = gvtest::localTimeOf(2026, 3, 1, 0, 30);
     launchAt(2026, 3, 1, 0);
     gv::Clock::instance().setNow(instant);
-    ASSERT_EQ(books().book(40), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(40).outcome, Ledger::Booking::Stored);
     inZone("UTC+10");  // the same instant is 2026-02-28 there
     newSession();
     gv::Clock::instance().setNow(instant);
@@ -302,7 +344,7 @@ TEST_F(LaunchTest, ATimeZoneLeftBehindDropsNoDay) {
 // most it can show.
 TEST_F(LaunchTest, TheBalanceSheetOverDaysAtTheBoundNeverWrapsRound) {
     for (int day = 7; day <= 10; ++day) launchAt(2026, 3, day);
-    ASSERT_EQ(DBHandler::sharedDBHandler()->execute("update gameInfo set money=9200000000000000000 where day in (8, 9)"),
+    ASSERT_EQ(books().store().execute("update gameInfo set money=9200000000000000000 where day in (8, 9)"),
               SQLITE_OK);
     gv::Director::instance().replaceScene(RQOpeningView::scene());
     env.frames(2);
@@ -317,9 +359,9 @@ TEST_F(LaunchTest, TheBalanceSheetOverDaysAtTheBoundNeverWrapsRound) {
 // books go on with the player's cash.
 TEST_F(LaunchTest, BooksThatLostTheirStoreRowAreKeptAsideAndTheCashGoesOn) {
     launchAt(2026, 3, 1);
-    ASSERT_EQ(books().book(40), Ledger::Booking::Stored);
+    ASSERT_EQ(books().book(40).outcome, Ledger::Booking::Stored);
     launchAt(2026, 3, 2);
-    ASSERT_EQ(DBHandler::sharedDBHandler()->execute("drop table storeInfo"), SQLITE_OK);
+    ASSERT_EQ(books().store().execute("drop table storeInfo"), SQLITE_OK);
     launchAt(2026, 3, 3);
 
     EXPECT_EQ(ledger(), (Rows{{2026, 3, 3, 0}}));

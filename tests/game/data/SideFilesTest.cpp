@@ -45,7 +45,7 @@ protected:
     // A store opened on 2026-03-10 with 40 booked, closed as a quit closes it.
     void storeWith40() {
         launchAt(2026, 3, 10);
-        ASSERT_EQ(books().book(40), Ledger::Booking::Stored);
+        ASSERT_EQ(books().book(40).outcome, Ledger::Booking::Stored);
         session->end();
     }
     // The data folder as a kill leaves it now: the files copied while the game holds them.
@@ -104,9 +104,9 @@ TEST_F(SideFilesTest, ALogIsRecoveredAsItIsUnlessRecoveryWouldDropCommittedFrame
         launchAt(2026, 3, 10, 10);  // the log starts empty
         if (c.copyBeforeBooking) books().writeCashCopy();
         for (int i = 0; i < 5; ++i) {
-            ASSERT_EQ(books().book(amounts[i]), Ledger::Booking::Stored);
+            ASSERT_EQ(books().book(amounts[i]).outcome, Ledger::Booking::Stored);
             if (i + 1 == c.foldAfter) {
-                ASSERT_EQ(DBHandler::sharedDBHandler()->execute("PRAGMA wal_checkpoint(PASSIVE)"), SQLITE_OK);
+                ASSERT_EQ(books().store().execute("PRAGMA wal_checkpoint(PASSIVE)"), SQLITE_OK);
             }
         }
         if (!c.copyBeforeBooking) books().writeCashCopy();
@@ -144,7 +144,7 @@ TEST_F(SideFilesTest, ALogIsRecoveredAsItIsUnlessRecoveryWouldDropCommittedFrame
                   std::string::npos)
             << said;
         EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 0}}));
-        ASSERT_EQ(books().book(7), Ledger::Booking::Stored);
+        ASSERT_EQ(books().book(7).outcome, Ledger::Booking::Stored);
         EXPECT_EQ(books().cash(), c.cash + 7);
     }
 }
@@ -195,7 +195,7 @@ TEST_F(SideFilesTest, ALogOrIndexThatIsNoFileIsMovedAsideAndTheBooksGoOn) {
             struct stat st {};
             EXPECT_EQ(::lstat((env.dataDir + "/" + aside[0]).c_str(), &st), 0);
             EXPECT_EQ(S_ISREG(st.st_mode), false) << "moved as it was, never opened";
-            ASSERT_EQ(books().book(7), Ledger::Booking::Stored);
+            ASSERT_EQ(books().book(7).outcome, Ledger::Booking::Stored);
             launchAt(2026, 3, 10, 15);
             EXPECT_EQ(books().cash(), 5047);
             EXPECT_EQ(ledger(), (Rows{{2026, 3, 10, 47}}));
@@ -293,7 +293,7 @@ TEST_F(SideFilesTest, NumbersPastTheBoundsInTheBooksAreDamage) {
         EXPECT_NE(said.find("new books keep the cash 5040"), std::string::npos) << said;
         EXPECT_EQ(named("User.db.bad-").size(), 1u);
         EXPECT_EQ(books().dayCount(), static_cast<int>(books().days().size()));
-        EXPECT_EQ(books().book(5), Ledger::Booking::Stored);
+        EXPECT_EQ(books().book(5).outcome, Ledger::Booking::Stored);
         EXPECT_EQ(books().todaysMoney(), 5);
         EXPECT_EQ(books().cash(), 5045);
     }

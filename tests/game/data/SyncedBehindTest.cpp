@@ -26,12 +26,12 @@ protected:
 
 TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsSync) {
     launchAt(2026, 3, 10);
-    ASSERT_TRUE(DBHandler::sharedDBHandler()->logSyncedBehind());
+    ASSERT_TRUE(books().store().logSyncedBehind());
     std::vector<int> told;
     books().setDurableListener([&](int amount, const Ledger::Date&) { told.push_back(amount); });
-    EXPECT_EQ(books().book(30), Ledger::Booking::Stored);
-    EXPECT_EQ(books().book(-3), Ledger::Booking::Stored);
-    EXPECT_EQ(books().book(16), Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(30).outcome, Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(-3).outcome, Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(16).outcome, Ledger::Booking::Stored);
     // They lie on disk at once (in the log), and the screens show them.
     EXPECT_EQ(datatest::sqliteOnDisk(dbPath(), "select cash from playerCash"), "5043\n");
     EXPECT_EQ(books().todaysMoney(), 43);
@@ -46,11 +46,11 @@ TEST_F(SyncedBehindTest, ABookingIsInTheBooksAtOnceAndToldStoredInOrderAfterItsS
 
     // Going to the background (the frame loop stops there) and the end of the run wait for
     // the last syncs and tell of them.
-    EXPECT_EQ(books().book(12), Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(12).outcome, Ledger::Booking::Stored);
     session->enterBackground();
     EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12}));
     session->enterForeground();
-    EXPECT_EQ(books().book(5), Ledger::Booking::Stored);
+    EXPECT_EQ(books().book(5).outcome, Ledger::Booking::Stored);
     books().close();
     EXPECT_EQ(told, (std::vector<int>{30, -3, 16, 12, 5}));
     EXPECT_EQ(datatest::sqliteCli(dbPath(), "select cash from playerCash"), "5060\n");

@@ -10,6 +10,7 @@
 
 #include "FloorFixture.h"
 #include "backends/headless/OffscreenRenderer.h"
+#include "data/MoneyBound.h"
 #include "gv/Label.h"
 #include "stations/RQGameViewDrinkLayer.h"
 
@@ -276,18 +277,46 @@ TEST_F(FloorServingTest, WasteIsChargedAtOnceAndMayTakeTheDayBelowZero) {
     EXPECT_EQ(f->getMoney(), -4);
 }
 
-// A charge the books refuse (the cash at the lowest they keep) is not shown as taken either.
-TEST_F(FloorServingTest, AChargeTheBooksRefuseIsNotTakenOffTheMoneyShown) {
+// A charge the books refuse (the cash at the lowest they keep) is not shown as taken either,
+// and one that only partly fits is shown as the part the books took.
+TEST_F(FloorServingTest, TheMoneyShownIsWhatTheBooksTookNearTheirBound) {
+    struct Case {
+        const char* what;
+        std::int64_t cash;  // before the charge of 3 (material 4)
+        int shown;
+    };
+    const Case cases[] = {
+        {"at the bound: refused", -MoneyBound::kMost, 0},
+        {"one above it: 1 of the 3 taken", -MoneyBound::kMost + 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RQGameViewLayer* f = startShift();
+        ASSERT_EQ(f->getMoney(), 0);
+        const std::string set = "update playerCash set cash=" + std::to_string(c.cash);
+        ASSERT_EQ(ledger.store().execute(set.c_str()), SQLITE_OK);
+        f->wastedMaterialIncreased(4);
+        EXPECT_EQ(f->getMoney(), c.shown);
+        EXPECT_EQ(booksOnDisk(env.dataDir).todaysMoney, c.shown);
+        bool labelShows = false;
+        for (const gv::Node* n : f->getChildren()) labelShows |= n->textValue() == std::to_string(c.shown);
+        EXPECT_TRUE(labelShows);
+        EXPECT_EQ(f->getWastedCount()[4], 1) << "thrown away all the same";
+    }
+}
+
+// Past midnight the bookings go into the new day's row, and the money shown is that day's, as
+// the balance sheet shows it.
+TEST_F(FloorServingTest, PastMidnightTheMoneyShownIsTheNewDays) {
+    gv::Clock::instance().setNow(gvtest::localTimeOf(2026, 3, 10, 23, 59));
     RQGameViewLayer* f = startShift();
-    const std::string lowest = "update playerCash set cash=" + std::to_string(-Ledger::kMaxCash);
-    ASSERT_EQ(ledger.store().execute(lowest.c_str()), SQLITE_OK);
     f->wastedMaterialIncreased(4);
-    EXPECT_EQ(f->getMoney(), 0);
-    EXPECT_EQ(booksOnDisk(env.dataDir).todaysMoney, 0);
-    bool labelShows = false;
-    for (const gv::Node* n : f->getChildren()) labelShows |= n->textValue() == "0";
-    EXPECT_TRUE(labelShows);
-    EXPECT_EQ(f->getWastedCount()[4], 1) << "thrown away all the same";
+    EXPECT_EQ(f->getMoney(), -3);
+    gv::Clock::instance().setNow(gvtest::localTimeOf(2026, 3, 11, 0, 0, 30));
+    f->wastedMaterialIncreased(2);
+    EXPECT_EQ(f->getMoney(), -1);
+    EXPECT_EQ(ledger.todaysMoney(), -1);
+    EXPECT_EQ(ledger.moneyOn({2026, 3, 10}), -3);
 }
 
 TEST_F(FloorServingTest, TrashCanLidFlipsAndTheBadgeBlinksOnceAtATime) {

@@ -24,10 +24,11 @@ std::ostream& operator<<(std::ostream& os, const Figures& f) {
 
 struct SheetCase {
     const char* name;
-    std::vector<Day> played;  // the first is the opening day
+    std::vector<Day> played;  // in the order the days were played (the clock may go back); the first opens the store
     Day today;                // money: booked today before the view is built
     Figures expected;
 };
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Day> everyDay(int year, int month, int firstDay, int lastDay, int moneyPerDay) {
     std::vector<Day> days;
@@ -84,7 +85,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Day d books 10·d; the week is days 4..10, the month days 1..10, today stays out.
         SheetCase{"TenDaysInOneMonth", everyDay(2026, 3, 1, 10, 10), {2026, 3, 11, 110},
                   {110, -400, 490 - 3500, 550 - 5000, 5660 - 5000}},
-        SheetCase{"AcrossNewYear", acrossNewYear(), {2026, 1, 3, 0}, {0, -490, -2940, -2940, 2060}}),
+        SheetCase{"AcrossNewYear", acrossNewYear(), {2026, 1, 3, 0}, {0, -490, -2940, -2940, 2060}},
+        // The clock set back to a day that has its row: today's row holds the day's money,
+        // wherever it stands among the rows.
+        SheetCase{"ClockSetBackToADayWithItsRow", {{2026, 3, 10, 100}, {2026, 3, 12, 50}, {2026, 3, 20, 70}},
+                  {2026, 3, 12, 0}, {50, -500, -900, -900, 4220}},
+        // A day after today counts in no window until its day comes.
+        SheetCase{"ADayAfterTodayCountsNowhere", {{2026, 3, 10, 100}, {2026, 3, 20, 70}}, {2026, 3, 12, 0},
+                  {0, -500, -900, -900, 4170}},
+        // Rows out of date order: the 20th is in the week of the 22nd though the row after it,
+        // the 14th, is not.
+        SheetCase{"RowsOutOfDateOrder", {{2026, 3, 1, 10}, {2026, 3, 20, 20}, {2026, 3, 14, 40}}, {2026, 3, 22, 0},
+                  {0, -500, 20 - 3500, 70 - 10500, 5070 - 10500}},
+        // Before the opening day no day has been charged yet.
+        SheetCase{"ClockSetBackBeforeTheOpeningDay", {{2026, 3, 10, 100}}, {2026, 3, 5, 0}, {0, 0, 0, 0, 5100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Ledger rows, all or those holding `money`, as the books read them.
@@ -172,6 +186,8 @@ TEST(OpeningViewRules, SevenDayWindow) {
         {2025, 12, 27, 2026, 1, 3, true},   {2025, 12, 26, 2026, 1, 3, false},
         {2026, 4, 30, 2026, 5, 7, true},    {2026, 4, 29, 2026, 5, 7, false},  // 30-day April
         {2026, 1, 31, 2026, 3, 1, false},   {2024, 12, 31, 2026, 1, 1, false},
+        // A day after today (a clock set back) is in no week that ends today.
+        {2026, 3, 12, 2026, 3, 11, false},  {2027, 3, 5, 2026, 3, 11, false},  {2026, 3, 11, 2026, 3, 11, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d << " .. " << c.Y << "-" << c.M << "-" << c.D);
@@ -189,6 +205,10 @@ TEST_F(OpeningViewTest, DaysSinceOpeningCappedAtAWeekAndAMonth) {
         {{2026, 3, 1, 0}, {2026, 3, 31, 0}, 7, 30},  {{2026, 2, 25, 0}, {2026, 3, 3, 0}, 6, 6},
         {{2026, 1, 20, 0}, {2026, 2, 25, 0}, 7, 30}, {{2025, 12, 20, 0}, {2026, 1, 5, 0}, 7, 16},
         {{2026, 1, 10, 0}, {2026, 3, 1, 0}, 7, 30},  {{2024, 5, 1, 0}, {2026, 1, 1, 0}, 7, 30},
+        // The days between, not the months: 31 January to 1 March of a common year is 29 days.
+        {{2026, 1, 31, 0}, {2026, 3, 1, 0}, 7, 29},  {{2024, 1, 31, 0}, {2024, 3, 1, 0}, 7, 30},
+        // The clock set back before the opening day: no day since.
+        {{2026, 3, 10, 0}, {2026, 3, 5, 0}, 0, 0},   {{2026, 3, 10, 0}, {2025, 12, 20, 0}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.open.month << "/" << c.open.day << " .. " << c.today.month << "/"

@@ -1,12 +1,17 @@
-// The one-month window of the ledger: which old days are still inside it on a given day.
+// The books' calendar: which old days are still inside the month window on a given day, and
+// which calendar days the window holds.
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/MonthWindow.h"
+#include "data/LedgerCalendar.h"
 
 namespace {
+
+using Date = LedgerDate;
 
 struct WindowCase {
     int cy, cm, cd;  // today
@@ -22,7 +27,7 @@ class MonthWindowTest : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(MonthWindowTest, Rule) {
     const WindowCase& c = GetParam();
-    EXPECT_EQ(isTheSameMonth(c.cy, c.cm, c.cd, c.oy, c.om, c.od), c.inside) << ::testing::PrintToString(c);
+    EXPECT_EQ(LedgerCalendar::isTheSameMonth({c.cy, c.cm, c.cd}, {c.oy, c.om, c.od}), c.inside) << ::testing::PrintToString(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,5 +63,49 @@ INSTANTIATE_TEST_SUITE_P(
         return "Today" + std::to_string(c.cy) + "_" + std::to_string(c.cm) + "_" + std::to_string(c.cd) + "Old" +
                std::to_string(c.oy) + "_" + std::to_string(c.om) + "_" + std::to_string(c.od);
     });
+
+struct MonthDaysCase {
+    Date last;
+    Date first;
+    int days;
+};
+
+void PrintTo(const MonthDaysCase& c, std::ostream* out) {
+    *out << c.last.year << "-" << c.last.month << "-" << c.last.day;
+}
+
+Date dayAfter(const Date& d) {
+    namespace ch = std::chrono;
+    const ch::year_month_day next{ch::sys_days{ch::year{d.year} / d.month / d.day} + ch::days{1}};
+    return {static_cast<int>(next.year()), static_cast<int>(static_cast<unsigned>(next.month())),
+            static_cast<int>(static_cast<unsigned>(next.day()))};
+}
+
+class LedgerMonthDates : public ::testing::TestWithParam<MonthDaysCase> {};
+
+TEST_P(LedgerMonthDates, EveryDayFromTheFirstOneKeptToTheLast) {
+    const MonthDaysCase& c = GetParam();
+    const std::vector<Date> dates = LedgerCalendar::monthEndingOn(c.last);
+    ASSERT_EQ(static_cast<int>(dates.size()), c.days);
+    EXPECT_EQ(dates.front(), c.first);
+    EXPECT_EQ(dates.back(), c.last);
+    for (std::size_t i = 1; i < dates.size(); ++i) EXPECT_EQ(dates[i], dayAfter(dates[i - 1])) << "day " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calendar, LedgerMonthDates,
+    ::testing::Values(
+        // After a common February: from the day after the same day number.
+        MonthDaysCase{{2026, 3, 15}, {2026, 2, 16}, 28}, MonthDaysCase{{2026, 3, 1}, {2026, 2, 2}, 28},
+        // After a leap February the same day number is kept; the 29th, 30th and 31st of March
+        // reach back no further than February.
+        MonthDaysCase{{2024, 3, 1}, {2024, 2, 1}, 30}, MonthDaysCase{{2024, 3, 29}, {2024, 2, 29}, 30},
+        MonthDaysCase{{2026, 3, 30}, {2026, 3, 1}, 30}, MonthDaysCase{{2026, 3, 31}, {2026, 3, 1}, 31},
+        // After a 30-day month, inclusive; after a 31-day month, exclusive.
+        MonthDaysCase{{2026, 5, 15}, {2026, 4, 15}, 31}, MonthDaysCase{{2026, 5, 31}, {2026, 5, 1}, 31},
+        MonthDaysCase{{2026, 8, 15}, {2026, 7, 16}, 31},
+        // Across the year's end.
+        MonthDaysCase{{2026, 1, 2}, {2025, 12, 3}, 31}, MonthDaysCase{{2026, 1, 31}, {2026, 1, 1}, 31},
+        MonthDaysCase{{2025, 12, 31}, {2025, 12, 1}, 31}));
 
 }  // namespace
