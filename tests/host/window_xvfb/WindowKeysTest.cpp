@@ -210,7 +210,8 @@ const std::vector<Step> kKeySteps = {
     {"Return on it", {"key", "Return"}, "key Return", "RQTypeChoosingView", Shows::Picture},
     {"Down onto hard", {"key", "Down"}, "key Down", "RQTypeChoosingView", Shows::Picture},
     {"Return begins the shift", {"key", "Return"}, "key Return", "RQGameViewLayer", Shows::Ring},
-    {"2 puts the focus on the second table", {"key", "2"}, "key 2", "RQGameViewLayer", Shows::Ring},
+    // On a French keyboard (the layout set for this step), whose key of 2 gives "é".
+    {"2 puts the focus on the second table", {"key", "eacute"}, "key 2", "RQGameViewLayer", Shows::Ring},
     {"Escape pauses the shift", {"key", "Escape"}, "key Escape", "RQGameViewLayer", Shows::Ring},
     {"Down onto home", {"key", "Down"}, "key Down", "RQGameViewLayer", Shows::Ring},
     {"Return on home leaves it", {"key", "Return"}, "key Return", "RQOpeningView", Shows::Picture},
@@ -224,7 +225,23 @@ TEST_F(WindowKeys, KeysPlayEveryScreenAsTheRunnersKeyLinesDo) {
     ASSERT_FALSE(window.empty()) << (game_ ? game_->err() : std::string());
     ASSERT_EQ(xdotool({"windowfocus", "--sync", window}).code, 0);
 
-    auto press = [&](const Step& step) { ASSERT_EQ(xdotool(step.input).code, 0); };
+    const std::string layouts = findProgram("setxkbmap");
+    auto press = [&](const Step& step) {
+        if (step.input.back() != "eacute") {
+            ASSERT_EQ(xdotool(step.input).code, 0);
+            return;
+        }
+        if (layouts.empty()) {  // a keyboard of the US layout, then
+            ASSERT_EQ(xdotool({"key", "2"}).code, 0);
+            return;
+        }
+        ASSERT_EQ(runToEnd({layouts, "fr"}).code, 0);
+        const std::size_t before = recordedCount("\nkey 2\n");
+        ASSERT_EQ(xdotool(step.input).code, 0);
+        const bool came = waitForRecordedCount("\nkey 2\n", before + 1);
+        ASSERT_EQ(runToEnd({layouts, "us"}).code, 0);
+        ASSERT_TRUE(came) << "the French keyboard's 2 did not reach the game as 2\n" << readFile(record_);
+    };
     play(window, kKeySteps, 0, kOnTheMusicSwitch, press);
     ASSERT_FALSE(HasFatalFailure());
 
