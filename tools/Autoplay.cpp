@@ -62,6 +62,10 @@ Autoplay::Autoplay(Options options, LedgerAudit* audit)
     : options_(options), audit_(audit), profiling_(std::getenv("GV_AUTOPLAY_PROFILE") != nullptr),
       tracing_(std::getenv("GV_AUTOPLAY_TRACE") != nullptr) {
     if (const char* frame = std::getenv(kKillFrameVariable)) killAtFrame_ = std::strtoull(frame, nullptr, 10);
+    if (const char* keyFrames = std::getenv(kKeyFramesVariable)) {
+        const unsigned long n = std::strtoul(keyFrames, nullptr, 10);
+        if (n >= 1 && n <= 60) keyFrames_ = static_cast<unsigned>(n);
+    }
 }
 
 // --- driving ----------------------------------------------------------------------------------
@@ -104,7 +108,7 @@ void Autoplay::line(const std::string& text, bool last) {
     runStep([&] { TouchInput::play(*command, [this](unsigned n) { frames(n); }); }, &Timing::touches);
     ++stats_.keys;
     if (tracing_) std::fprintf(stderr, "t=%.2f %s\n", gv::Director::instance().getSeconds(), text.c_str());
-    if (!last) frames(kKeyFrames);  // after the press comes the step's own wait, as after a tap
+    if (!last) frames(keyFrames_);  // after the press comes the step's own wait, as after a tap
 }
 
 std::optional<std::vector<std::string>> Autoplay::keyRoute(gv::Vec2 at, bool swipe) const {

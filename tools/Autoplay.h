@@ -32,6 +32,9 @@ public:
     // or a pad (`pad` lines: the d-pad, then A). Each key but the press costs kKeyFrames.
     enum class Input { Taps, Keys, Pad };
     static constexpr unsigned kKeyFrames = 2;  // thirty keys a second: a walk is keys side by side, a tap a reach across the screen
+    // With GV_AUTOPLAY_KEY_FRAMES=N (1 to 60) in the environment each key costs N frames
+    // instead, to measure how the play by keys fares at a slower hand.
+    static constexpr const char* kKeyFramesVariable = "GV_AUTOPLAY_KEY_FRAMES";
 
     struct Options {
         int mode = 1;  // the mode it chooses: 0 continuous, 1 time-limited
@@ -95,6 +98,7 @@ private:
     bool profiling_ = false;
     bool tracing_ = false;
     std::uint64_t killAtFrame_ = 0;  // 0: never
+    unsigned keyFrames_ = kKeyFrames;
     std::uint64_t framesPlayed_ = 0;
     unsigned idleLooks_ = 0;  // looks in a row that found nothing to do
     std::uint64_t left_ = 0;

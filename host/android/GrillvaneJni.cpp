@@ -8,6 +8,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -37,6 +38,9 @@ bool gToldOffscreen = false;
 // down on it (a touch that began on a band reaches nothing, to its end).
 gv::SdlWindowLetterbox gBox({}, 0, 0);
 std::vector<int> gOnGame;
+// The screen's density the host told, in pixels a millimetre; 0 until told. It may come before
+// the first surface, while there is no engine to tell yet.
+float gPixelsPerMm = 0;
 
 constexpr const char* kDataDirProperty = "grillvane.dataDir";
 constexpr const char* kResDirProperty = "grillvane.resDir";
@@ -139,6 +143,10 @@ GameSession* startGame(JNIEnv* env) {
     return nullptr;
 }
 
+void tellDensity() {
+    if (gGame && gPixelsPerMm > 0) gv::Director::instance().setOutputDensity(gPixelsPerMm);
+}
+
 // One phase of a touch at surface pixels (origin top-left, y down), through the letterbox.
 void touch(gv::TouchPhase phase, int id, jfloat x, jfloat y) {
     if (!gGame) return;  // no surface yet, no game
@@ -233,6 +241,7 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeInit
         gGame->surfaceRecreated();
         return;
     }
+    tellDensity();
     GameSession::Launch launch;  // on a refused surface, at the design's size
     if (drawn) {
         launch.width = game.w;
@@ -267,6 +276,20 @@ JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouc
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint id,
                                                                                        jfloat x, jfloat y) {
     touch(gv::TouchPhase::Ended, id, x, y);
+}
+
+// The screen's dots an inch across and down (DisplayMetrics.xdpi and ydpi: the surface's pixels
+// are the screen's), for the touch slop. Told before the first surface or after, kept for the
+// run; a value that is no density (0, below, not a number) is passed over.
+JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeSetDensity(JNIEnv*, jobject, jfloat xdpi,
+                                                                                       jfloat ydpi) {
+    if (!(std::isfinite(xdpi) && std::isfinite(ydpi) && xdpi > 0 && ydpi > 0)) {
+        gv::log("Touch: %g x %g dots an inch is no screen's density: the one before stands", static_cast<double>(xdpi),
+                static_cast<double>(ydpi));
+        return;
+    }
+    gPixelsPerMm = (xdpi + ydpi) / 2 / gv::Director::kMillimetresAnInch;
+    tellDensity();
 }
 
 JNIEXPORT void JNICALL Java_com_Corvellum_Grillvane_GrillvaneRenderer_nativeKeyBack(JNIEnv*, jobject) {

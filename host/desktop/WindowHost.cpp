@@ -15,6 +15,7 @@
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
 #include "ShareSaver.h"
+#include "VirtualPad.h"
 #include "WindowIcon.h"
 #include "WindowPlacer.h"
 #include "gv/DrawList.h"
@@ -82,6 +83,8 @@ int runWindow(const WindowOptions& options) {
         SDL_Quit();
         return 1;
     }
+    // The window tests' controller, once the window takes controllers.
+    std::unique_ptr<VirtualPad> virtualPad = VirtualPad::fromEnvironment();
     WindowIcon::set(window->sdlWindow());
     placer.apply(window->sdlWindow());
     gv::Renderer& renderer = gl ? static_cast<gv::Renderer&>(*gl) : *window->softwareRenderer();
@@ -163,6 +166,7 @@ int runWindow(const WindowOptions& options) {
         window->present();
     };
     while (running) {
+        if (virtualPad) virtualPad->frame();
         window->pollEvents(handlers);
         placer.follow(window->sdlWindow());
         if (playerLeaving()) {
@@ -245,6 +249,7 @@ int runWindow(const WindowOptions& options) {
     shown = gv::DrawList(design);  // lets go of the pictures before the renderer that drew them goes
     next = gv::DrawList(design);
     gl.reset();
+    virtualPad.reset();
     window.reset();
     gv::Audio::instance().setBackend(nullptr);
     SDL_Quit();

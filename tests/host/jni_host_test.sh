@@ -6,8 +6,9 @@
 # GL and with it) through surfaces of many sizes, each drawn or refused with one line, once with
 # GL through surfaces of other shapes than the game's (the picture between bands, taps on the
 # bands reaching nothing), once on a data folder a headless runner holds (no game started,
-# the host told why), and once with volumes kept in the preferences (heard by the host's player
-# at launch). Each JVM gets at most 120 s.
+# the host told why), once with volumes kept in the preferences (heard by the host's player
+# at launch), and once on a phone's surface at the densities a phone tells, which set how far
+# from a button a touch is forgiven. Each JVM gets at most 120 s.
 # Usage: jni_host_test.sh JAVAC JAVA SOURCE_DIR BUILD_DIR
 set -eu
 javac=$1 java=$2 src=$3 build=$4
@@ -77,6 +78,14 @@ run_driver "$work/letterbox" letterbox
 mkdir -p "$work/volumes"
 printf '{"effectVolume": 0, "musicVolume": 40}\n' >"$work/volumes/preferences.json"
 run_driver "$work/volumes" volumes
+
+# The screen's density the phone tells sets the touch slop (a phone's surface, no GL).
+run_driver "$work/density" density
+if [ "$(grep -c "is no screen's density" "$work/density.log" || true)" != 1 ]; then
+    echo "jni_host: density: a density that is none should be told once" >&2
+    cat "$work/density.log" >&2
+    exit 1
+fi
 
 # Surface sizes, with no GL context current and with one: each side from 1 to 16384 pixels is
 # drawn and the rest refused with one line, the JVM living on (23000 x 23000 has crashed it

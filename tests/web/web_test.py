@@ -6,7 +6,8 @@ the month's takings against the books, the runner's
 language with its line numbers and its end at `quit`, every write in IndexedDB when saved()
 says so, the page's dumps and pictures against the headless runner's, a still screen drawing
 nothing, a phone's turns, full screen and pixel ratio, "Share" downloading the screen or
-handing it to a share sheet, and a browser that keeps no storage.
+handing it to a share sheet, a browser that keeps no storage, and keys and a controller: the
+runner's `key` and `pad` lines, real key events and a controller of the Gamepad API.
 
     python3 tests/web/web_test.py DIST_DIR GRILLVANE_BINARY
 
@@ -1594,6 +1595,153 @@ class InPlay(PageTest):
                 while len(pictures()) < downloads and time.monotonic() < deadline:
                     time.sleep(0.05)
                 self.assertEqual(len(pictures()), downloads, pictures())
+
+# A key as the keyboard gives it to the page: DevTools' key event with the key, the code and the
+# virtual key code a real one has, by the name the runner's `key` lines use.
+KEYS = {
+    "Tab": ("Tab", "Tab", 9), "Return": ("Enter", "Enter", 13), "Space": (" ", "Space", 32),
+    "Keypad Enter": ("Enter", "NumpadEnter", 13), "Escape": ("Escape", "Escape", 27),
+    "Backspace": ("Backspace", "Backspace", 8), "Up": ("ArrowUp", "ArrowUp", 38),
+    "Down": ("ArrowDown", "ArrowDown", 40), "Right": ("ArrowRight", "ArrowRight", 39), "2": ("2", "Digit2", 50),
+}
+SHIFT = 8  # DevTools' modifier bit
+
+# The standard mapping's buttons, as the Gamepad API numbers them.
+PAD_BUTTONS = {"a": 0, "b": 1, "start": 9, "up": 12, "down": 13, "left": 14, "right": 15}
+
+# A controller the page finds through the Gamepad API, worked by the test: each change the test
+# asks for (a button down, up again, the stick) comes at one look of the page's each.
+STUB_GAMEPADS = """(() => {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+    const pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                 buttons: buttons, axes: [0, 0, 0, 0], timestamp: 0};
+    const changes = [];
+    let plugged = false;
+    const set = (i, down) => () => { buttons[i].pressed = down; buttons[i].value = down ? 1 : 0; };
+    window.__pad = {
+        plug: (on) => { plugged = on; },
+        press: (i) => { changes.push(set(i, true), set(i, false)); },
+        stick: (x, y) => { changes.push(() => { pad.axes[0] = x; pad.axes[1] = y; }); },
+        pending: () => changes.length,
+    };
+    Object.defineProperty(navigator, 'getGamepads', {configurable: true, value: () => {
+        const next = changes.shift();
+        if (next) next();
+        pad.timestamp = performance.now();
+        return plugged ? [pad, null, null, null] : [null, null, null, null];
+    }});
+})();"""
+
+
+def focus_of(d):
+    """The scene and what holds the focus there, as a dump has them."""
+    node = next((n for n in d["nodes"] if n.get("focus")), None)
+    return d["scene"], node and (node["class"], node["image"], node["text"], node["wx"], node["wy"])
+
+
+class KeysAndPads(PageTest):
+    """Keys and a controller on the page: the runner's `key` and `pad` lines in its automation,
+    and in play real key events and a controller of the Gamepad API, each step bringing the
+    focus where the runner's same line brings it."""
+
+    # The steps of the window's tests: the intro, the opening view, the settings, the ranks,
+    # the modes and difficulties into a shift, a table by its digit, the pause menu.
+    KEY_STEPS = ["key Tab", "key Return", "key Down", "key Up", "key Tab", "key shift+Tab", "key Return",
+                 "key Escape", "key Down", "key Down", "key Down", "key Space", "key Backspace", "key Up", "key Up",
+                 "key Keypad Enter", "key Down", "key Return", "key Down", "key Return", "key 2", "key Escape"]
+    # The intro and opening view by the d-pad and the stick, the settings left by B and the
+    # modes by Start, a shift begun, paused by Start and taken up by B; unplugged, Escape pauses
+    # it; plugged in again, A on home leaves it. (None: the page's own, no line of the runner's.)
+    PAD_STEPS = [("pad a", "a"), ("pad a", "a"), ("pad down", "down"), ("pad up", (0, -1)), ("pad a", "a"),
+                 ("pad b", "b"), ("pad right", (0.9, -0.2)), ("pad a", "a"), ("pad start", "start"),
+                 ("pad up", "up"), ("pad up", "up"), ("pad a", "a"), ("pad down", "down"), ("pad a", "a"),
+                 ("pad down", "down"), ("pad a", "a"), ("pad start", "start"), ("pad b", "b"),
+                 (None, "unplug"), ("key Escape", None), (None, "plug"), ("pad a", "a")]
+
+    def reference(self, lines):
+        """The scene and focus after each line in the runner, each given time to settle."""
+        script = ["date 2026-03-10 12:00:00", "launch"]
+        for line in lines:
+            script += [line, "wait 2.5", "dump"]
+        return [focus_of(d) for d in runner_dumps(script)]
+
+    def press_key(self, line):
+        name = line.split(" ", 1)[1]
+        shift = name.startswith("shift+")
+        key, code, vk = KEYS[name[len("shift+"):] if shift else name]
+        event = {"key": key, "code": code, "windowsVirtualKeyCode": vk, "modifiers": SHIFT if shift else 0}
+        self.browser.send("Input.dispatchKeyEvent", dict(event, type="keyDown"))
+        self.browser.send("Input.dispatchKeyEvent", dict(event, type="keyUp"))
+
+    def reaches(self, expected, what):
+        """Until the page's scene and focus are the runner's (10 s at most)."""
+        deadline = time.monotonic() + 10
+        while focus_of(self.browser.dump()) != expected and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(focus_of(self.browser.dump()), expected, what)
+
+    def history(self):
+        history = self.browser.send("Page.getNavigationHistory")
+        return history["currentIndex"], len(history["entries"]), self.browser.evaluate("location.href")
+
+    def test_key_and_pad_lines_dump_as_the_runners(self):
+        self.open()
+        play = Play(self.browser)
+        play.send("date 2026-03-10 12:00:00", "launch")
+        page = []
+        for line in self.KEY_STEPS + [line for line, _ in self.PAD_STEPS if line]:
+            play.send(line, "wait 2.5")
+            page.append(play.dump())
+        runner = runner_dumps(play.lines)
+        self.assertEqual(len(runner), len(page))
+        self.assertTrue(any(focus_of(d)[1] for d in page), "the focus is marked")
+        for line, mine, theirs in zip(self.KEY_STEPS + [line for line, _ in self.PAD_STEPS if line], page, runner):
+            with self.subTest(line):
+                self.assertEqual(mine, theirs)
+
+    def test_real_keys_move_the_focus_tap_and_go_back_and_never_the_browsers_back(self):
+        expected = self.reference(self.KEY_STEPS)
+        self.browser.before_each_document("window.__wentBack = 0; addEventListener('popstate', () => ++__wentBack);")
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(focus_of(self.browser.dump())[1], None, "no focus before a key")
+        kept = None
+        for line, reached in zip(self.KEY_STEPS, expected):
+            self.press_key(line)
+            self.reaches(reached, line)
+            if kept is None:
+                kept = self.history()  # the page's own entry, made at the first key
+            self.assertEqual(self.history(), kept, "%s: the browser went nowhere" % line)
+            self.assertEqual(self.browser.evaluate("__wentBack"), 0, "%s: the browser's back was never taken" % line)
+        self.assertIsNotNone(game(self.browser.dump(), "RQGameViewLayer"))
+        self.assertTrue(self.shows_pause_menu(), "Escape paused the shift")
+
+    def shows_pause_menu(self):
+        return any(n["class"] == "RQGameMenu" for n in self.browser.dump()["nodes"])
+
+    def test_a_controller_of_the_gamepad_api_moves_the_focus_taps_and_goes_back(self):
+        expected = iter(self.reference([line for line, _ in self.PAD_STEPS if line]))
+        self.browser.before_each_document(STUB_GAMEPADS)
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.browser.evaluate("__pad.plug(true)")
+        for line, action in self.PAD_STEPS:
+            if action in ("plug", "unplug"):
+                self.browser.evaluate("__pad.plug(%s)" % json.dumps(action == "plug"))
+                self.frames_pass(5)
+                continue
+            if action is None:
+                self.press_key(line)
+            elif isinstance(action, tuple):
+                self.browser.evaluate("__pad.stick(%r, %r); __pad.stick(0, 0)" % action)
+            else:
+                self.browser.evaluate("__pad.press(%d)" % PAD_BUTTONS[action])
+            self.assertTrue(self.browser.wait_until("__pad.pending() === 0"), "the page looks at the pad each frame")
+            self.reaches(next(expected), line)
+        self.assertEqual(self.browser.dump()["scene"], "RQOpeningView")
+        plugged = self.browser.console_lines(lambda level, text: "Test pad (STANDARD GAMEPAD) plugged in" in text, 2)
+        self.assertEqual(len(plugged), 2, "plugged in twice")
+
 
 class FirstScreenFiles(unittest.TestCase):
     def test_the_first_packages_hold_every_picture_of_the_first_screens(self):

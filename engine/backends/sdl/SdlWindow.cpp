@@ -403,7 +403,7 @@ void SdlWindow::followDensity() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     const float finer = w > 0 ? static_cast<float>(outputWidth_) / static_cast<float>(w) : 1;
-    Director::instance().setOutputDensity(dpi / 25.4f * finer);
+    Director::instance().setOutputDensity(dpi / Director::kMillimetresAnInch * finer);
 }
 
 }  // namespace gv

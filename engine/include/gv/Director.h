@@ -119,7 +119,8 @@ public:
     // 7 mm; 0 for none. The host tells the output's density, in pixels a millimetre (a 96 dpi
     // screen's until it does).
     static constexpr float kDefaultTouchSlopMm = 7;
-    static constexpr float kDefaultPixelsPerMm = 96 / 25.4f;
+    static constexpr float kMillimetresAnInch = 25.4f;  // for the hosts that know dots an inch
+    static constexpr float kDefaultPixelsPerMm = 96 / kMillimetresAnInch;
     void setTouchSlop(float millimetres) { touchSlopMm_ = millimetres; }
     float getTouchSlop() const { return touchSlopMm_; }
     void setOutputDensity(float pixelsPerMm) { pixelsPerMm_ = pixelsPerMm > 0 ? pixelsPerMm : kDefaultPixelsPerMm; }

@@ -17,8 +17,9 @@ import javax.imageio.ImageIO;
  * screenshot named by -Dgrillvane.reference); without, it draws offscreen. Exits 0 when the host
  * heard the expected screen codes and sound calls and saw the expected pictures. The argument
  * "letterbox" plays surfaces of other shapes than the game's instead, "sizes" and "glsizes" a
- * table of sizes, "held" a data folder another copy of the game holds, and "volumes" a launch
- * with volumes kept in the preferences.
+ * table of sizes, "density" the touch slop at the densities a phone tells, "held" a data
+ * folder another copy of the game holds, and "volumes" a launch with volumes kept in the
+ * preferences.
  */
 public class JniHostDriver {
     static final int WIDTH = 800, HEIGHT = 480;
@@ -223,6 +224,59 @@ public class JniHostDriver {
         System.exit(0);
     }
 
+    /** A phone's surface of 2340 x 1080: the game 1800 x 1080 (2.25 pixels a design point) at x 270. */
+    static final float PHONE_SCALE = 2.25f, PHONE_LEFT = 270f, PHONE_HEIGHT = 1080f;
+
+    static void tapDesign(GrillvaneRenderer renderer, float x, float y) {
+        tap(renderer, PHONE_LEFT + PHONE_SCALE * x, PHONE_HEIGHT - PHONE_SCALE * y);
+    }
+
+    /**
+     * The screen's density as the phone tells it (DisplayMetrics.xdpi and ydpi) sets the touch
+     * slop: 7 mm at the device's size, each box's slop capped at half the gap to the box nearest
+     * it. The mode view's return button (design box 20..110 x 20..80) has no box nearer than 65
+     * points, so a tap above it reaches it when the slop, in design points, is at least as far:
+     * 7 mm is 51 points at 420 dpi (capped at 32), 19.6 at 160 dpi, 11.8 at the 96 dpi the game
+     * takes until told. Each reach is heard as the opening view's code 1.
+     */
+    static void density() {
+        GrillvaneRenderer renderer = new GrillvaneRenderer();
+        renderer.nativeSetDensity(409.4f, 430.6f);  // told before the surface, as from onCreate
+        renderer.nativeInit(2340, 1080);
+        frames(renderer, 5);
+        tapDesign(renderer, 400f, 240f);  // the intro
+        frames(renderer, 90);
+        record Reach(String what, boolean tell, float dpiX, float dpiY, float above, boolean reaches) {}
+        Reach[] reaches = {
+            new Reach("20 points above it at 420 dpi, told before the surface", false, 0, 0, 20f, true),
+            new Reach("20 points above it at 160 dpi", true, 160f, 160f, 20f, false),
+            new Reach("15 points above it at 160 dpi", true, 160f, 160f, 15f, true),
+            new Reach("15 points above it when told no density after 160 dpi", true, 0f, Float.NaN, 15f, true),
+            new Reach("34 points above it at 420 dpi, past its cap", true, 420f, 420f, 34f, false),
+        };
+        for (Reach reach : reaches) {
+            if (reach.tell()) renderer.nativeSetDensity(reach.dpiX(), reach.dpiY());
+            List<Integer> before = new ArrayList<>(Grillvane.receivedStatusCodes());
+            tapDesign(renderer, 690f, 360f);  // start: the mode view
+            frames(renderer, 40);
+            before.add(4);
+            tapDesign(renderer, 65f, 80f + reach.above());
+            frames(renderer, 40);
+            if (reach.reaches()) before.add(1);
+            expect("a tap " + reach.what(), Grillvane.receivedStatusCodes(), before);
+            if (!reach.reaches()) {
+                renderer.nativeKeyBack();  // back to the opening view for the next
+                frames(renderer, 40);
+            }
+        }
+        if (!failures.isEmpty()) {
+            for (String failure : failures) System.out.println("FAIL: " + failure);
+            System.exit(1);
+        }
+        System.out.println("OK: the touch slop follows the density told, heard " + Grillvane.receivedStatusCodes());
+        System.exit(0);
+    }
+
     /**
      * The data folder is held by another copy of the game (the script's headless runner, whose
      * process id -Dgrillvane.holder names): no game starts, the host is told why once for each
@@ -258,6 +312,7 @@ public class JniHostDriver {
         if (args.length > 0 && args[0].equals("held")) held();
         if (args.length > 0 && args[0].equals("letterbox")) letterbox();
         if (args.length > 0 && args[0].equals("volumes")) volumes();
+        if (args.length > 0 && args[0].equals("density")) density();
         boolean gl = args.length > 0 && args[0].equals("gl");
         BufferedImage reference = null;
         if (gl) {

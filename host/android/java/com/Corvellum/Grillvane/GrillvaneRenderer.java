@@ -17,6 +17,12 @@ public class GrillvaneRenderer {
     public native void nativeTouchesBegin(int id, float x, float y);
     public native void nativeTouchesMove(int id, float x, float y);
     public native void nativeTouchesEnd(int id, float x, float y);
+    /**
+     * The screen's dots an inch across and down (DisplayMetrics.xdpi and ydpi), for the slop a
+     * touch near a button is forgiven by; before or after the first nativeInit, and again when
+     * the screen changes. Until told the game takes a 96 dpi screen.
+     */
+    public native void nativeSetDensity(float xdpi, float ydpi);
     public native void nativeKeyBack();
     public native void nativeOnPause();
     public native void nativeOnResume();
