@@ -117,6 +117,13 @@ struct GamePlace {
     int x, y, width, height;
 };
 
+// The band's middle line across it: a column of a band beside the game, a row of one above or below.
+inline int bandMiddle(const Picture& p, GamePlace game, Band band) {
+    return band == Band::Left ? game.x / 2
+         : band == Band::Right ? (game.x + game.width + p.width) / 2
+         : band == Band::Top ? game.y / 2 : (game.y + game.height + p.height) / 2;
+}
+
 // How far a band strays from continuing the game's picture beside it, as a mean over the
 // band's lines (rows of a band beside the game, columns of one above or below): the colour in
 // the middle of the band's line against the mean of the game's outermost pixels within ten
@@ -127,10 +134,8 @@ inline double bandStray(const Picture& p, GamePlace game, Band band) {
     const bool side = band == Band::Left || band == Band::Right;
     const int lines = side ? game.height : game.width;
     const int half = static_cast<int>(std::lround(10.0 * game.width / 800.0));
-    // The band's middle line across, and the game's outermost one beside it.
-    const int middle = band == Band::Left ? game.x / 2
-                     : band == Band::Right ? (game.x + game.width + p.width) / 2
-                     : band == Band::Top ? game.y / 2 : (game.y + game.height + p.height) / 2;
+    const int middle = bandMiddle(p, game, band);
+    // The game's outermost line beside the band.
     const int edge = band == Band::Left ? game.x
                    : band == Band::Right ? game.x + game.width - 1
                    : band == Band::Top ? game.y : game.y + game.height - 1;
@@ -155,8 +160,7 @@ inline double bandStray(const Picture& p, GamePlace game, Band band) {
 // The mean colour of a band's middle line, its channels summed (0 to 765).
 inline double bandBrightness(const Picture& p, GamePlace game, Band band) {
     const bool side = band == Band::Left || band == Band::Right;
-    const int middle = band == Band::Left ? game.x / 2 : band == Band::Right ? (game.x + game.width + p.width) / 2
-                     : band == Band::Top ? game.y / 2 : (game.y + game.height + p.height) / 2;
+    const int middle = bandMiddle(p, game, band);
     const int lines = side ? game.height : game.width, first = side ? game.y : game.x;
     double sum = 0;
     for (int i = 0; i < lines; ++i) {
