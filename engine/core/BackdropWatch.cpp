@@ -21,10 +21,11 @@ bool near(float a, float b) { return std::fabs(a - b) <= BackdropWatch::kEdgeSla
 
 }  // namespace
 
-void BackdropWatch::begin(Renderer& target, Size design, Color3B clear) {
+void BackdropWatch::begin(Renderer& target, Size design, Color3B clear, std::uint64_t scene) {
     target_ = &target;
     design_ = design;
-    pictures_ = nullptr;
+    if (scene != scene_) pictures_ = nullptr;
+    scene_ = scene;
     const auto along = [&](EdgeColours::Edge side) {
         const float length = side == EdgeColours::kLeft || side == EdgeColours::kRight ? design.height : design.width;
         return static_cast<std::size_t>(std::max(1L, std::lround(length / kStopSpacing)));
@@ -76,7 +77,7 @@ Size BackdropWatch::targetSize() const { return target_->targetSize(); }
 
 void BackdropWatch::clear(Color3B color) {
     target_->clear(color);
-    begin(*target_, design_, color);
+    begin(*target_, design_, color, scene_);
 }
 
 void BackdropWatch::drawTexture(Texture* texture, const Rect& source, Size quad, const Affine& world, Color3B color,

@@ -186,7 +186,7 @@ void Director::runFrameHooks() {
 void Director::drawScene(Renderer& renderer) {
     TextureCache::instance().frameBegins(sceneSerial_);
     renderer.clear(kBlack);
-    backdrop_->begin(renderer, designSize_, kBlack);
+    backdrop_->begin(renderer, designSize_, kBlack, sceneSerial_);
     if (running_) running_->visit(*backdrop_, Affine{}, 255);
     focus_->drawRing(renderer, designSize_);
     renderer.fillBands(backdrop_->bands());

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "gv/EdgeColours.h"
@@ -23,8 +24,9 @@ public:
     // How far a picture's edge may lie from the box's and still be on it, in design units.
     static constexpr float kEdgeSlack = 0.5f;
 
-    // A frame begins: draws go on to `target`, every stop at `clear`.
-    void begin(Renderer& target, Size design, Color3B clear);
+    // A frame of `scene` (the Director's count of scene changes) begins: draws go on to
+    // `target`, every stop at `clear`. The picture list is looked up again for a new scene.
+    void begin(Renderer& target, Size design, Color3B clear, std::uint64_t scene);
     // The bands as the frame's draws so far leave them: the left and right ones' stops from the
     // top down, the top and bottom ones' from the left.
     const EdgeColours& bands();
@@ -57,7 +59,8 @@ private:
     Size design_;
     std::array<std::vector<Mix>, EdgeColours::kEdges> mix_;
     EdgeColours bands_;
-    const PictureList* pictures_ = nullptr;  // looked up at the frame's first picture on an edge
+    const PictureList* pictures_ = nullptr;  // looked up at the scene's first picture on an edge
+    std::uint64_t scene_ = 0;
 };
 
 }  // namespace gv
