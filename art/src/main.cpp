@@ -15,14 +15,12 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "Canvas.h"
 #include "ContactSheet.h"
@@ -30,23 +28,12 @@
 #include "Manifest.h"
 #include "Mp3Writer.h"
 #include "PictureBook.h"
+#include "PictureList.h"
 #include "ScreenBoard.h"
 #include "SoundBook.h"
 #include "StoreScreenshot.h"
 
 namespace {
-
-// Every picture's size beside the pictures: the engine stands in a blank of that size for a
-// picture that is missing or unreadable, so layouts and tap areas stay as with the real one.
-bool writePictureSizes(const std::vector<gvart::PictureEntry>& pictures, const std::string& path) {
-    std::ofstream out(path);
-    out << "{";
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        out << (i ? ",\n " : "\n ") << nlohmann::json(pictures[i].name).dump() << ": ["
-            << pictures[i].width << ", " << pictures[i].height << "]";
-    out << "\n}\n";
-    return static_cast<bool>(out);
-}
 
 // The scales every picture is drawn at: 1 into the resource folder itself, the others into a
 // folder of their own ("2x", "3x") under the same names, for screens of finer pixels.
@@ -65,7 +52,9 @@ unsigned workersAvailable() {
 }
 
 // Draws every picture at every scale on a few threads; the names that could not be written.
-std::vector<std::string> renderPictures(const std::vector<gvart::PictureEntry>& pictures, const std::string& outDir) {
+// `edges` gets each picture's edge colours, measured on its scale-1 drawing.
+std::vector<std::string> renderPictures(const std::vector<gvart::PictureEntry>& pictures, const std::string& outDir,
+                                        std::vector<gvart::EdgeStops>& edges) {
     using namespace gvart;
     struct Job {
         const PictureEntry* picture;
@@ -79,6 +68,7 @@ std::vector<std::string> renderPictures(const std::vector<gvart::PictureEntry>& 
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.pixels > b.pixels; });
 
     const PictureBook book;
+    edges.assign(pictures.size(), {});
     std::atomic<std::size_t> next{0};
     std::mutex failedLock;
     std::vector<std::string> failed;
@@ -87,6 +77,7 @@ std::vector<std::string> renderPictures(const std::vector<gvart::PictureEntry>& 
             const Job& job = jobs[i];
             Canvas canvas(job.picture->width, job.picture->height, job.scale);
             book.paint(canvas, *job.picture);
+            if (job.scale == 1) edges[static_cast<std::size_t>(job.picture - pictures.data())] = EdgeStops::measure(canvas);
             const std::string path = scaleFolder(outDir, job.scale) + "/" + job.picture->name;
             if (!canvas.writePng(path)) {
                 const std::lock_guard<std::mutex> hold(failedLock);
@@ -119,11 +110,12 @@ int render(const std::string& picturesPath, const std::string& soundsPath, const
     }
 
     int failures = 0;
-    for (const std::string& path : renderPictures(pictures, outDir)) {
+    std::vector<EdgeStops> edges;
+    for (const std::string& path : renderPictures(pictures, outDir, edges)) {
         std::fprintf(stderr, "gv_art_gen: cannot write %s\n", path.c_str());
         ++failures;
     }
-    if (!writePictureSizes(pictures, outDir + "/pictures.json")) {
+    if (!PictureList::write(pictures, edges, outDir + "/pictures.json")) {
         std::fprintf(stderr, "gv_art_gen: cannot write pictures.json\n");
         ++failures;
     }

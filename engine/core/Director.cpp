@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gv/BackdropWatch.h"
 #include "gv/Clock.h"
 #include "gv/Renderer.h"
 #include "gv/Scheduler.h"
@@ -30,7 +31,8 @@ Director::Director()
       touches_(std::make_unique<TouchDispatcher>()),
       keypad_(std::make_unique<KeypadDispatcher>()),
       bindings_(std::make_unique<InputBindings>()),
-      focus_(std::make_unique<FocusInput>()) {}
+      focus_(std::make_unique<FocusInput>()),
+      backdrop_(std::make_unique<BackdropWatch>()) {}
 
 // The focus lets go of its node while the director still answers for the run.
 Director::~Director() { focus_->clear(); }
@@ -184,8 +186,10 @@ void Director::runFrameHooks() {
 void Director::drawScene(Renderer& renderer) {
     TextureCache::instance().frameBegins(sceneSerial_);
     renderer.clear(kBlack);
-    if (running_) running_->visit(renderer, Affine{}, 255);
+    backdrop_->begin(renderer, designSize_, kBlack, sceneSerial_);
+    if (running_) running_->visit(*backdrop_, Affine{}, 255);
     focus_->drawRing(renderer, designSize_);
+    renderer.fillBands(backdrop_->bands());
 }
 
 // --- input --------------------------------------------------------------------------------

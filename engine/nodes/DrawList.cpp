@@ -26,6 +26,8 @@ void DrawList::clear(Color3B color) {
     commands_.clear();
     clearColor_ = color;
     cleared_ = true;
+    banded_ = false;
+    for (auto& stops : bands_.stops) stops.clear();
 }
 
 void DrawList::drawTexture(Texture* texture, const Rect& source, Size quad, const Affine& world, Color3B color,
@@ -42,6 +44,11 @@ void DrawList::fillRect(const Rect& worldRect, const Affine& world, Color3B colo
     commands_.push_back({Command::Kind::Fill, nullptr, worldRect, {}, world, color, opacity, false, false, {}});
 }
 
+void DrawList::fillBands(const EdgeColours& bands) {
+    bands_ = bands;
+    banded_ = true;
+}
+
 void DrawList::replay(Renderer& target) const {
     if (cleared_) target.clear(clearColor_);
     for (const Command& c : commands_) {
@@ -53,11 +60,12 @@ void DrawList::replay(Renderer& target) const {
         case Command::Kind::Fill: target.fillRect(c.rect, c.world, c.color, c.opacity); break;
         }
     }
+    if (banded_) target.fillBands(bands_);
 }
 
 bool DrawList::operator==(const DrawList& other) const {
     return target_ == other.target_ && cleared_ == other.cleared_ && clearColor_ == other.clearColor_ &&
-           commands_ == other.commands_;
+           commands_ == other.commands_ && banded_ == other.banded_ && bands_ == other.bands_;
 }
 
 }  // namespace gv

@@ -191,8 +191,7 @@ bool prepareRenderer(int width, int height) {
         gSoftware.reset();
         if (gGl && current != gGlContext) gGl->contextLost();  // textures are uploaded again
         if (!gGl) gGl = std::make_unique<gv::Gles2Renderer>(width, height);
-        gGl->setTargetSize(game.w, game.h);
-        gGl->setTargetOrigin(game.x, height - game.y - game.h);  // GL counts rows from the bottom
+        gGl->setPlacement(game.x, game.y, game.w, game.h, width, height);
         gGlContext = current;
         if (gGl->ready()) return true;
         gv::log("Renderer: the host's GL ES 2 context does not draw; drawing offscreen instead");

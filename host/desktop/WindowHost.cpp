@@ -147,10 +147,7 @@ int runWindow(const WindowOptions& options) {
         int w = 0, h = 0;
         window->drawableSize(w, h);
         const gv::SdlWindowLetterbox::PixelRect game = window->letterbox().game();
-        if (gl) {
-            gl->setTargetSize(game.w, game.h);
-            gl->setTargetOrigin(game.x, h - game.y - game.h);  // GL counts rows from the bottom
-        }
+        if (gl) gl->setPlacement(game.x, game.y, game.w, game.h, w, h);
         const gv::Size size{static_cast<float>(game.w), static_cast<float>(game.h)};
         shown.setTargetSize(size);
         next.setTargetSize(size);

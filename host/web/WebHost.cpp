@@ -105,6 +105,7 @@ void WebHost::draw() {
     needsWalk_ = false;
     tellScreen();
     gv::Director::instance().drawScene(next_);  // the scene's clear starts the list afresh
+    tellBands(next_.bands());
     if (!canvasStale_ && next_ == shown_) return;  // a still screen costs its walk, no pixels
     std::swap(shown_, next_);
     // Each frame takes a share of the pictures the browser has decoded, the first too: the
@@ -238,6 +239,12 @@ EM_JS(void, page_leaving, (), { Module.gvLeaving(); });
 // The screen on show, for what page.js lays over it.
 EM_JS(void, page_screen, (int screen), { Module.gvScreen(screen); });
 
+// The bands' colours: each stop's red, green and blue bytes, the left band's stops first (from
+// the top down), then the right's, the top's and the bottom's (from the left).
+EM_JS(void, page_bands, (const unsigned char* rgb, int left, int right, int top, int bottom), {
+    Module.gvBands(HEAPU8.slice(rgb, rgb + 3 * (left + right + top + bottom)), [left, right, top, bottom]);
+});
+
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<unsigned char>*>(context);
     const auto* first = static_cast<const unsigned char*>(data);
@@ -277,6 +284,17 @@ void WebHost::tellScreen() {
     if (now == toldScreen_) return;
     toldScreen_ = now;
     page_screen(static_cast<int>(now));
+}
+
+void WebHost::tellBands(const gv::EdgeColours& bands) {
+    if (bands == toldBands_) return;
+    toldBands_ = bands;
+    std::vector<unsigned char> rgb;
+    for (const auto& stops : bands.stops)
+        for (const gv::Color3B& c : stops) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    using E = gv::EdgeColours;
+    const auto count = [&](E::Edge edge) { return static_cast<int>(bands.stops[edge].size()); };
+    page_bands(rgb.data(), count(E::kLeft), count(E::kRight), count(E::kTop), count(E::kBottom));
 }
 
 void WebHost::share() {

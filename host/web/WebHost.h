@@ -120,6 +120,9 @@ private:
     // floor, or another screen.
     static Screen screenOnShow();
     void tellScreen();
+    // The colours of the bands beside the canvas (the page's background), told to page.js
+    // (Module.gvBands) whenever the frame's backdrop gives others.
+    void tellBands(const gv::EdgeColours& bands);
 
     std::unique_ptr<GameSession> game_;  // the page's run, from start() on
     std::unique_ptr<gv::Gles2Renderer> renderer_;
@@ -129,6 +132,7 @@ private:
     bool automation_ = false, storageKept_ = true;
     bool steppedBack_ = false;  // another tab plays the books
     Screen toldScreen_ = Screen::Other;
+    gv::EdgeColours toldBands_;
     bool needsWalk_ = true;   // a frame ran (or the canvas changed) since the last walk
     bool canvasStale_ = true; // the canvas no longer holds the frame on show
     gv::DrawList shown_{{kDesignWidth, kDesignHeight}}, next_{{kDesignWidth, kDesignHeight}};

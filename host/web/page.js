@@ -1,5 +1,5 @@
 // The browser side of the page: the game's files from the loader's packages, the canvas at
-// 5:3 with plain bands, touches and keys, the lifecycle (hidden, or a phone held upright),
+// 5:3 between bands in the screen's own colours, touches and keys, the lifecycle (hidden, or a phone held upright),
 // full screen, Web Audio, the books in IndexedDB, and window.grillvane for automation.
 // Appended to the emscripten module, so FS, IDBFS and MEMFS are in scope here; the loader
 // (index.html) has set Module up with the first screen's packages in Module.gvLoader.
@@ -367,7 +367,7 @@
   }
 
   // ---- the canvas -----------------------------------------------------------------------------
-  // At 5:3 between plain bands (the page's style lays its box out from the first paint, so it
+  // At 5:3 between the bands (the page's style lays its box out from the first paint, so it
   // never moves), drawn at the screen's pixel ratio (in automation the design size at that
   // ratio), the game drawn for its pixels; a new ratio (a window dragged to another screen, a
   // zoom) re-sizes it as a resize does. Browsers do not all tell of a new ratio, so each frame
@@ -388,6 +388,26 @@
   }
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
+
+  // ---- the bands ------------------------------------------------------------------------------
+  // Beside the canvas (or above and below it) the page's own background continues the screen's
+  // backdrop: the game tells the colours along the design box's edges whenever they change,
+  // each band's stops evenly spaced along the edge it lies on, and each band becomes a
+  // gradient through them in the custom property the page's style lays out (index.html).
+  var BANDS = ['left', 'right', 'top', 'bottom'];
+  Module.gvBands = function (rgb, counts) {
+    var style = document.documentElement.style, at = 0;
+    for (var band = 0; band < BANDS.length; band++) {
+      var n = counts[band], stops = [];
+      for (var i = 0; i < n; i++, at += 3) {
+        stops.push('rgb(' + rgb[at] + ', ' + rgb[at + 1] + ', ' + rgb[at + 2] + ') ' +
+                   ((i + 0.5) / n * 100).toFixed(3) + '%');
+      }
+      if (n === 1) stops.push(stops[0]);
+      style.setProperty('--gv-band-' + BANDS[band],
+                        n ? 'linear-gradient(' + (band < 2 ? 'to bottom, ' : 'to right, ') + stops.join(', ') + ')' : 'none');
+    }
+  };
 
   // ---- touches and keys -----------------------------------------------------------------------
   var pointers = new Map();  // pointerId -> small touch id

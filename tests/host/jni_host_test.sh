@@ -70,8 +70,8 @@ if grep -q "Renderer: software" "$work/gl.log"; then
     exit 1
 fi
 
-# Surfaces of other shapes than the game's, with GL: the game between black bands at the
-# surface's own pixels, taps through the same letterbox.
+# Surfaces of other shapes than the game's, with GL: the game at the surface's own pixels
+# between bands that go on from its backdrop, taps through the same letterbox.
 run_driver "$work/letterbox" letterbox
 
 # Volumes kept in the preferences reach the host's player at launch.

@@ -1759,6 +1759,83 @@ class FirstScreenFiles(unittest.TestCase):
         self.assertEqual(pictures - first, set(), "drawn on a first screen but fetched after it")
 
 
+def screen_pixels(path):
+    """A PNG's width, height and RGB bytes (by ImageMagick's convert)."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, timeout=60)
+    width, height = map(int, size.stdout.split())
+    rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, timeout=60).stdout
+    return width, height, rgb
+
+
+def band_lines(picture, game, band):
+    """The middle line of a band beside the game (left, right) and the game's outermost column
+    beside it, each as a list of (r, g, b) down the game's height."""
+    width, height, rgb = picture
+    x, y, w, h = game
+    middle, edge = (x // 2, x) if band == "left" else ((x + w + width) // 2, x + w - 1)
+    column = lambda at: [tuple(rgb[((y + i) * width + at) * 3:((y + i) * width + at) * 3 + 3]) for i in range(h)]
+    return column(middle), column(edge)
+
+
+def band_stray(picture, game, band):
+    """How far a band strays from continuing the game's picture beside it: each line of the band
+    against the mean of the game's outermost pixels within ten design points of it, the mean
+    difference over the band (0 to 255). Blended stops of 20 points off a plain backdrop stray a
+    few levels, a checkered floor a dozen; black bands beside a lit game a hundred and more."""
+    shown, edge = band_lines(picture, game, band)
+    half = round(10 * game[2] / 800)
+    off = 0
+    for i, colour in enumerate(shown):
+        near = edge[max(0, i - half):i + half + 1]
+        off += sum(abs(colour[c] - sum(p[c] for p in near) / len(near)) for c in range(3)) / 3
+    return off / len(shown)
+
+
+def band_brightness(picture, game, band):
+    """The mean of a band's middle line, its channels summed (0 to 765)."""
+    shown, _ = band_lines(picture, game, band)
+    return sum(sum(colour) for colour in shown) / len(shown)
+
+
+class Bands(PageTest):
+    """Beside the canvas the page's own background goes on from the screen's backdrop."""
+
+    PHONE = (844, 390)  # a phone's 19.5:9, held sideways
+    GAME = (97, 0, 650, 390)  # the canvas on it, CSS pixels from the top left
+    STRAYS = 20
+
+    def test_the_bands_go_on_from_the_screens_backdrop_and_follow_the_screen(self):
+        self.browser.stop()
+        self.browser = Browser(*self.PHONE)
+        self.browser.before_each_document("document.addEventListener('DOMContentLoaded', () => {"
+                                          " window.__band = getComputedStyle(document.documentElement).backgroundColor; });")
+        self.open()
+        self.assertEqual(self.browser.evaluate("window.__band"), "rgb(245, 154, 46)",
+                         "the intro's orange from the first paint")
+        folder = tempfile.mkdtemp(prefix="grillvane-web-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        play = Play(self.browser)
+        play.to_opening_view()
+        self.frames_pass(2)
+        opening = screen_pixels(self.browser.capture(os.path.join(folder, "opening.png")))
+        for band in ("left", "right"):
+            with self.subTest(screen="opening view", band=band):
+                self.assertLessEqual(band_stray(opening, self.GAME, band), self.STRAYS)
+        self.assertGreater(band_brightness(opening, self.GAME, "left"), 300, "the sunburst's oranges, not black")
+
+        play.tap(play.dump(), "RQOpeningViewMenuStart.png")
+        play.tap(play.dump(), "Continuous Mode")
+        play.tap(play.dump(), "Easy", after="wait 3")
+        self.assertEqual(play.dump()["scene"], "RQGameViewLayer")
+        self.frames_pass(2)
+        floor = screen_pixels(self.browser.capture(os.path.join(folder, "floor.png")))
+        for band in ("left", "right"):
+            with self.subTest(screen="floor", band=band):
+                self.assertLessEqual(band_stray(floor, self.GAME, band), self.STRAYS)
+        self.assertGreater(abs(band_brightness(floor, self.GAME, "left") - band_brightness(opening, self.GAME, "left")),
+                           80, "the bands follow the screen")
+
+
 class NoStorage(PageTest):
     def test_a_browser_that_keeps_nothing_plays_on_and_says_so_once(self):
         self.browser.before_each_document(

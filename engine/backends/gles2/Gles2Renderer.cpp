@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "backends/gles2/GlProgram.h"
+#include "gv/BandMesh.h"
 #include "gv/Director.h"
 #include "gv/Log.h"
 
@@ -119,7 +120,12 @@ PixelRect snapped(float x, float y, float w, float h) {
 }  // namespace
 
 Gles2Renderer::Gles2Renderer(int width, int height)
-    : context_(std::make_shared<Context>()), owner_(Texture::newOwnerId()), width_(width), height_(height) {
+    : context_(std::make_shared<Context>()),
+      owner_(Texture::newOwnerId()),
+      width_(width),
+      height_(height),
+      framebufferWidth_(width),
+      framebufferHeight_(height) {
     vertices_.reserve(6 * 256);
     ready();
 }
@@ -204,13 +210,16 @@ void Gles2Renderer::contextLost() {
 }
 
 void Gles2Renderer::setTargetSize(int width, int height) {
-    width_ = width;
-    height_ = height;
+    setPlacement(0, 0, width, height, width, height);
 }
 
-void Gles2Renderer::setTargetOrigin(int x, int y) {
-    originX_ = x;
-    originY_ = y;
+void Gles2Renderer::setPlacement(int x, int y, int width, int height, int framebufferWidth, int framebufferHeight) {
+    placeX_ = x;
+    placeY_ = y;
+    width_ = width;
+    height_ = height;
+    framebufferWidth_ = framebufferWidth;
+    framebufferHeight_ = framebufferHeight;
 }
 
 Size Gles2Renderer::targetSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
@@ -241,7 +250,7 @@ void Gles2Renderer::clear(Color3B color) {
         }
         pageFilter_ = pageFilter;
     }
-    glViewport(originX_, originY_, width_, height_);
+    glViewport(placeX_, framebufferHeight_ - placeY_ - height_, width_, height_);  // GL counts rows from the bottom
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
@@ -502,6 +511,22 @@ void Gles2Renderer::fillRect(const Rect& worldRect, const Affine& world, Color3B
                p2 = m.apply({worldRect.maxX(), worldRect.maxY()}), p3 = m.apply({worldRect.minX(), worldRect.maxY()});
     push(p0.x, p0.y, 0, 0, rgba), push(p1.x, p1.y, 1, 0, rgba), push(p2.x, p2.y, 1, 1, rgba);
     push(p2.x, p2.y, 1, 1, rgba), push(p3.x, p3.y, 0, 1, rgba), push(p0.x, p0.y, 0, 0, rgba);
+}
+
+void Gles2Renderer::fillBands(const EdgeColours& bands) {
+    if (!built_) return;
+    const std::vector<BandMesh::Vertex> mesh =
+        BandMesh::triangles(bands, {placeX_, placeY_, width_, height_}, framebufferWidth_, framebufferHeight_);
+    if (mesh.empty()) return;
+    use(nullptr);
+    flush();
+    for (const BandMesh::Vertex& v : mesh) push(v.x, v.y, 0, 0, packColour(v.colour, 255));
+    // Drawn over the whole framebuffer, in its pixels; the game's place again after.
+    glViewport(0, 0, framebufferWidth_, framebufferHeight_);
+    glUniform2f(targetUniform_, static_cast<float>(framebufferWidth_), static_cast<float>(framebufferHeight_));
+    flush();
+    glViewport(placeX_, framebufferHeight_ - placeY_ - height_, width_, height_);
+    glUniform2f(targetUniform_, static_cast<float>(width_), static_cast<float>(height_));
 }
 
 void Gles2Renderer::present() {

@@ -36,15 +36,18 @@ public:
     void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Color3B color,
                        unsigned char opacity) override;
     void fillRect(const Rect& worldRect, const Affine& world, Color3B color, unsigned char opacity) override;
+    // Where the game is placed in a part of the framebuffer (setPlacement), the rest of it.
+    void fillBands(const EdgeColours& bands) override;
     // Sends what is batched; the host swaps buffers (or reads the pixels) afterwards.
     void present() override;
 
-    // The target changed size (a resized surface): the game is drawn `width` x `height`.
+    // The target changed size (a resized surface, the page's canvas, a screenshot's
+    // framebuffer): the game fills the framebuffer of `width` x `height`, with no bands.
     void setTargetSize(int width, int height);
-    // Where the target starts in the framebuffer (GL's pixels, from the bottom-left corner),
-    // as a window places the game between its bands; the clear at a frame's start still
-    // covers the whole framebuffer.
-    void setTargetOrigin(int x, int y);
+    // The game drawn into this rectangle (pixels from the framebuffer's top-left corner) of a
+    // framebuffer of that size, as a window or a phone's surface places it between its bands;
+    // the clear at a frame's start covers the whole framebuffer, fillBands the bands.
+    void setPlacement(int x, int y, int width, int height, int framebufferWidth, int framebufferHeight);
     // The context went away (a new Android surface, a lost WebGL context): GL names made so
     // far mean nothing now. Pictures are uploaded again from their kept pixels, and the
     // shader rebuilt, at the next draw in the new context. Pictures that let go of their
@@ -89,7 +92,8 @@ private:
     std::shared_ptr<Context> context_;  // shared with the uploads
     std::uint64_t owner_;
     int width_, height_;
-    int originX_ = 0, originY_ = 0;
+    int placeX_ = 0, placeY_ = 0;  // the game in the framebuffer, from its top-left corner
+    int framebufferWidth_, framebufferHeight_;
     float scaleX_ = 1, scaleY_ = 1;
     int artScale_ = 0;         // the art scale the atlas pages hold, 0 before the first frame
     std::uint64_t artScaleChanges_ = 0;  // the Director's count of them when it was taken

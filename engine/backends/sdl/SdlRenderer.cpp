@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gv/BandMesh.h"
 #include "gv/Director.h"
 
 namespace gv {
@@ -233,6 +234,25 @@ void SdlRenderer::fillRect(const Rect& worldRect, const Affine& world, Color3B c
     for (int i = 0; i < 4; ++i) verts[i] = {toPoint(m.apply(corners[i])), c, {0, 0}};
     static const int indices[6] = {0, 1, 2, 2, 3, 0};
     SDL_RenderGeometry(renderer_, nullptr, verts, 4, indices, 6);
+}
+
+void SdlRenderer::fillBands(const EdgeColours& bands) {
+    if (!renderer_ || placement_.w <= 0 || placement_.h <= 0) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    // Lines of one colour each, not blended triangles: SDL's software rasteriser leaves some
+    // of those out (or a line between two) when their corners differ in colour.
+    const std::vector<BandMesh::Run> runs = BandMesh::runs(bands, {placement_.x, placement_.y, placement_.w, placement_.h}, w, h);
+    if (runs.empty()) return;
+    // Drawn over the whole target; the game's place again after.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const BandMesh::Run& run : runs) {
+        SDL_SetRenderDrawColor(renderer_, run.colour.r, run.colour.g, run.colour.b, 255);
+        const SDL_Rect rect{run.x, run.y, run.width, run.height};
+        SDL_RenderFillRect(renderer_, &rect);
+    }
+    SDL_RenderSetViewport(renderer_, &placement_);
 }
 
 void SdlRenderer::present() { SDL_RenderPresent(renderer_); }

@@ -29,6 +29,8 @@ public:
                        unsigned char opacity) override;
     void fillRect(const Rect& worldRect, const Affine& world, Color3B color,
                   unsigned char opacity) override;
+    // Where the game is placed in a part of the target (setPlacement), the rest of it.
+    void fillBands(const EdgeColours& bands) override;
     void present() override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
@@ -37,8 +39,8 @@ public:
     // Re-reads the target and design sizes; clear() does this at the start of every frame.
     void updateMapping();
     // Draws the game into this rectangle of the target only (pixels, origin top-left), as a
-    // window places it between its bands; the clear at a frame's start still covers the whole
-    // target. A rectangle without area: the whole target, as by default.
+    // window places it between its bands; the clear at a frame's start covers the whole
+    // target, fillBands the bands. A rectangle without area: the whole target, as by default.
     void setPlacement(int x, int y, int width, int height);
 
 protected:

@@ -23,6 +23,7 @@ class ActionManager;
 class TouchDispatcher;
 class KeypadDispatcher;
 class Renderer;
+class BackdropWatch;
 
 // The run's director (one in each EngineContext): owns the running scene, time and input
 // dispatch. Frames are fixed steps of the animation interval (1/60 s); the host calls tick()
@@ -93,8 +94,10 @@ public:
     std::uint64_t getTotalFrames() const { return frames_; }
     double getSeconds() const { return static_cast<double>(frames_) / 60.0; }
 
-    // Clears the target to black and draws the running scene (or both scenes of a running
-    // transition). The caller presents.
+    // Clears the target to black, draws the running scene (or both scenes of a running
+    // transition), then the bands beside it where the target has them (Renderer::fillBands),
+    // continuing the colours the scene's backdrop shows at the design box's edges
+    // (BackdropWatch). The caller presents.
     void drawScene(Renderer& renderer);
 
     // Input from the host, design points. id identifies the finger. A touch that comes down
@@ -159,6 +162,7 @@ private:
     std::unique_ptr<KeypadDispatcher> keypad_;
     std::unique_ptr<InputBindings> bindings_;
     std::unique_ptr<FocusInput> focus_;
+    std::unique_ptr<BackdropWatch> backdrop_;  // kept from frame to frame for its buffers
     float touchSlopMm_ = kDefaultTouchSlopMm;
     float pixelsPerMm_ = kDefaultPixelsPerMm;
     Scene* running_ = nullptr;  // retained

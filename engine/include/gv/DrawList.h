@@ -25,11 +25,14 @@ public:
     void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Color3B color,
                        unsigned char opacity) override;
     void fillRect(const Rect& worldRect, const Affine& world, Color3B color, unsigned char opacity) override;
+    void fillBands(const EdgeColours& bands) override;
     void present() override {}
 
-    // Draws the list into `target` (clear first, present left to the caller).
+    // Draws the list into `target` (clear first, the bands last, present left to the caller).
     void replay(Renderer& target) const;
     std::size_t size() const { return commands_.size(); }
+    // The bands the frame gave (none before its fillBands).
+    const EdgeColours& bands() const { return bands_; }
     bool operator==(const DrawList& other) const;
 
 private:
@@ -49,6 +52,8 @@ private:
     Color3B clearColor_ = kBlack;
     bool cleared_ = false;
     std::vector<Command> commands_;
+    EdgeColours bands_;
+    bool banded_ = false;
 };
 
 }  // namespace gv

@@ -7,11 +7,10 @@ namespace gv {
 
 // What is drawn in place of a picture the game asks for that is missing or unreadable: a
 // clear box with a faint frame, of the size the resource folder's pictures.json gives that
-// picture. Layouts, hit areas and taps built on the picture's size work as with the real one,
+// picture (PictureList). Layouts, hit areas and taps built on the picture's size work as with the real one,
 // and the frame shows the player that something stands (and can be tapped) there.
 class PictureStandIn {
 public:
-    static constexpr const char* kSizesFile = "pictures.json";  // {"name.png": [width, height], ...}
     static constexpr int kFrameWidth = 2;
 
     // Autoreleased; nullptr when the sizes file is missing or does not list the name.

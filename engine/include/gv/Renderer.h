@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gv/EdgeColours.h"
 #include "gv/Geometry.h"
 #include "gv/Ref.h"
 
@@ -39,6 +40,13 @@ public:
                                unsigned char opacity) = 0;
     virtual void fillRect(const Rect& worldRect, const Affine& world, Color3B color,
                           unsigned char opacity) = 0;
+    // The bands beside or above and below the game, where the target holds the game in a part
+    // of itself (a window or a phone's surface of another shape): each band in the colours of
+    // the design box's edge it lies on, its stops along that edge (the left and right bands'
+    // from the top down, the top and bottom ones' from the left), the end stops' colours out
+    // to the target's corners. Called once a frame, after the scene; a target that is the game
+    // alone (a screenshot, the page's canvas) has no bands and draws nothing.
+    virtual void fillBands(const EdgeColours&) {}
     virtual void present() = 0;
 
 protected:

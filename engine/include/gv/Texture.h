@@ -46,6 +46,8 @@ public:
     // Design units: what layout, hit areas and the dump see.
     const Size& size() const { return size_; }
     const std::string& fileName() const { return file_; }
+    // A picture of the art (drawn from the resource folders' files), not a made one.
+    bool fromArt() const { return fromArt_; }
     // The pixels, decoded now when still deferred (from the art scale asked for now);
     // nullptr when the file turned out unreadable (said once in the log), and while a decoder
     // working beside the game is still at it (asked again at the next draw).

@@ -143,6 +143,48 @@ TEST_F(Gles2RendererTest, EachKindOfDrawLooksAsTheSoftwareRendererDrawsIt) {
     }
 }
 
+struct BandPlace {
+    const char* name;
+    int width, height, x, y;  // the target, the game's place on it (from the top left)
+};
+
+// The game placed in a part of a larger framebuffer (a window or a phone's surface of another
+// shape): the game's pixels where it is placed, in the bands the same colours as the software
+// renderer gives them, whichever way up.
+TEST_F(Gles2RendererTest, TheBandsAroundTheGamesPlaceAreTheSoftwareRenderersBands) {
+    ASSERT_NE(gl_, nullptr);
+    writeHalves("back.png", 800, 480);
+    writeFile("pictures.json", R"({"back.png": {"size": [800, 480], "edges": {
+        "left": ["#ff0000", "#0000ff", "#00ff00"], "right": ["#ffff00", "#000000"],
+        "top": ["#ffffff", "#800000"], "bottom": ["#00ffff", "#ff00ff"]}}})");
+    show(sprite("back.png", 400, 240));
+    const BandPlace places[] = {
+        {"beside", 1001, 480, 100, 0},
+        {"above and below, not centred", 800, 700, 0, 50},
+    };
+    for (const BandPlace& p : places) {
+        SCOPED_TRACE(p.name);
+        std::string why;
+        auto placed = gv::EglOffscreen::open(p.width, p.height, why);
+        ASSERT_NE(placed, nullptr) << why;
+        placed->renderer().setPlacement(p.x, p.y, 800, 480, p.width, p.height);
+        gv::Director::instance().drawScene(placed->renderer());
+        const gv::Image gl = placed->capture();
+        useTarget(p.width, p.height);
+        target_->setPlacement(p.x, p.y, 800, 480);
+        draw();
+        const gv::Image software = target_->capture();
+        const PictureDiff d = PictureDiff::between(gl, software, 2.5 / 255);
+        EXPECT_EQ(d.offPixels, 0) << "PSNR " << d.psnr;
+        // The game where it is placed: its left half red, its right half blue.
+        auto pixel = [&](int x, int y) { return &gl.pixels[(static_cast<std::size_t>(y) * gl.width + x) * 4]; };
+        EXPECT_EQ(pixel(p.x + 10, p.y + 10)[0], 255);
+        EXPECT_EQ(pixel(p.x + 790, p.y + 470)[2], 255);
+        placed.reset();
+        gl_->makeCurrent();
+    }
+}
+
 TEST_F(Gles2RendererTest, DrawsOnOneGlTextureInARowGoAsOneCall) {
     ASSERT_NE(gl_, nullptr);
     gv::Node* root = gv::Node::create();

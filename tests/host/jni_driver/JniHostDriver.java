@@ -70,23 +70,59 @@ public class JniHostDriver {
     /** A surface of the host's, and where the game's picture sits on it (its top-left corner). */
     record Surface(int width, int height, int gameX, int gameY) {}
 
+    /** Levels a band may stray from the game's edge beside it (see bandStray). */
+    static final double BAND_STRAYS = 20;
+
+    /**
+     * How far a band strays from continuing the game's picture beside it, as a mean over the
+     * band's lines (rows of a band beside the game, columns of one above or below it): the
+     * colour in the middle of the band's line against the mean of the game's outermost pixels
+     * within ten design points of that line (0 to 255). The bands continue the backdrop's
+     * edge in blended stops of 20 points: a few levels off it, a dozen beside a checkered
+     * floor; black bands beside the lit opening view stray by over a hundred.
+     */
+    static double bandStray(byte[] shown, Surface surface, int gameW, int gameH, boolean beside, boolean first) {
+        int lines = beside ? gameH : gameW, half = Math.round(10f * gameW / WIDTH);
+        int middle = beside ? (first ? surface.gameX() / 2 : (surface.gameX() + gameW + surface.width()) / 2)
+                            : (first ? surface.gameY() / 2 : (surface.gameY() + gameH + surface.height()) / 2);
+        int edge = beside ? (first ? surface.gameX() : surface.gameX() + gameW - 1)
+                          : (first ? surface.gameY() : surface.gameY() + gameH - 1);
+        int start = beside ? surface.gameY() : surface.gameX();
+        double sum = 0;
+        for (int i = 0; i < lines; i++) {
+            int from = Math.max(0, i - half), to = Math.min(lines, i + half + 1);
+            double off = 0;
+            for (int c = 0; c < 3; c++) {
+                double mean = 0;
+                for (int j = from; j < to; j++) mean += channel(shown, surface, beside, start + j, edge, c);
+                off += Math.abs(channel(shown, surface, beside, start + i, middle, c) - mean / (to - from));
+            }
+            sum += off / 3;
+        }
+        return lines > 0 ? sum / lines : 0;
+    }
+
+    static int channel(byte[] shown, Surface surface, boolean beside, int along, int across, int c) {
+        int x = beside ? across : along, y = beside ? along : across;
+        return shown[(y * surface.width() + x) * 4 + c] & 0xff;
+    }
+
     /**
      * The picture in a pbuffer of that surface: the software renderer's where the game sits,
-     * within the GL renderer's bounds, and black on the bands around it.
+     * within the GL renderer's bounds, and on the bands around it the screen's backdrop going
+     * on from the game's edges.
      */
     static void comparePicture(String when, BufferedImage reference, Surface surface) {
         byte[] shown = EglPbuffer.readPixels(surface.width(), surface.height());
         int gameW = reference.getWidth(), gameH = reference.getHeight();
-        long lit = 0;
-        for (int y = 0; y < surface.height(); y++) {
-            for (int x = 0; x < surface.width(); x++) {
-                boolean onGame = x >= surface.gameX() && x < surface.gameX() + gameW && y >= surface.gameY()
-                        && y < surface.gameY() + gameH;
-                int at = (y * surface.width() + x) * 4;
-                if (!onGame && (shown[at] != 0 || shown[at + 1] != 0 || shown[at + 2] != 0)) lit++;
-            }
+        boolean beside = surface.gameX() > 0, above = surface.gameY() > 0;
+        for (boolean first : new boolean[] {true, false}) {
+            if (!beside && !above) break;
+            double stray = bandStray(shown, surface, gameW, gameH, beside, first);
+            String band = beside ? (first ? "left" : "right") : (first ? "top" : "bottom");
+            System.out.printf("%s: the %s band strays %.1f levels from the game's edge%n", when, band, stray);
+            if (stray > BAND_STRAYS) failures.add(when + ": the " + band + " band strays " + stray + " levels from the game's edge");
         }
-        if (lit > 0) failures.add(when + ": " + lit + " pixels of the bands beside the game are not black");
         double squares = 0;
         long far = 0;
         for (int y = 0; y < gameH; y++) {
@@ -165,8 +201,8 @@ public class JniHostDriver {
 
     /**
      * Surfaces not of the game's shape, through GL pbuffers of their sizes (a phone's wide
-     * screen, a tablet's squarer one): the game drawn at the surface's own pixels between black
-     * bands, as the headless runner draws it at that scale; a tap on a band reaching nothing,
+     * screen, a tablet's squarer one): the game drawn at the surface's own pixels between bands
+     * that go on from the screen's backdrop, as the headless runner draws it at that scale; a tap on a band reaching nothing,
      * and a tap on the game landing where the same point of the game's picture is.
      */
     static void letterbox() throws Exception {

@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,64 @@ TEST_P(WindowPicture, AtEachWholeScaleTheWindowShowsTheHeadlessScreenshotOfThatS
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowPicture, ::testing::Values("software", "gl"),
                          [](const auto& info) { return std::string(info.param); });
 
+class WindowBands : public WindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Grabs the window until `holds` says yes of its picture or 20 s pass; the last grab.
+    Picture grabUntil(const std::string& window, const std::function<bool(const Picture&)>& holds) {
+        const std::string grab = dir_ + "/bands.png";
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        Picture shown;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (runToEnd({import_, "-window", window, grab}).code == 0) {
+                shown = readPng(grab);
+                if (shown.width == kWidth && holds(shown)) return shown;
+            }
+            game_->readLine(200ms);
+        }
+        return shown;
+    }
+    // A phone's 19.5:9: bands of 120 pixels beside the game at its design size.
+    static constexpr int kWidth = 1040, kHeight = 480;
+    static constexpr GamePlace kGame{120, 0, 800, 480};
+    static constexpr double kStrays = 20;  // levels a band may stray from the game's edge
+};
+
+// The bands beside the game are the screen's own backdrop going on past the game's edges, not
+// black: on the opening view its sunburst's oranges and its checkered floor, on the floor the
+// wall, the counter and the kitchen, each beside its own part of the game's edge.
+TEST_P(WindowBands, TheBandsGoOnFromTheScreensBackdrop) {
+    if (import_.empty()) GTEST_SKIP() << "ImageMagick's import not installed";
+    const std::string window = openWindow(kWidth, kHeight, "bands", "", GetParam());
+    ASSERT_FALSE(window.empty()) << (game_ ? game_->err() : std::string());
+    auto strays = [](const Picture& p) {
+        return std::max(bandStray(p, kGame, Band::Left), bandStray(p, kGame, Band::Right));
+    };
+    click(window, 520, 240);  // the intro: any touch
+    const Picture opening = grabUntil(window, [&](const Picture& p) {
+        return strays(p) <= kStrays && bandBrightness(p, kGame, Band::Left) > 300;
+    });
+    ASSERT_EQ(opening.width, kWidth);
+    EXPECT_LE(strays(opening), kStrays) << "the opening view's bands";
+    const double openingLeft = bandBrightness(opening, kGame, Band::Left);
+    EXPECT_GT(openingLeft, 300) << "the sunburst's oranges, not black";
+
+    // Start, a mode, a difficulty: the floor.
+    for (const auto& [x, y] : {std::pair{810, 120}, std::pair{520, 204}, std::pair{520, 290}}) {
+        click(window, x, y);
+        std::this_thread::sleep_for(600ms);
+    }
+    const Picture floor = grabUntil(window, [&](const Picture& p) {
+        return strays(p) <= kStrays && std::fabs(bandBrightness(p, kGame, Band::Left) - openingLeft) > 80;
+    });
+    ASSERT_EQ(floor.width, kWidth);
+    EXPECT_LE(strays(floor), kStrays) << "the floor's bands";
+    EXPECT_GT(std::fabs(bandBrightness(floor, kGame, Band::Left) - openingLeft), 80) << "the bands follow the screen";
+    closeWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowBands, ::testing::Values("software", "gl"),
+                         [](const auto& info) { return std::string(info.param); });
+
 struct ClickCase {
     const char* name;
     int width, height;
@@ -204,7 +264,11 @@ TEST_P(WindowFullScreen, TheKeySwitchesBothWaysAndTheGameStaysLetterboxed) {
         const Picture screen = readPng(shown);
         ASSERT_EQ(screen.width, 2600);
         auto at = [&](int x, int y) { return &screen.rgba[(static_cast<std::size_t>(y) * screen.width + x) * 4]; };
-        for (const int y : {5, 1595}) EXPECT_EQ(at(1300, y)[0] + at(1300, y)[1] + at(1300, y)[2], 0) << "band at y " << y;
+        // The bands go on from the game's edges (the intro's, or the black around a screen
+        // shrinking into the next).
+        const GamePlace game{0, 20, 2600, 1560};
+        EXPECT_LE(bandStray(screen, game, Band::Top), 20) << "the band above";
+        EXPECT_LE(bandStray(screen, game, Band::Bottom), 20) << "the band below";
         EXPECT_GT(at(1300, 800)[0] + at(1300, 800)[1] + at(1300, 800)[2], 0) << "the game in the middle";
     }
 

@@ -110,6 +110,67 @@ inline Difference compare(const Picture& a, const Picture& b) {
     return d;
 }
 
+// A band around the game in a window's picture, and the game's place there (pixels from the
+// top left).
+enum class Band { Left, Right, Top, Bottom };
+struct GamePlace {
+    int x, y, width, height;
+};
+
+// The band's middle line across it: a column of a band beside the game, a row of one above or below.
+inline int bandMiddle(const Picture& p, GamePlace game, Band band) {
+    return band == Band::Left ? game.x / 2
+         : band == Band::Right ? (game.x + game.width + p.width) / 2
+         : band == Band::Top ? game.y / 2 : (game.y + game.height + p.height) / 2;
+}
+
+// How far a band strays from continuing the game's picture beside it, as a mean over the
+// band's lines (rows of a band beside the game, columns of one above or below): the colour in
+// the middle of the band's line against the mean of the game's outermost pixels within ten
+// design points of that line (0 to 255, the mean of the three channels' differences). The bands
+// continue a backdrop's edge in stops of 20 points, blended: a few levels off it on a plain
+// backdrop, a dozen on a checkered floor; black bands beside a lit game stray by a hundred.
+inline double bandStray(const Picture& p, GamePlace game, Band band) {
+    const bool side = band == Band::Left || band == Band::Right;
+    const int lines = side ? game.height : game.width;
+    const int half = static_cast<int>(std::lround(10.0 * game.width / 800.0));
+    const int middle = bandMiddle(p, game, band);
+    // The game's outermost line beside the band.
+    const int edge = band == Band::Left ? game.x
+                   : band == Band::Right ? game.x + game.width - 1
+                   : band == Band::Top ? game.y : game.y + game.height - 1;
+    auto at = [&](int along, int across) {
+        const int x = side ? across : along, y = side ? along : across;
+        return &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+    };
+    const int first = side ? game.y : game.x;
+    double sum = 0;
+    for (int i = 0; i < lines; ++i) {
+        const int from = std::max(0, i - half), to = std::min(lines, i + half + 1);
+        double mean[3] = {0, 0, 0};
+        for (int j = from; j < to; ++j)
+            for (int c = 0; c < 3; ++c) mean[c] += at(first + j, edge)[c];
+        double off = 0;
+        for (int c = 0; c < 3; ++c) off += std::fabs(at(first + i, middle)[c] - mean[c] / (to - from));
+        sum += off / 3;
+    }
+    return lines > 0 ? sum / lines : 0;
+}
+
+// The mean colour of a band's middle line, its channels summed (0 to 765).
+inline double bandBrightness(const Picture& p, GamePlace game, Band band) {
+    const bool side = band == Band::Left || band == Band::Right;
+    const int middle = bandMiddle(p, game, band);
+    const int lines = side ? game.height : game.width, first = side ? game.y : game.x;
+    double sum = 0;
+    for (int i = 0; i < lines; ++i) {
+        const int x = side ? middle : first + i, y = side ? first + i : middle;
+        const unsigned char* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+        sum += px[0] + px[1] + px[2];
+    }
+    return lines > 0 ? sum / lines : 0;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
