@@ -290,7 +290,7 @@ std::string BooksFile::sizeRefusal(unsigned long long size) {
 BooksFile::Reading BooksFile::read(const unsigned char* bytes, std::size_t size) {
     if (std::string tooLarge = sizeRefusal(size); !tooLarge.empty()) return refuse(true, tooLarge);
     const std::string prefix = expectedPrefix();
-    if (std::memcmp(bytes, prefix.data(), std::min(size, prefix.size())) != 0 || size == 0) return refuse(true, kNotOurs);
+    if (size == 0 || std::memcmp(bytes, prefix.data(), std::min(size, prefix.size())) != 0) return refuse(true, kNotOurs);
     constexpr const char* kCutShort = "it is cut short";
     std::size_t versionLength = 0;
     bool isNumber = false;
