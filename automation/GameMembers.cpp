@@ -8,6 +8,7 @@
 #include "floor/RQCustomer.h"
 #include "floor/RQGameViewLayer.h"
 #include "gv/Node.h"
+#include "screens/RQBooksSheet.h"
 #include "screens/RQGameMenu.h"
 #include "screens/RQGameOver.h"
 #include "screens/RQLedgerChart.h"
@@ -68,7 +69,8 @@ bool writeAs(const gv::Node& node, json& out) {
 nlohmann::json GameMembers::of(const gv::Node& node) {
     json out = json::object();
     if (!writeAs<RQGameViewLayer, RQCustomer, RQGameViewHamburgLayer, RQGameViewChipsLayer, RQGameViewDrinkLayer,
-                 RQSteak, RQChips, RQGameHelpView, RQOpeningView, RQLedgerChart, RQGameOver, RQGameMenu, RQRankView>(
+                 RQSteak, RQChips, RQGameHelpView, RQOpeningView, RQLedgerChart, RQBooksSheet, RQGameOver, RQGameMenu,
+                 RQRankView>(
             node, out))
         node.dumpGame(out);
     return out;

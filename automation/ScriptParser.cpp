@@ -42,6 +42,8 @@ const std::map<std::string, Syntax>& syntaxTable() {
         {"foreground", {K::Foreground, 0, 0, "foreground"}},
         {"dump", {K::Dump, 0, 0, "dump"}},
         {"screenshot", {K::Screenshot, 1, 2, "screenshot FILE.png [SCALE]"}},
+        {"export", {K::Export, 1, 1, "export FILE"}},
+        {"import", {K::Import, 1, 1, "import FILE"}},
         {"quit", {K::Quit, 0, 0, "quit"}},
     };
     return table;
@@ -246,6 +248,8 @@ std::optional<Command> ScriptParser::parseLine(const std::string& text, int line
         command.name = gv::InputBindings::padButtonName(*button);
         break;
     }
+    case K::Export:
+    case K::Import: command.path = args[0]; break;
     case K::Screenshot:
         command.path = args[0];
         if (args.size() > 1) command.scale = parseScale(args[1], line);

@@ -1,12 +1,17 @@
 #include "ScriptSession.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "Dump.h"
 #include "ScreenshotTarget.h"
 #include "ScriptError.h"
 #include "ScriptParser.h"
 #include "TouchInput.h"
+#include "app/BooksTransfer.h"
 #include "gv/Clock.h"
 #include "gv/Director.h"
 
@@ -50,11 +55,41 @@ void ScriptSession::execute(const Command& command) {
     case K::Foreground: host_.enterForeground(); break;
     case K::Dump: host_.dump(Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); break;
     case K::Screenshot: host_.screenshot(command); break;
+    case K::Export: exportBooks(command); break;
+    case K::Import: importBooks(command); break;
     case K::Quit:
         quit_ = true;
         host_.quit();
         break;
     }
+}
+
+// As the opening view's Export, into the named file: written beside it and renamed over it.
+void ScriptSession::exportBooks(const Command& command) {
+    const BooksTransfer::Export file = BooksTransfer::exportBooks();
+    if (!file.refusal.empty()) throw ScriptError(command.line, "cannot export the books: " + file.refusal);
+    const std::string temp = command.path + ".tmp";
+    errno = 0;
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    bool written = out && std::fwrite(file.bytes.data(), 1, file.bytes.size(), out) == file.bytes.size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written || std::rename(temp.c_str(), command.path.c_str()) != 0) {
+        const int err = errno;
+        std::remove(temp.c_str());
+        throw ScriptError(command.line, "cannot write " + command.path + ": " + std::strerror(err));
+    }
+    BooksTransfer::sayExported(file, command.path);
+}
+
+// As a file the player brings: offered to the opening view, which shows what it holds or why
+// it is refused.
+void ScriptSession::importBooks(const Command& command) {
+    std::vector<unsigned char> bytes;
+    std::string refusal;
+    if (!BooksTransfer::readFile(command.path, bytes, refusal)) throw ScriptError(command.line, refusal);
+    if (!BooksTransfer::openingView())
+        throw ScriptError(command.line, "books are taken in on the opening view only (" + command.path + ")");
+    BooksTransfer::offer(bytes, command.path);
 }
 
 void ScriptSession::launch() {

@@ -57,6 +57,8 @@ public:
 
 private:
     void ticks(unsigned frames);
+    void exportBooks(const Command& command);
+    void importBooks(const Command& command);
 
     Host& host_;
     std::optional<long> pendingSeed_;

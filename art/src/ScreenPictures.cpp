@@ -93,6 +93,22 @@ void menuItem(Canvas& c, const std::string& caption, const Colour& face, int ico
             c.circle(ix + is, iy + is - 4, 5); c.fillOutlined(P::white, P::outline, 1.6);
             c.line(ix + 8, iy + is / 2, ix + is, iy + 4, P::white, 2.5);
             c.line(ix + 8, iy + is / 2, ix + is, iy + is - 4, P::white, 2.5); break;
+    case 5:
+    case 6: {
+        // A tray, and an arrow out of it (keeping the books) or into it (taking them in).
+        const double left = ix, right = ix + is + 4, bottom = iy + is, mid = (left + right) / 2;
+        c.polygon({left, iy + is * 0.5, left, bottom, right, bottom, right, iy + is * 0.5});
+        c.stroke(P::outline, 4.5);
+        c.polygon({left, iy + is * 0.5, left, bottom, right, bottom, right, iy + is * 0.5});
+        c.stroke(P::white, 2.2);
+        const double tip = icon == 5 ? iy - 1 : bottom - 4, base = icon == 5 ? iy + is * 0.45 : iy + is * 0.32;
+        const double shaftEnd = icon == 5 ? bottom - 3 : iy - 1;
+        c.line(mid, shaftEnd, mid, base, P::outline, 5.5);
+        c.line(mid, shaftEnd, mid, base, P::white, 3);
+        c.polygon({mid - is * 0.32, base, mid + is * 0.32, base, mid, tip});
+        c.fillOutlined(P::white, P::outline, 1.5);
+        break;
+    }
     default:
         c.rect(ix + 2, iy + is * 0.45, 8, is * 0.55); c.fillOutlined(P::white, P::outline, 1.5);
         c.rect(ix + 11, iy + is * 0.1, 8, is * 0.9); c.fillOutlined(P::yellow, P::outline, 1.5);
@@ -435,7 +451,9 @@ void addScreenPictures(PictureBook& book) {
                  {"RQOpeningViewMenuSetting.png", "Settings", P::teal, 1},
                  {"RQOpeningViewMenuHelp.png", "How to Play", Colour::hex(0x7b5ea7), 2},
                  {"RQOpeningViewMenuShare.png", "Share", Colour::hex(0x3f88c5), 3},
-                 {"RQOpeningViewMenuRank.png", "High Scores", P::red, 4}};
+                 {"RQOpeningViewMenuRank.png", "High Scores", P::red, 4},
+                 {"RQOpeningViewMenuExport.png", "Export", P::orange, 5},
+                 {"RQOpeningViewMenuImport.png", "Import", P::orange, 6}};
     for (const auto& it : items)
         book.add(it.name, [it](Canvas& c) { menuItem(c, it.caption, it.face, it.icon); });
     book.add("RQBalanceSheet.png", balanceSheet);

@@ -144,9 +144,23 @@ void PreferenceStore::load() {
                   kDefaultsApply);
         return;
     }
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-        moveAside(path, "is empty", kDefaultsApply);
+    std::string why;
+    std::optional<nlohmann::json> parsed = parse(text, why);
+    if (!parsed) {
+        moveAside(path, why, kDefaultsApply);
         return;
+    }
+    values_ = std::move(*parsed);
+    if (identified)
+        onDisk_ = {true, std::move(text), static_cast<unsigned long long>(st.st_dev),
+                   static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size),
+                   modifiedNs(st)};
+}
+
+std::optional<nlohmann::json> PreferenceStore::parse(const std::string& text, std::string& why) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        why = "is empty";
+        return std::nullopt;
     }
     // The parser itself keeps its nesting on the heap; past kMaxDepth nothing more is kept.
     bool tooDeep = false;
@@ -158,22 +172,18 @@ void PreferenceStore::load() {
         },
         /*allow_exceptions=*/false);
     if (tooDeep) {
-        moveAside(path, "holds values nested deeper than " + std::to_string(kMaxDepth) + " levels", kDefaultsApply);
-        return;
+        why = "holds values nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
     }
     if (parsed.is_discarded()) {
-        moveAside(path, "is not whole JSON (cut short or garbage)", kDefaultsApply);
-        return;
+        why = "is not whole JSON (cut short or garbage)";
+        return std::nullopt;
     }
     if (!parsed.is_object()) {
-        moveAside(path, "is not a JSON object of preferences", kDefaultsApply);
-        return;
+        why = "is not a JSON object of preferences";
+        return std::nullopt;
     }
-    values_ = std::move(parsed);
-    if (identified)
-        onDisk_ = {true, std::move(text), static_cast<unsigned long long>(st.st_dev),
-                   static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size),
-                   modifiedNs(st)};
+    return parsed;
 }
 
 void PreferenceStore::setAsideDamaged(const std::string& why, const std::string& consequence) {

@@ -19,7 +19,7 @@ bool parseCount(const std::string& text, unsigned long& out, unsigned long max) 
 
 const char* CommandLine::usage() {
     return "usage: grillvane [--data-dir DIR] [--res-dir DIR] [--override-dir DIR] [--record FILE]\n"
-           "                 [--width W] [--height H] [--frames N] [--renderer auto|gl|software]\n"
+           "                 [--width W] [--height H] [--frames N] [--renderer auto|gl|software] [--import FILE]\n"
            "       grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-] [--demo]\n"
            "                 [--autoplay S [--autoplay-mode M] [--autoplay-type T] [--autoplay-input taps|keys|pad]]\n"
            "                 [--monkey N [--seed S]]\n"
@@ -27,7 +27,7 @@ const char* CommandLine::usage() {
            "       grillvane --help | --version\n"
            "Headless commands, one a line ('#' starts a comment): date YYYY-MM-DD [HH:MM:SS], seed N, launch,\n"
            "  wait S, frames N, tap X Y, down X Y, move X Y, up X Y, swipe X1 Y1 X2 Y2, back, key NAME, pad BUTTON,\n"
-           "  background, foreground, dump, screenshot FILE.png, quit\n";
+           "  background, foreground, dump, screenshot FILE.png, export FILE, import FILE, quit\n";
 }
 
 std::string CommandLine::versionLine() { return std::string("grillvane ") + GV_VERSION; }
@@ -64,7 +64,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
         else if (flag == "--help" || flag == "-h") { options.help = true; }
         else if (flag == "--version") { if (!noValue()) return std::nullopt; options.version = true; }
         else if (flag == "--data-dir" || flag == "--res-dir" || flag == "--override-dir" || flag == "--script" ||
-                 flag == "--record") {
+                 flag == "--record" || flag == "--import") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) { error = flag + " needs a value"; return std::nullopt; }
@@ -72,6 +72,7 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
             else if (flag == "--res-dir") options.resDir = *v;
             else if (flag == "--override-dir") options.overrideDir = *v;
             else if (flag == "--script") { options.script = *v; options.scriptGiven = true; }
+            else if (flag == "--import") options.importFile = *v;
             else options.record = *v;
         } else if (flag == "--renderer") {
             auto v = value();
@@ -141,6 +142,10 @@ std::optional<CommandLine> CommandLine::parse(int argc, char** argv, std::string
     }
     if (!options.monkeyEvents && options.monkeySeed != 1) {
         error = "--seed belongs to --monkey N";
+        return std::nullopt;
+    }
+    if (options.headless && !options.importFile.empty()) {
+        error = "--import belongs to a window run; a headless run has the command import FILE";
         return std::nullopt;
     }
     if (options.headless && !options.record.empty()) {

@@ -4,7 +4,7 @@
 
 // The desktop program's flags.
 //   grillvane [--data-dir DIR] [--res-dir DIR] [--override-dir DIR] [--record FILE]
-//             [--width W --height H] [--frames N]                      (the window)
+//             [--width W --height H] [--frames N] [--import FILE]      (the window)
 //   grillvane --headless --data-dir DIR [--res-dir DIR] [--override-dir DIR] [--script FILE|-]
 //             [--autoplay S [--autoplay-mode M] [--autoplay-type T] [--autoplay-input taps|keys|pad]]
 //             [--monkey N [--seed S]]
@@ -22,6 +22,7 @@ struct CommandLine {
     std::string overrideDir;  // empty: none
     std::string script = "-";
     std::string record;       // window only
+    std::string importFile;   // window only: a books file offered to the opening view
     int width = 800, height = 480;
     bool sizeGiven = false;  // --width or --height: the window's size at start, whatever the last run left
     // "auto", "gl" or "software"; empty: the default (the window auto, headless software, so

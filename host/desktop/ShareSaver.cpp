@@ -49,10 +49,19 @@ std::string stamp(std::time_t now) {
 }  // namespace
 
 ShareSaver::Environment ShareSaver::Environment::fromProcess() {
-    return {envOr("HOME"), envOr("XDG_CONFIG_HOME"), envOr("XDG_PICTURES_DIR")};
+    return {envOr("HOME"), envOr("XDG_CONFIG_HOME"), envOr("XDG_PICTURES_DIR"), envOr("XDG_DOCUMENTS_DIR")};
 }
 
 fs::path ShareSaver::picturesFolder(const Environment& env) {
+    return userFolder(env, "XDG_PICTURES_DIR", env.picturesDir, "Pictures");
+}
+
+fs::path ShareSaver::documentsFolder(const Environment& env) {
+    return userFolder(env, "XDG_DOCUMENTS_DIR", env.documentsDir, "Documents");
+}
+
+fs::path ShareSaver::userFolder(const Environment& env, const std::string& name, const std::string& fromEnvironment,
+                                const char* fallback) {
     fs::path config = !env.configHome.empty() && env.configHome.front() == '/' ? fs::path(env.configHome)
                       : !env.home.empty()                                     ? fs::path(env.home) / ".config"
                                                                                : fs::path();
@@ -60,7 +69,7 @@ fs::path ShareSaver::picturesFolder(const Environment& env) {
         std::ifstream dirs(config / "user-dirs.dirs");
         std::optional<fs::path> found;
         for (std::string line; std::getline(dirs, line);) {
-            const std::string key = "XDG_PICTURES_DIR=";
+            const std::string key = name + "=";
             const auto start = line.find_first_not_of(" \t");
             if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
             std::string value = line.substr(start + key.size());
@@ -69,9 +78,9 @@ fs::path ShareSaver::picturesFolder(const Environment& env) {
         }
         if (found) return *found;
     }
-    if (auto folder = expandUserDir(env.picturesDir, env.home)) return *folder;
+    if (auto folder = expandUserDir(fromEnvironment, env.home)) return *folder;
     if (env.home.empty()) return {};
-    return fs::path(env.home) / "Pictures";
+    return fs::path(env.home) / fallback;
 }
 
 ShareSaver::ShareSaver(fs::path folder) : folder_(std::move(folder)) {}
@@ -86,12 +95,13 @@ void ShareSaver::close() {
     noteFramesLeft_ = 0;
 }
 
-void ShareSaver::answerHostCalls() {
+void ShareSaver::answerHostCalls(std::function<bool(int code)> others) {
     answering_ = true;
     gv::HostBridge::instance().setStaticIntCall(
-        [this](const std::string&, const std::string& method, const std::string&, int code) {
+        [this, others](const std::string&, const std::string& method, const std::string&, int code) {
             if (method != "callBackPlayerStatus") return false;
             if (code == kShareStatus) request();
+            else if (others) others(code);
             return true;
         });
 }

@@ -4,6 +4,7 @@
 // for a few seconds.
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,18 +25,21 @@ public:
         std::string home;            // $HOME
         std::string configHome;      // $XDG_CONFIG_HOME, empty when unset
         std::string picturesDir;     // $XDG_PICTURES_DIR, empty when unset
+        std::string documentsDir;    // $XDG_DOCUMENTS_DIR, empty when unset
         static Environment fromProcess();
     };
     // XDG_PICTURES_DIR as written in user-dirs.dirs (the config home's, else ~/.config's), else
     // from the environment, else ~/Pictures. Only "$HOME/..." and absolute paths count, as
     // xdg-user-dirs writes them; an empty answer when there is no home either.
     static std::filesystem::path picturesFolder(const Environment& env);
+    // The same of XDG_DOCUMENTS_DIR, else ~/Documents: where the books are kept as a file.
+    static std::filesystem::path documentsFolder(const Environment& env);
 
     explicit ShareSaver(std::filesystem::path folder);
     ~ShareSaver();  // stops answering the game's host calls if it did
     // Answers the game's status calls to its host from now on, taking the share code as a
-    // request (the other codes need nothing of the desktop).
-    void answerHostCalls();
+    // request; `others` is asked of every other code (true: it answered).
+    void answerHostCalls(std::function<bool(int code)> others = {});
     // Stops answering and lets go of the note; the window calls it before its renderer goes.
     void close();
     ShareSaver(const ShareSaver&) = delete;
@@ -57,6 +61,10 @@ public:
     std::string noteText() const;
 
 private:
+    // A user folder as xdg-user-dirs names it: `key` in user-dirs.dirs, else `fromEnvironment`,
+    // else `fallback` in the home.
+    static std::filesystem::path userFolder(const Environment& env, const std::string& key,
+                                            const std::string& fromEnvironment, const char* fallback);
     void showNote(const std::string& text);
 
     std::filesystem::path folder_;

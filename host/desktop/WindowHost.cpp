@@ -14,6 +14,7 @@
 #include "backends/headless/EglOffscreen.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
+#include "BooksMover.h"
 #include "ShareSaver.h"
 #include "VirtualPad.h"
 #include "WindowIcon.h"
@@ -91,7 +92,9 @@ int runWindow(const WindowOptions& options) {
     gv::log("%s", choice.reason.c_str());
 
     ShareSaver share(ShareSaver::picturesFolder(ShareSaver::Environment::fromProcess()));
-    share.answerHostCalls();
+    BooksMover books(ShareSaver::documentsFolder(ShareSaver::Environment::fromProcess()));
+    if (!options.importFile.empty()) books.importWhenOpen(options.importFile);
+    share.answerHostCalls([&books](int code) { return books.hostCode(code); });
     gv::Director& director = gv::Director::instance();
     const gv::SdlWindowLetterbox::PixelRect start = window->letterbox().game();
     GameSession& game = *options.game;
@@ -122,6 +125,7 @@ int runWindow(const WindowOptions& options) {
         if (options.onLifecycle) options.onLifecycle(background);
     };
     handlers.quit = [&] { running = false; };
+    handlers.dropFile = [&books](const std::string& path) { books.dropped(path); };
     const std::vector<int>& heard = gv::HostBridge::instance().allRecorded();
     std::size_t heardBefore = heard.size();
     auto playerLeaving = [&] {
@@ -194,6 +198,7 @@ int runWindow(const WindowOptions& options) {
             ticked = true;
             ++framesRun;
         }
+        books.afterFrame(std::time(nullptr));
         // A window resized or moved to another screen: drawn anew for its new pixels.
         const bool outputChanged = window->takeOutputChanged();
         if (outputChanged) place();

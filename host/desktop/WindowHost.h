@@ -38,6 +38,8 @@ struct WindowOptions {
     std::string renderer;
     // Stop after this many frames (0 = run until closed); used by measurements.
     unsigned long maxFrames = 0;
+    // A books file offered to the opening view once it is on show (--import); empty for none.
+    std::string importFile;
 };
 
 // Opens the "Grillvane" window with sound, launches the session's game on it and runs the frame

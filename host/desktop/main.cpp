@@ -107,6 +107,7 @@ int runInWindow(GameSession& game, const CommandLine& options) {
     window.sizeGiven = options.sizeGiven;
     window.maxFrames = options.maxFrames;
     window.renderer = options.renderer;
+    window.importFile = options.importFile;
 
     ScriptRecorder recorder;
     const bool recording = !options.record.empty();

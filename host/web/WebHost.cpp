@@ -22,6 +22,9 @@
 #include "floor/RQGameViewLayer.h"
 #include "gv/Engine.h"
 #include "screens/RQOpeningView.h"
+#include "screens/ScreenKit.h"
+#include "app/BooksTransfer.h"
+#include "data/BooksFile.h"
 
 namespace web {
 
@@ -236,6 +239,14 @@ EM_JS(void, page_share_png, (const unsigned char* bytes, int size), {
 // from the browser's back, page.js goes back past the page's own history entry.
 EM_JS(void, page_leaving, (), { Module.gvLeaving(); });
 
+// The books as a file, downloaded by page.js as `name`.
+EM_JS(void, page_books_export, (const unsigned char* bytes, int size, const char* name), {
+    Module.gvBooksExport(HEAPU8.slice(bytes, bytes + size), UTF8ToString(name));
+});
+
+// The browser's file chooser for a books file, opened while the tap's gesture lasts.
+EM_JS(void, page_books_choose, (), { Module.gvBooksChoose(); });
+
 // The screen on show, for what page.js lays over it.
 EM_JS(void, page_screen, (int screen), { Module.gvScreen(screen); });
 
@@ -261,6 +272,11 @@ gv::HostBridge::StaticIntCall WebHost::hostCall() {
         if (code == kLeavingStatus) {
             if (!automation_) page_leaving();
             return false;
+        }
+        if (code == ScreenKit::kExportStatus || code == ScreenKit::kImportStatus) {
+            if (code == ScreenKit::kExportStatus) exportBooks();
+            else chooseBooks();
+            return true;
         }
         if (code != kShareStatus) return false;
         share();
@@ -305,6 +321,32 @@ void WebHost::share() {
         return;
     }
     page_share_png(png.data(), static_cast<int>(png.size()));
+}
+
+void WebHost::exportBooks() {
+    if (automation_) return;  // as Share: nothing leaves the page in automation (`export FILE` does)
+    const BooksTransfer::Export file = BooksTransfer::exportBooks();
+    if (!file.refusal.empty()) {
+        BooksTransfer::sayExported(file, "");
+        return;
+    }
+    const std::string name = BooksFile::fileName(static_cast<long long>(gv::Clock::instance().now()));
+    page_books_export(file.bytes.data(), static_cast<int>(file.bytes.size()), name.c_str());
+    BooksTransfer::sayExported(file, name + " (downloaded)");
+}
+
+void WebHost::chooseBooks() {
+    if (!automation_) page_books_choose();
+}
+
+void WebHost::offerBooks(const std::string& path, const std::string& name) {
+    if (steppedBack_ || !session_.launched()) return;
+    std::vector<unsigned char> bytes;
+    std::string refusal;
+    if (BooksTransfer::readFile(path, bytes, refusal)) BooksTransfer::offer(bytes, name);
+    else BooksTransfer::sayNotFound(refusal);
+    std::remove(path.c_str());
+    needsWalk_ = true;
 }
 
 std::vector<unsigned char> WebHost::screenPng(int scale, bool artOfScale) {

@@ -91,6 +91,9 @@ public:
     bool screenshotWaiting() const { return waitingShot_.has_value(); }
     // Draws and writes it again; true when pictures are still coming.
     bool screenshotAgain();
+    // A books file the player chose (page.js wrote it at `path` in the page's own files, named
+    // `name` on the player's side): offered to the opening view; the file is removed after.
+    void offerBooks(const std::string& path, const std::string& name);
 
 private:
     void launch() override;
@@ -106,6 +109,10 @@ private:
     gv::HostBridge::StaticIntCall hostCall();
     // "Share": the screen goes to page.js, which offers the browser's share sheet or downloads it.
     void share();
+    // Export: the books as a books file go to page.js, which downloads them.
+    void exportBooks();
+    // Import: page.js opens the browser's file chooser, within the tap's gesture.
+    void chooseBooks();
     // The screen drawn at `scale` times the design size into a framebuffer of its own, as PNG
     // bytes (empty when it could not be drawn). With `artOfScale` the Director's output is that
     // size meanwhile (that scale's art, text rasterised for it), as the runner draws a

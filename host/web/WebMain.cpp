@@ -61,6 +61,10 @@ EMSCRIPTEN_KEEPALIVE int gv_redraw() { return web::WebHost::instance().redraw() 
 EMSCRIPTEN_KEEPALIVE int gv_screenshot_waiting() { return web::WebHost::instance().screenshotWaiting() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int gv_screenshot_again() { return web::WebHost::instance().screenshotAgain() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double gv_frames_drawn() { return static_cast<double>(web::WebHost::instance().framesDrawn()); }
+// A books file the player chose, written by page.js into the page's files at `path`.
+EMSCRIPTEN_KEEPALIVE void gv_books_offer(const char* path, const char* name) {
+    web::WebHost::instance().offerBooks(path, name);
+}
 // A line of the page's own for the game's log (what became of a "Share").
 EMSCRIPTEN_KEEPALIVE void gv_log(const char* line) { gv::log("%s", line); }
 

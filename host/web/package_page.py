@@ -37,6 +37,8 @@ FIRST_PICTURES = [
     "RQOpeningViewMenuHelp.png",
     "RQOpeningViewMenuShare.png",
     "RQOpeningViewMenuRank.png",
+    "RQOpeningViewMenuExport.png",
+    "RQOpeningViewMenuImport.png",
     "RQBalanceSheet.png",
 ]
 FIRST_FONTS = ["LiberationSans-Regular.ttf"]

@@ -775,6 +775,43 @@
     });
   };
 
+  // ---- moving the books: Export and Import ----------------------------------------------------
+  // Export hands the books as a books file's bytes, which are downloaded under the name the
+  // game gives; Import opens the browser's file chooser while the tap is handled (a chooser
+  // opened later is refused), and the file chosen is written into the page's own files and
+  // offered to the game's opening view, which shows what it holds before anything is replaced.
+  var BOOKS_OFFERED = '/tmp/offered.gvbooks';
+  var booksInput = null;
+  Module.gvBooksExport = function (bytes, name) {
+    download(new Blob([bytes], { type: 'application/octet-stream' }), name);
+  };
+  function chosenBooks() {
+    var file = booksInput.files && booksInput.files[0];
+    booksInput.value = '';
+    if (!file || !started || steppedBack) return;
+    file.arrayBuffer().then(function (buffer) {
+      if (!started || steppedBack) return;
+      FS.mkdirTree('/tmp');
+      FS.writeFile(BOOKS_OFFERED, new Uint8Array(buffer));
+      Module.ccall('gv_books_offer', null, ['string', 'string'], [BOOKS_OFFERED, file.name]);
+    }, function (err) {
+      gameLog('Books: ' + file.name + ' could not be read (' + (err && err.name || err) + ')');
+    });
+  }
+  Module.gvBooksChoose = function () {
+    if (!booksInput) {
+      booksInput = document.createElement('input');
+      booksInput.type = 'file';
+      booksInput.id = 'books-file';
+      booksInput.accept = '.gvbooks';
+      booksInput.hidden = true;
+      booksInput.setAttribute('aria-label', 'A Grillvane books file to take in');
+      booksInput.addEventListener('change', chosenBooks);
+      document.body.appendChild(booksInput);
+    }
+    booksInput.click();
+  };
+
   // ---- over the game: a new version, how long the books are kept -----------------------------
   // The game tells which screen is on show (WebHost::Screen); the notes lie over the opening
   // view only, so nothing of them is ever in the way of a shift.

@@ -1,5 +1,7 @@
 #include "app/GameScreens.h"
 
+#include "app/BooksTransfer.h"
+
 #include "floor/RQGameViewLayer.h"
 #include "gv/Director.h"
 #include "screens/RQChoosingView.h"
@@ -44,6 +46,7 @@ GameScreens::GameScreens() {
     screens.tutorialScreen = &RQGameHelpView::scene;
     screens.highScoresScreen = &RQRankView::scene;
     screens.tutorialOverMenu = tutorialOverPauseMenu;
+    screens.replaceBooks = &BooksTransfer::replace;
 }
 
 void GameScreens::install() const {

@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "app/GameApp.h"
+#include "data/BooksReplace.h"
 #include "data/DBHandler.h"
 #include "gv/Backends.h"
 #include "gv/Engine.h"
@@ -52,6 +53,10 @@ void GameSession::readPreferences() {
     if (refused() != Refusal::None) return;
     // The first use of the folder: from now on a second copy can name this one.
     folderLock_->nameHolder();
+    // Books a killed run was taking in from a books file are put in place, or left as they
+    // were, before anything of them is read.
+    const std::string finished = BooksReplace::finishInterrupted(gv::Files::instance().getWritablePath());
+    if (!finished.empty()) gv::log("%s", finished.c_str());
     gv::PreferenceStore::instance().load();
     preferencesRead_ = true;
 }

@@ -20,7 +20,8 @@
 //   sync. A session that could not take the lock touched nothing in the folder and does
 //   nothing: the host tells the player refusal() its own way and ends.
 //   launch(): the stored preferences (unless read already; reading them names this run as the
-//   folder's holder), the audio backend, the host's answer to the game's static calls, the
+//   folder's holder, and first finishes or undoes an import of books a kill interrupted),
+//   the audio backend, the host's answer to the game's static calls, the
 //   game started on the surface (its application made and run, which seeds lrand48 from the
 //   clock). A seed of the host's own and the first
 //   frames come after it (ScriptSession's launch, the window's).

@@ -14,6 +14,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "data/BooksShape.h"
 #include "data/FileSync.h"
 #include "data/KeptAside.h"
 #include "data/LogCheck.h"
@@ -338,18 +339,7 @@ std::string DBHandler::unreadableReason() {
     if (rc != SQLITE_ROW) return sqlite3_errstr(rc);
     if (verdict != "ok") return "damaged: " + verdict;
     if (sqlite3_db_readonly(db_, "main") == 1) state_ = FileState::ReadOnly;
-    // The ledger's cells are read by position, so a table of another shape would be misread.
-    static const std::pair<const char*, std::vector<std::string>> kShapes[] = {
-        {"gameInfo", {"ID", "month", "day", "money", "year"}},
-        {"storeInfo", {"ID", "openMonth", "openDay", "count", "openYear"}}};
-    for (const auto& [table, columns] : kShapes) {
-        std::vector<std::string> found;
-        BoundStatement info = statement("select name from pragma_table_info(?1)");
-        info.bind(1, std::string(table));
-        while (info.nextRow()) found.push_back(info.text(0));
-        if (!found.empty() && found != columns) return std::string("table ") + table + " has other columns";
-    }
-    return {};
+    return BooksShape::columnsFault(db_);
 }
 
 void DBHandler::close() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "data/BooksShape.h"
 #include "data/BooksSyncer.h"
 #include "data/DBHandler.h"
 #include "data/LedgerCalendar.h"
@@ -137,33 +138,6 @@ std::optional<std::int64_t> cashOf(const BoundStatement& s) {
     if (!s.isInteger(0)) return std::nullopt;
     const std::int64_t cash = s.int64(0);
     return MoneyBound::contains(cash) ? std::optional<std::int64_t>(cash) : std::nullopt;
-}
-
-constexpr const char* kSelectMoneyPastBounds =
-    "select year, month, day, money from gameInfo where typeof(money) not in ('integer', 'null') or money > ?1 or "
-    "money < ?2 limit 1";
-constexpr const char* kSelectCountPastBounds =
-    "select count from storeInfo where typeof(count) not in ('integer', 'null') or count > ?1 or count < ?2 limit 1";
-
-// Why the ledger's numbers cannot be believed: a day's money or the count of days that is not
-// a whole number within the books' bounds (no booking would fit that day, and every sum of it
-// would overflow); empty when they are all within them.
-std::string numbersPastTheBounds(DBHandler& h) {
-    const std::string bound = std::to_string(MoneyBound::kMost);
-    {
-        BoundStatement s = h.statement(kSelectMoneyPastBounds);
-        s.bind(1, MoneyBound::kMost).bind(2, -MoneyBound::kMost);
-        if (s.nextRow()) {
-            char day[40];
-            std::snprintf(day, sizeof day, "%04d-%02d-%02d", s.int32(0), s.int32(1), s.int32(2));
-            return "table gameInfo holds the money " + s.text(3) + " on " + day + ", not a whole number within " +
-                   bound + " either way";
-        }
-    }
-    BoundStatement s = h.statement(kSelectCountPastBounds);
-    s.bind(1, MoneyBound::kMost).bind(2, -MoneyBound::kMost);
-    if (s.nextRow()) return "table storeInfo holds the count " + s.text(0) + ", not a whole number within " + bound;
-    return {};
 }
 
 // Creates the books' tables in an open transaction: the store opened today with today's row
@@ -399,7 +373,7 @@ Ledger::SetUp Ledger::setUpStore(std::string& renewWhy, DataError& failure) {
         return SetUp::Renew;
     }
     if (ledger && store) {
-        renewWhy = numbersPastTheBounds(h);
+        renewWhy = BooksShape::numbersFault(h.getDB());
         if (!renewWhy.empty()) return SetUp::Renew;
     }
     if (ledger && store && cashTable) {
@@ -653,6 +627,25 @@ void Ledger::close() {
 
 void Ledger::writeCashCopy() {
     cashCopy_.write();  // nothing is written when the file holds the copy
+}
+
+std::optional<std::string> Ledger::wholeBooks(std::string& why) {
+    if (!pending_.empty()) retryPending();
+    settleSyncs();
+    DBHandler& h = store();
+    if (!h.isOpen() || h.fileState() == DBHandler::FileState::Unavailable) {
+        why = "the books " + h.path() + " cannot be read now (" + sqlite3_errstr(h.lastResult()) + ")";
+        return std::nullopt;
+    }
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(h.getDB(), "main", &size, 0);
+    if (!bytes) {
+        why = "the books " + h.path() + " cannot be read now (" + sqlite3_errmsg(h.getDB()) + ")";
+        return std::nullopt;
+    }
+    std::string books(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    sqlite3_free(bytes);
+    return books;
 }
 
 bool Ledger::rollForToday() {

@@ -96,6 +96,10 @@ public:
     void close();
     // Writes the copy of the cash into preferences.json now when the file is behind the books.
     void writeCashCopy();
+    // The books as they stand, for a books file: every waiting booking written first (those the
+    // books still cannot take are not in them: pendingCount() says how many), then the whole
+    // database's bytes, its log read in. Nothing when the books cannot be read now, why in `why`.
+    std::optional<std::string> wholeBooks(std::string& why);
 
     // Makes sure today has a row: when none exists, adds it with money 0 and rolls the window
     // (drops the oldest day if it is older than the month, else counts the new one). Returns

@@ -12,12 +12,14 @@
 #include "data/PreferenceKeys.h"
 #include "floor/RQAdHandler.h"
 #include "gv/Director.h"
+#include "gv/ColorLayer.h"
 #include "gv/Label.h"
 #include "gv/Log.h"
 #include "gv/Menu.h"
 #include "gv/PreferenceStore.h"
 #include "gv/Sprite.h"
 #include "gv/TapTargets.h"
+#include "screens/RQBooksSheet.h"
 #include "screens/RQLedgerChart.h"
 #include "screens/ScreenHost.h"
 #include "screens/ScreenKit.h"
@@ -53,6 +55,12 @@ std::string line(const char* caption, std::int64_t value) { return caption + std
 }  // namespace
 
 gv::Scene* RQOpeningView::scene() { return ScreenKit::sceneWith(RQOpeningView::create()); }
+
+gv::Scene* RQOpeningView::sceneWithNote(const std::string& note) {
+    RQOpeningView* view = RQOpeningView::create();
+    if (view) view->showNote(note);
+    return ScreenKit::sceneWith(view);
+}
 
 bool RQOpeningView::init() {
     if (!gv::Layer::init()) return false;
@@ -91,7 +99,9 @@ void RQOpeningView::createOpeningViewMenu() {
                           {"RQOpeningViewMenuSetting.png", kSettingsTag},
                           {"RQOpeningViewMenuHelp.png", kTutorialTag},
                           {"RQOpeningViewMenuShare.png", kShareTag},
-                          {"RQOpeningViewMenuRank.png", kRankTag}};
+                          {"RQOpeningViewMenuRank.png", kRankTag},
+                          {"RQOpeningViewMenuExport.png", kExportTag},
+                          {"RQOpeningViewMenuImport.png", kImportTag}};
     for (const Item& it : items) {
         gv::MenuItemImage* item =
             gv::MenuItemImage::create(it.picture, it.picture, [this](gv::MenuItem* sender) { menuCallback(sender); });
@@ -103,6 +113,8 @@ void RQOpeningView::createOpeningViewMenu() {
             case kSettingsTag: at = {W - w / 2, H / 2 + kMenuGap + h / 2}; break;
             case kTutorialTag: at = {W - w / 2, H / 2 - kMenuGap - h / 2}; break;
             case kRankTag: at = {W - w / 2, H / 2 - 3 * kMenuGap - 3 * h / 2}; break;
+            case kExportTag: at = {kExportX, kBooksButtonsY}; break;
+            case kImportTag: at = {kImportX, kBooksButtonsY}; break;
             default: at = {W - w / 2 - ScreenKit::kShareMargin, h / 2 + ScreenKit::kShareMargin}; break;
         }
         item->setPosition(at);
@@ -112,8 +124,10 @@ void RQOpeningView::createOpeningViewMenu() {
 
 void RQOpeningView::menuCallback(gv::MenuItem* sender) {
     const int tag = sender ? sender->getTag() : -1;
-    if (tag == kShareTag) {
-        RQAdHandler::callAndroidFunction(ScreenKit::kShareStatus);
+    if (tag == kShareTag || tag == kExportTag || tag == kImportTag) {
+        RQAdHandler::callAndroidFunction(tag == kShareTag    ? ScreenKit::kShareStatus
+                                         : tag == kExportTag ? ScreenKit::kExportStatus
+                                                             : ScreenKit::kImportStatus);
         return;
     }
     const ScreenHost* host = ScreenKit::host();
@@ -247,6 +261,42 @@ void RQOpeningView::showLedgerChart() {
 }
 
 RQLedgerChart* RQOpeningView::getLedgerChart() const { return dynamic_cast<RQLedgerChart*>(getChildByTag(kChartTag)); }
+
+void RQOpeningView::offerBooks(const BooksFile::Reading& reading, const std::string& source) {
+    if (RQLedgerChart* chart = getLedgerChart()) chart->close();
+    if (RQBooksSheet* old = getBooksSheet()) old->removeFromParent();
+    if (RQBooksSheet* sheet = RQBooksSheet::create(reading, source)) addChild(sheet, kChartZ + 1, kBooksSheetTag);
+}
+
+RQBooksSheet* RQOpeningView::getBooksSheet() const {
+    return dynamic_cast<RQBooksSheet*>(getChildByTag(kBooksSheetTag));
+}
+
+namespace {
+
+constexpr float kNoteFontSize = 18;
+constexpr float kNoteBandHeight = 32;
+constexpr unsigned char kNoteOpacity = 190;
+
+}  // namespace
+
+void RQOpeningView::showNote(const std::string& text) {
+    if (gv::Node* old = getChildByTag(kNoteTag)) old->removeFromParent();
+    const gv::Size win = gv::Director::instance().getWinSize();
+    gv::ColorLayer* band = gv::ColorLayer::create(gv::kBlack, kNoteOpacity, win.width, kNoteBandHeight);
+    gv::Label* label = gv::Label::create(text, "Arial", kNoteFontSize);
+    if (!band || !label) return;
+    band->setPosition(0, win.height - kNoteBandHeight - 8);
+    label->setPosition(win.width / 2, kNoteBandHeight / 2);
+    // A long path is shrunk to the band's width rather than cut.
+    const float widest = win.width - 16;
+    if (label->getContentSize().width > widest) label->setScale(widest / label->getContentSize().width);
+    band->addChild(label);
+    addChild(band, kChartZ + 2, kNoteTag);
+    scheduleOnce("books note", [this](float) {
+        if (gv::Node* note = getChildByTag(kNoteTag)) note->removeFromParent();
+    }, kNoteSeconds);
+}
 
 void RQOpeningView::keyBackClicked() {
     gv::log("Android- KeyBackClicked!");

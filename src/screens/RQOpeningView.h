@@ -1,13 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <utility>
 
+#include "data/BooksFile.h"
 #include "gv/Layer.h"
 
 namespace gv {
 class MenuItem;
 }
+class RQBooksSheet;
 class RQLedgerChart;
 
 // The main menu with the store's balance sheet: today's takings, yesterday's result, the last
@@ -17,6 +20,12 @@ class RQLedgerChart;
 // rolls the daily ledger as launch does. A tap on the sheet, anywhere but
 // its close square, opens the month's takings as a chart over the view (RQLedgerChart);
 // closing the chart leaves the view as it was. Its menu leads on by the run's ScreenHost.
+//
+// Export and Import, two small buttons under the sheet, move the books: Export asks the host to
+// keep them as a books file (host code kExportStatus), Import asks it for one (kImportStatus);
+// a file the host is given is offered here (offerBooks), shown on a sheet over the view with
+// what it holds before anything is replaced (RQBooksSheet). A note across the top says what
+// came of it for a few seconds (showNote).
 class RQOpeningView : public gv::Layer {
 public:
     static constexpr int kDailyCharge = 500;
@@ -26,13 +35,23 @@ public:
     static constexpr int kTutorialTag = 2;
     static constexpr int kRankTag = 3;
     static constexpr int kShareTag = 4;
+    static constexpr int kExportTag = 5;
+    static constexpr int kImportTag = 6;
     // Touching this square (edges included) closes the balance sheet.
     static constexpr float kCloseLeft = 435, kCloseBottom = 340, kCloseSide = 80;
     // The chart over the view: tag and z-order among the view's children.
     static constexpr int kChartTag = 10;
     static constexpr int kChartZ = 10;
+    // The books file's sheet and the note, over everything else.
+    static constexpr int kBooksSheetTag = 12;
+    static constexpr int kNoteTag = 13;
+    static constexpr float kNoteSeconds = 3;
+    // Export and Import: their centres along the floor under the balance sheet.
+    static constexpr float kExportX = 265, kImportX = 405, kBooksButtonsY = 26;
 
     static gv::Scene* scene();
+    // The view with a note across its top, as after the books were replaced.
+    static gv::Scene* sceneWithNote(const std::string& note);
     static RQOpeningView* create() { return gv::makeAuto<RQOpeningView>(); }
     bool init() override;
     void onEnter() override;
@@ -68,6 +87,13 @@ public:
     std::int64_t getAccumulatedCash() const { return accumulatedCash; }
     gv::Layer* getSheetLayer() const { return sheetLayer; }
     RQLedgerChart* getLedgerChart() const;  // null when no chart is open
+
+    // A books file the host was given, read: shown on a sheet over the view (the chart is
+    // closed), with Replace and Cancel or, refused, why.
+    void offerBooks(const BooksFile::Reading& reading, const std::string& source);
+    RQBooksSheet* getBooksSheet() const;  // null when none is up
+    // Says `text` across the top of the view for kNoteSeconds (a newer note takes its place).
+    void showNote(const std::string& text);
 
     // The sheet's figures, by the names the automation's dump lists them under, and whether
     // the sheet is still shown.

@@ -1,5 +1,8 @@
 #pragma once
 #include <functional>
+#include <string>
+
+#include "data/BooksFile.h"
 
 namespace gv {
 class Layer;
@@ -19,4 +22,7 @@ struct ScreenHost {
     // A new tutorial to lay over the pause menu, leaving back to it; nullptr when none can be
     // made.
     std::function<gv::Layer*()> tutorialOverMenu;
+    // Puts the books of a checked books file (from `source`) in place of the store's own, which
+    // are kept aside, and shows the opening view anew over them.
+    std::function<void(const BooksFile::Contents& contents, const std::string& source)> replaceBooks;
 };

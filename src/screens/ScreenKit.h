@@ -54,5 +54,9 @@ public:
     // The host code of Share, and the share button's distance from the lower-right corner (on
     // the opening view and on the chart over it alike).
     static constexpr int kShareStatus = 10;
+    // The host codes of the opening view's Export (keep the books as a books file) and Import
+    // (find one to take in).
+    static constexpr int kExportStatus = 11;
+    static constexpr int kImportStatus = 12;
     static constexpr float kShareMargin = 20;
 };

@@ -1743,6 +1743,114 @@ class KeysAndPads(PageTest):
         self.assertEqual(len(plugged), 2, "plugged in twice")
 
 
+class MovingBooks(PageTest):
+    """The books moved in and out of the page by the player: Export downloads a books file,
+    Import takes one through the browser's file chooser; the same file moves between the page
+    and the desktop's runner, and a damaged one is refused on both."""
+
+    BOOKS_NAME = re.compile(r"^Grillvane-books-\d{8}-\d{6}\.gvbooks$")
+    click_on = InPlay.click_on
+    scene_is = InPlay.scene_is
+
+    def on_opening_view(self):
+        self.browser.open(self.server.url)
+        self.browser.evaluate("grillvane.ready")
+        self.browser.click(*FIRST_CLICK)
+        self.assertTrue(self.scene_is("RQOpeningView"))
+        self.frames_pass(75)  # past the transition
+
+    def sheet(self):
+        return self.browser.wait_until("JSON.parse(grillvane.dump()).game?.RQBooksSheet?.[0]")
+
+    def choose(self, path):
+        """Import tapped, and `path` chosen in the file chooser it opens."""
+        self.click_on("RQOpeningViewMenuImport.png")
+        self.assertTrue(self.browser.wait_until("!!document.getElementById('books-file')"), "a file chooser")
+        found = self.browser.send("Runtime.evaluate", {"expression": "document.getElementById('books-file')"})
+        self.browser.send("DOM.setFileInputFiles", {"files": [path], "objectId": found["result"]["objectId"]})
+        return self.sheet()
+
+    def click_label(self, text):
+        node = node_showing(self.browser.dump(), text)
+        self.assertIsNotNone(node, text)
+        self.browser.click(node["wx"], DESIGN_H - node["wy"])
+
+    def runner(self, data, *lines):
+        run = run_runner(list(lines), data)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return [json.loads(line) for line in run.stdout.splitlines()]
+
+    def test_a_books_file_moves_from_the_page_to_the_runner_and_back_and_a_damaged_one_is_refused(self):
+        folder = tempfile.mkdtemp(prefix="gv-web-books-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        downloads = os.path.join(folder, "downloads")
+        os.mkdir(downloads)
+        self.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads},
+                          session=False)
+        self.on_opening_view()
+
+        # Export: a download of the books as they stand, the note saying so.
+        self.click_on("RQOpeningViewMenuExport.png")
+        deadline = time.monotonic() + 10
+        while not [n for n in os.listdir(downloads) if n.endswith(".gvbooks")] and time.monotonic() < deadline:
+            time.sleep(0.05)
+        names = [n for n in os.listdir(downloads) if n.endswith(".gvbooks")]
+        self.assertEqual(len(names), 1, os.listdir(downloads))
+        self.assertRegex(names[0], self.BOOKS_NAME)
+        self.assertTrue(any(n["text"] == "Books saved as %s (downloaded)" % names[0] for n in self.browser.dump()["nodes"]))
+        page_cash = self.browser.dump()["db"]["playerCash"][0][1]
+
+        # The page's file read by the runner, on a store of its own.
+        runner_store = os.path.join(folder, "runner")
+        d = self.runner(runner_store, "date 2026-04-02 12:00:00", "launch", "tap 400 240", "wait 1.5",
+                        "import " + os.path.join(downloads, names[0]), "frames 1", "dump")[-1]
+        offered = game(d, "RQBooksSheet")
+        self.assertTrue(offered["confirming"], offered)
+        self.assertEqual(offered["cash"], page_cash)
+
+        # A file of the runner's, two days of books, taken in by the page on Replace.
+        theirs = os.path.join(folder, "theirs.gvbooks")
+        their_store = os.path.join(folder, "theirs")
+        self.runner(their_store, "date 2026-02-20 12:00:00", "launch")
+        self.runner(their_store, "date 2026-02-21 12:00:00", "launch", "export " + theirs)
+        offered = self.choose(theirs)
+        self.assertTrue(offered["confirming"], offered)
+        self.assertEqual((offered["days"], offered["newest"]), (2, [2026, 2, 21]))
+        self.click_label("Replace")
+        self.assertTrue(self.browser.wait_until(
+            "JSON.parse(grillvane.dump()).db.storeInfo[0][1] === 2"), "the runner's store, opened in February")
+        def store_and_cash():
+            db = self.browser.dump()["db"]
+            return db["storeInfo"][0][1:3], db["playerCash"][0][1], [2, 21] in [r[1:3] for r in db["gameInfo"]]
+        # The page's clock is the real one: today's row comes in as at a launch, the rest are the file's.
+        self.assertEqual(store_and_cash(), ([2, 20], 5000, True))
+        # Kept over a reload: the page's IndexedDB holds the new books.
+        self.browser.evaluate("grillvane.saved()")
+        self.browser.reload()
+        self.browser.evaluate("grillvane.ready")
+        self.assertEqual(store_and_cash()[:2], ([2, 20], 5000))
+
+        # A damaged file is refused in plain words, and the books stay as they are.
+        with open(theirs, "rb") as f:
+            damaged = bytearray(f.read())
+        damaged[len(damaged) // 2] ^= 1
+        broken = os.path.join(folder, "broken.gvbooks")
+        with open(broken, "wb") as f:
+            f.write(damaged)
+        self.browser.click(*FIRST_CLICK)
+        self.frames_pass(75)
+        before = self.browser.dump()["db"]
+        offered = self.choose(broken)
+        self.assertFalse(offered["confirming"])
+        self.assertIn("This books file is damaged: its checksum does not match", offered["refusal"])
+        self.click_label("OK")
+        self.assertTrue(self.browser.wait_until("!JSON.parse(grillvane.dump()).game?.RQBooksSheet"))
+        self.assertEqual(self.browser.dump()["db"], before)
+        # And by the runner the same.
+        d = self.runner(runner_store, "date 2026-04-02 12:00:00", "launch", "import " + broken, "frames 1", "dump")[-1]
+        self.assertIn("This books file is damaged", game(d, "RQBooksSheet")["refusal"])
+
+
 class FirstScreenFiles(unittest.TestCase):
     def test_the_first_packages_hold_every_picture_of_the_first_screens(self):
         files = package_page.read_list(DIST)

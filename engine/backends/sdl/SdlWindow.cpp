@@ -235,6 +235,10 @@ void SdlWindow::handle(const SDL_Event& e, const Handlers& handlers) {
     case SDL_QUIT:
         if (handlers.quit) handlers.quit();
         break;
+    case SDL_DROPFILE:
+        if (e.drop.file && handlers.dropFile) handlers.dropFile(e.drop.file);
+        SDL_free(e.drop.file);
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:

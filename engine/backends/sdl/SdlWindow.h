@@ -33,6 +33,8 @@ public:
         std::function<void(PadButton button)> pad;
         std::function<void(bool background)> lifecycle;
         std::function<void()> quit;
+        // A file dropped on the window, by its path.
+        std::function<void(const std::string& path)> dropFile;
     };
 
     // nullptr and one log line when no window can be made. `design` is the game's size. With

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,9 @@ public:
 
     // (Re)loads from the current writable folder; called by the host at start-up.
     void load();
+    // The text of a store's file as load() takes it: whole JSON, an object, nested no deeper
+    // than kMaxDepth, not empty. Nothing when it is not, with why in `why` ("is empty", ...).
+    static std::optional<nlohmann::json> parse(const std::string& text, std::string& why);
     bool getBool(const std::string& key, bool defaultValue = false) const;
     int getInt(const std::string& key, int defaultValue = 0) const;
     std::string getString(const std::string& key, const std::string& defaultValue = "") const;
