@@ -461,7 +461,8 @@ int shelfTapsReached(std::uint64_t seed) {
     if (!grill) return -1;
     const int codes[] = {H::kBreadTop, H::kLettuce, H::kCheese, H::kBreadBottom, H::kHotDogBun, H::kTomato};
     std::vector<std::pair<int, gv::Rect>> items;
-    for (const gv::TapTarget& t : gv::TapTargets::ofRunningScene().list())
+    const gv::TapTargets targets = gv::TapTargets::ofRunningScene();  // list() is a view of it
+    for (const gv::TapTarget& t : targets.list())
         for (int code : codes)
             if (t.node && t.node->getPosition() == grill->getItemPosition(code)) items.emplace_back(code, t.box);
     auto gap = [](const gv::Rect& r, gv::Vec2 p) {

@@ -1647,7 +1647,7 @@ class KeysAndPads(PageTest):
     # The steps of the window's tests: the intro, the opening view, the settings, the ranks,
     # the modes and difficulties into a shift, a table by its digit, the pause menu.
     KEY_STEPS = ["key Tab", "key Return", "key Down", "key Up", "key Tab", "key shift+Tab", "key Return",
-                 "key Escape", "key Down", "key Down", "key Down", "key Space", "key Backspace", "key Up", "key Up",
+                 "key Escape", "key Down", "key Down", "key Down", "key Space", "key Backspace", "key Up", "key Up", "key Up",
                  "key Keypad Enter", "key Down", "key Return", "key Down", "key Return", "key 2", "key Escape"]
     # The intro and opening view by the d-pad and the stick, the settings left by B and the
     # modes by Start, a shift begun, paused by Start and taken up by B; unplugged, Escape pauses

@@ -202,7 +202,9 @@ TEST_F(FriesCues, TheBatchIsMarkedRawWhileItFriesAndCookedWhenLifted) {
         EXPECT_EQ(markOn(chips), "") << "in the air";
         wait(0.3);
         EXPECT_EQ(markOn(chips), on ? kRaw : "");
-        if (on) EXPECT_GT(chips->getChildByTag(ClearCues::kMarkTag)->getZOrder(), chips->getFryBar()->getZOrder());
+        if (on) {
+            EXPECT_GT(chips->getChildByTag(ClearCues::kMarkTag)->getZOrder(), chips->getFryBar()->getZOrder());
+        }
         wait(16);
         ASSERT_TRUE(chips->getChipsHasCooked());
         wait(0.2);

@@ -66,7 +66,7 @@ TEST(ShareFolder, FollowsTheUsersDirsThenTheEnvironmentThenPictures) {
     };
     for (const Case& c : cases) {
         TempDir home;
-        ShareSaver::Environment env{home.path().string(), "", c.env ? c.env : ""};
+        ShareSaver::Environment env{home.path().string(), "", c.env ? c.env : "", ""};
         if (c.ownConfigHome) env.configHome = (home.path() / "cfg").string();
         if (c.userDirs) {
             writeFile(home.path() / ".config" / "user-dirs.dirs", c.ownConfigHome ? "XDG_PICTURES_DIR=\"/wrong\"\n" : c.userDirs);
@@ -76,7 +76,7 @@ TEST(ShareFolder, FollowsTheUsersDirsThenTheEnvironmentThenPictures) {
         if (expected.rfind("~", 0) == 0) expected = home.path().string() + expected.substr(1);
         EXPECT_EQ(ShareSaver::picturesFolder(env).string(), expected) << c.name;
     }
-    EXPECT_EQ(ShareSaver::picturesFolder({"", "", ""}).string(), "") << "no home at all";
+    EXPECT_EQ(ShareSaver::picturesFolder({"", "", "", ""}).string(), "") << "no home at all";
 }
 
 // A scene of one colour, so the saved picture can be checked pixel for pixel.

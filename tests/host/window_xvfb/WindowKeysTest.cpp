@@ -203,6 +203,7 @@ const std::vector<Step> kKeySteps = {
     {"Down onto the ranks", {"key", "Down"}, "key Down", "RQOpeningView", Shows::Picture},
     {"Space taps the ranks", {"key", "space"}, "key Space", "RQRankView", Shows::Picture},
     {"Backspace leaves them", {"key", "BackSpace"}, "key Backspace", "RQOpeningView", Shows::Picture},
+    {"Up from the books buttons onto the sheet", {"key", "Up"}, "key Up", "RQOpeningView", Shows::Picture},
     {"Up onto the settings", {"key", "Up"}, "key Up", "RQOpeningView", Shows::Picture},
     {"Up onto the start", {"key", "Up"}, "key Up", "RQOpeningView", Shows::Picture},
     {"Keypad Enter taps the start", {"key", "KP_Enter"}, "key Keypad Enter", "RQPlaceChoosingView", Shows::Picture},
