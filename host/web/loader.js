@@ -239,7 +239,7 @@
     var grow = /"([\w$]+)":_emscripten_resize_heap\b/.exec(code);
     var warm = /Module\["_gv_warm_books"\]=Module\["asm"\]\["([\w$]+)"\]/.exec(code);
     if (!copy || !grow || !warm) {
-      console.debug('grillvane: the books\' code is compiled as the game goes: the glue names no gv_warm_books');
+      console.debug('grillvane: the books\' code is compiled as the game goes: the glue does not name gv_warm_books and its two helpers');
       return;
     }
     try {
