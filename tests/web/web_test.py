@@ -1307,7 +1307,11 @@ class InPlay(PageTest):
         self.assertEqual(scales_in(fetched_by(self.browser)), {1})
 
         def shown(name):
-            self.frames_pass(10)
+            # Once a frame has asked for the pictures that came and the decoder has handed them
+            # all over, however long the machine takes to decode them.
+            self.frames_pass(2)
+            self.assertTrue(self.browser.wait_until("!Module._gv_canvas_waiting()", timeout=20))
+            self.frames_pass(2)
             return psnr(self.browser.capture(os.path.join(folder, name)), runner)
 
         # A zoom to 200 % while the pictures of scale 2 cannot come: the canvas at its new pixels,
