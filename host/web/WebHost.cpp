@@ -65,8 +65,11 @@ bool WebHost::start(bool automation, bool storageKept, int width, int height) {
     }
     setCanvasSize(width, height);
     if (!storageKept_) gv::log("Page: this browser keeps no storage for the page; the books last until it closes");
-    if (!automation_) session_.launch();
     return true;
+}
+
+void WebHost::launchGame() {
+    if (renderer_ && !automation_ && !steppedBack_ && !session_.launched()) session_.launch();
 }
 
 void WebHost::launch() {

@@ -47,9 +47,13 @@ public:
 
     static WebHost& instance();
 
-    // Services, the WebGL renderer on the canvas. In play the game launches at once; in
-    // automation it launches with the first command that needs it, as in the runner.
+    // Services, the WebGL renderer on the canvas.
     bool start(bool automation, bool storageKept, int width, int height);
+    // In play the game launches now (its books opened, on a first launch made, its first
+    // screen built), called by page.js in a task after start's, so that neither holds the
+    // page long; in automation it launches with the first command that needs it, as in the
+    // runner.
+    void launchGame();
     // One requestAnimationFrame: turns real time into whole frames and draws when the frame
     // differs from the one on show. Returns the milliseconds spent in tick and draw.
     double frame(double nowMs);

@@ -29,6 +29,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int gv_start(int automation, int storageKept, int width, int height) {
     return web::WebHost::instance().start(automation != 0, storageKept != 0, width, height) ? 1 : 0;
 }
+EMSCRIPTEN_KEEPALIVE void gv_launch() { web::WebHost::instance().launchGame(); }
 EMSCRIPTEN_KEEPALIVE double gv_frame(double nowMs) { return web::WebHost::instance().frame(nowMs); }
 EMSCRIPTEN_KEEPALIVE void gv_resize(int width, int height) { web::WebHost::instance().resize(width, height); }
 EMSCRIPTEN_KEEPALIVE int gv_art_scale() { return web::WebHost::instance().artScale(); }

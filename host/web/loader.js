@@ -78,6 +78,11 @@
   // The canvas's pixels before it has a context: sized again later, WebGL makes its buffers anew.
   canvas.width = firstLayout.width;
   canvas.height = firstLayout.height;
+  // Made before the loading screen's first paint: the browser's graphics are starting up for
+  // that paint then anyway, while made later it would hold the painted page for the time it
+  // takes (tens of milliseconds where WebGL is drawn in software).
+  var gl = null;
+  try { gl = canvas.getContext('webgl', GL_ATTRIBUTES); } catch (e) {}
   function shared(phase) {
     return files.packages.filter(function (p) { return p.phase === phase && p.scale === null; });
   }
@@ -199,16 +204,56 @@
     ]);
   }).then(function (got) { return got[0].concat(got[1]); });
 
-  // After the loading screen's first paint: making a WebGL context may hold the page a moment.
-  var webgl = painted.then(function () {
-    return new Promise(function (resolve) {
-      setTimeout(function () {
-        var gl = null;
-        try { gl = canvas.getContext('webgl', GL_ATTRIBUTES); } catch (e) {}
-        resolve(!!gl);
-      }, 0);
-    });
-  });
+  // ---- the books' code, compiled beside the downloads --------------------------------------
+  // The browser compiles the code function by function as each is first called, on the thread
+  // that calls it, and the compiled functions serve every instance of the module. The first
+  // launch's books call the bulk of SQLite: a worker of their own runs that once on a database
+  // in memory (gv_warm_books, on an instance with nothing behind its imports but a copy of
+  // memory), so that the game's launch finds it compiled. Only a head start: where any of it
+  // is missing the game compiles those functions itself, as before.
+  function warmInWorker() {
+    self.onmessage = function (e) {
+      var job = e.data, memory = null;
+      var imports = {};
+      WebAssembly.Module.imports(job.module).forEach(function (entry) {
+        var table = imports[entry.module] || (imports[entry.module] = {});
+        if (entry.name === job.copy) {
+          table[entry.name] = function (to, from, n) { new Uint8Array(memory.buffer).copyWithin(to, from, from + n); };
+        } else {
+          table[entry.name] = function () { return entry.name === job.grow ? 0 : -1; };  // nothing grows, every call fails
+        }
+      });
+      WebAssembly.instantiate(job.module, imports).then(function (instance) {
+        Object.keys(instance.exports).forEach(function (name) {
+          if (instance.exports[name] instanceof WebAssembly.Memory) memory = instance.exports[name];
+        });
+        instance.exports[job.warm]();
+      }).then(function () { self.postMessage(true); }, function (error) {
+        self.postMessage(String(error && error.message || error));
+      });
+    };
+  }
+  // The exports' and the runtime's functions go by short names; the glue says which is which.
+  function warmBooks(module, code) {
+    var copy = /"([\w$]+)":_emscripten_memcpy_big\b/.exec(code);
+    var grow = /"([\w$]+)":_emscripten_resize_heap\b/.exec(code);
+    var warm = /Module\["_gv_warm_books"\]=Module\["asm"\]\["([\w$]+)"\]/.exec(code);
+    if (!copy || !grow || !warm) {
+      console.debug('grillvane: the books\' code is compiled as the game goes: the glue does not name gv_warm_books and its two helpers');
+      return;
+    }
+    try {
+      var worker = new Worker(URL.createObjectURL(new Blob(['(' + warmInWorker.toString() + ')()'],
+                                                           { type: 'text/javascript' })));
+      worker.onmessage = function (e) {
+        worker.terminate();
+        if (e.data === true) performance.mark('grillvane-books-warm');
+        else console.debug('grillvane: the books\' code is compiled as the game goes: ' + e.data);
+      };
+      worker.postMessage({ module: module, copy: copy[1], grow: grow[1], warm: warm[1] });
+    } catch (e) {}  // a browser that cannot post a module to a worker compiles as the game goes
+  }
+  Promise.all([wasm, glue]).then(function (got) { warmBooks(got[0], got[1]); }, function () {});
 
   // ---- later packages -----------------------------------------------------------------------
   // Fetched when the game asks (after its first frame): the rest of the art, then the sounds.
@@ -283,9 +328,9 @@
     });
   }
 
-  Promise.all([wasm, glue, firstPackages, webgl]).then(function (got) {
+  Promise.all([wasm, glue, firstPackages]).then(function (got) {
     var module = got[0], code = got[1], packages = got[2];
-    if (!got[3]) {
+    if (!gl) {
       fail('This browser cannot draw the game: WebGL is turned off or missing here.');
       return;
     }

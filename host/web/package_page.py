@@ -8,8 +8,9 @@ carrying its content's hash, and a compressed copy (.br, .gz) beside each file t
 The game's files go in packages by group: what the first screen shows (the intro and the
 opening view) is fetched before the first frame, the rest of the art after it, the sounds last.
 Pictures come in one package per scale (the art step's res/ is scale 1; res/2x/ and res/3x/
-where present), as lossless WebP where that is smaller (cwebp, Debian's webp), the fonts and
-sounds in one for all. The list of packages, each with its files'
+where present), as lossless WebP where that is smaller (cwebp, Debian's webp), the fonts (cut
+down to the characters the game writes: pyftsubset, Debian's fonttools) and sounds in one for
+all. The list of packages, each with its files'
 places in it, is written into index.html (the loader reads it) and into the service worker
 (which keeps exactly those files), so a new version is a new service worker and no page ever
 mixes two versions' files."""
@@ -57,6 +58,12 @@ BACKGROUND_COLOUR = "#f59a2e"  # the intro's orange: the splash, the loading scr
 # kept), whose browser decoding gives the very pixels of the PNG: 2.2 MB against 4.5 MB for the
 # art of scale 3 (cwebp's -z 6; -z 9 saves a few per cent more at several times the time).
 WEBP_EFFORT = "6"
+
+# The faces go to the page cut down to the characters the game writes (pyftsubset, Debian's
+# fonttools): the glyphs kept are the faces' own outlines, metrics and kerning, so the text is
+# drawn as from the whole faces, from a tenth of their bytes. Their names, copyright and
+# licence stay in them; the hinting goes (stb_truetype draws without it).
+FACE_CHARACTERS = "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2212"
 
 COMPRESSIBLE = (".js", ".wasm", ".html", ".json", ".webmanifest", ".pack", ".svg")
 BROTLI_QUALITY = "11"
@@ -138,7 +145,30 @@ def gather(js, wasm, res, fonts, icons, screenshots=None):
     order = {group: i for i, (group, _) in enumerate(GROUPS)}
     inputs.packages.sort(key=lambda p: (order[p["group"]], p["scale"] or 0))
     as_webp(inputs)
+    cut_faces(inputs)
     return inputs
+
+
+def cut_faces(inputs):
+    """Every face of the packages cut down to FACE_CHARACTERS; kept whole without pyftsubset."""
+    subset = shutil.which("pyftsubset")
+    if not subset:
+        print("package_page: no pyftsubset here: the faces go whole", file=sys.stderr)
+        return
+    work = tempfile.mkdtemp(prefix="gv-faces-")
+    try:
+        for p in inputs.packages:
+            for path in sorted(p["files"]):
+                if not path.endswith(".ttf"):
+                    continue
+                source, target = os.path.join(work, "whole.ttf"), os.path.join(work, "cut.ttf")
+                with open(source, "wb") as f:
+                    f.write(p["files"][path])
+                subprocess.run([subset, source, "--unicodes=" + FACE_CHARACTERS, "--name-IDs=*", "--no-hinting",
+                                "--output-file=" + target], check=True, stderr=subprocess.DEVNULL)
+                p["files"][path] = read_file(target)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def as_webp(inputs):

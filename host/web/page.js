@@ -12,7 +12,8 @@
   var automation = params.has('automation');
   var canvas = document.getElementById('canvas');
   var loader = Module.gvLoader;
-  var started = false;
+  var started = false;   // the engine and its renderer are up
+  var launched = false;  // ... and the game launched (in the task after)
   var storageKept = true;
 
   // ---- the game's files -----------------------------------------------------------------------
@@ -579,7 +580,7 @@
   }
   function lifecycle() {
     var background = hidden || upright;
-    if (!started || steppedBack || background === inBackground) return;
+    if (!launched || steppedBack || background === inBackground) return;
     inBackground = background;
     if (background) {
       Module._gv_lifecycle(1);
@@ -923,6 +924,13 @@
       return;
     }
     started = true;
+    // The game's launch (its books opened, on a first launch made, its first screen built) in
+    // a task of its own, and its first frame in the next: none of them holds the page long.
+    setTimeout(launch, 0);
+  };
+  function launch() {
+    Module._gv_launch();
+    launched = true;
     Module._gv_density(laidOutRatio * 96 / 25.4);
     performance.mark('grillvane-started');  // WebGL context made, the game launched
     followArt();  // the canvas may have changed while the files came
@@ -940,7 +948,7 @@
     } else {
       loader.ready();
     }
-  };
+  }
 
   function call(name, arg) {
     return Module.ccall(name, 'string', arg === undefined ? [] : ['string'], arg === undefined ? [] : [arg]);

@@ -181,9 +181,10 @@ def main(dist, runner):
         print("  first frame at %s" % span(firsts))
         print("  on the wire before it: %s" % span([v[1] / 1e6 for v in visits], "MB", 2))
         m = visits[0][0]
-        print("  where the time goes (first visit): files in and WebGL made %.0f ms, runtime and books %.0f ms, "
-              "game launched %.0f ms, rest of the art in %.0f ms" % (
-                  m["grillvane-downloaded"], m["grillvane-runtime"], m["grillvane-started"], visits[0][3]))
+        print("  where the time goes (first visit): files in %.0f ms, the books' code compiled on the loader's worker "
+              "%s, runtime and books %.0f ms, game launched %.0f ms, rest of the art in %.0f ms" % (
+                  m["grillvane-downloaded"], "%.0f ms" % m["grillvane-books-warm"] if "grillvane-books-warm" in m
+                  else "never", m["grillvane-runtime"], m["grillvane-started"], visits[0][3]))
         print("  the whole visit downloads %s (every package, the service worker's copies from the HTTP cache)" %
               span([v[2] / 1e6 for v in visits], "MB", 2))
         print("  files: " + ", ".join("%s %.0f kB (%.0f kB unpacked) at %.0f ms" % (n, t / 1e3, d / 1e3, at)

@@ -658,6 +658,9 @@ class Offline(PageTest):
 class FirstLaunch(PageTest):
     def test_fresh_page_starts_the_game_with_new_books(self):
         self.open()
+        # The books' code ran once beside the downloads, on the worker's instance of its own,
+        # to its end (nothing it called was missing there).
+        self.assertTrue(self.browser.wait_until("performance.getEntriesByName('grillvane-books-warm').length"))
         self.assertTrue(self.browser.evaluate("grillvane.storageKept()"))
         self.browser.command("date 2026-03-10 12:00:00")
         first = self.browser.dump()
@@ -1305,7 +1308,11 @@ class InPlay(PageTest):
         self.assertEqual(scales_in(fetched_by(self.browser)), {1})
 
         def shown(name):
-            self.frames_pass(10)
+            # Once a frame has asked for the pictures that came and the decoder has handed them
+            # all over, however long the machine takes to decode them.
+            self.frames_pass(2)
+            self.assertTrue(self.browser.wait_until("!Module._gv_canvas_waiting()", timeout=20))
+            self.frames_pass(2)
             return psnr(self.browser.capture(os.path.join(folder, name)), runner)
 
         # A zoom to 200 % while the pictures of scale 2 cannot come: the canvas at its new pixels,
@@ -1865,6 +1872,55 @@ class FirstScreenFiles(unittest.TestCase):
         self.assertEqual([d["scene"] for d in shown], ["HelloWorld", "RQOpeningView", "RQOpeningView"])
         pictures = {"/res/" + n["image"] for d in shown for n in d["nodes"] if n["image"]}
         self.assertEqual(pictures - first, set(), "drawn on a first screen but fetched after it")
+
+    def test_the_packed_faces_hold_every_character_the_games_screens_write(self):
+        # The page's faces are cut down to some characters: a text beyond them would be drawn as
+        # the faces' blank box on the page and rightly in the runner.
+        files = package_page.read_list(DIST)
+        faces = {}
+        for p in files["packages"]:
+            with open(os.path.join(DIST, p["url"]), "rb") as f:
+                blob = f.read()
+            faces.update({path: mapped_characters(blob[at:at + size]) for path, at, size in p["files"]
+                          if path.endswith(".ttf")})
+        self.assertEqual(sorted(faces), ["/fonts/LiberationSans-Regular.ttf", "/fonts/LiberationSerif-BoldItalic.ttf"])
+        lines, texts = ["date 2026-03-10 12:00:00", "launch", "tap 400 240", "wait 1.5"], set()
+        for shown in ("RQOpeningViewMenuSetting.png", None, "RQOpeningViewMenuRank.png", None,
+                      "RQOpeningViewMenuHelp.png", None, "RQOpeningViewMenuStart.png", "Continuous Mode", "Hard"):
+            d = runner_dumps(lines + ["dump"])[-1]
+            texts |= {n["text"] for n in d["nodes"] if n.get("text")}
+            lines += ["back", "frames 2"] if shown is None else [tap_on(node_showing(d, shown)), "frames 2"]
+        lines += ["wait 20"]
+        texts |= {n["text"] for n in runner_dumps(lines + ["dump"])[-1]["nodes"] if n.get("text")}
+        written = {c for text in texts for c in text if not c.isspace()}
+        self.assertGreater(len(written), 30, "the screens' texts: %r" % sorted(texts))
+        for path, mapped in faces.items():
+            self.assertEqual(written - mapped, set(), path)
+
+
+def mapped_characters(face):
+    """The characters a TrueType face maps to a glyph (its cmap's Unicode subtable of format 4)."""
+    u16 = lambda at: int.from_bytes(face[at:at + 2], "big")  # noqa: E731
+    tables = {face[12 + 16 * i:16 + 16 * i]: int.from_bytes(face[20 + 16 * i:24 + 16 * i], "big")
+              for i in range(u16(4))}
+    cmap = tables[b"cmap"]
+    for i in range(u16(cmap + 2)):
+        platform, encoding = u16(cmap + 4 + 8 * i), u16(cmap + 6 + 8 * i)
+        at = cmap + int.from_bytes(face[cmap + 8 + 8 * i:cmap + 12 + 8 * i], "big")
+        if (platform, encoding) in ((3, 1), (0, 3)) and u16(at) == 4:
+            segments = u16(at + 6) // 2
+            ends, starts = at + 14, at + 16 + 2 * segments
+            deltas, offsets = starts + 2 * segments, starts + 4 * segments
+            mapped = set()
+            for k in range(segments):
+                end, start, delta, offset = (u16(ends + 2 * k), u16(starts + 2 * k), u16(deltas + 2 * k),
+                                             u16(offsets + 2 * k))
+                for c in range(start, min(end, 0xfffe) + 1):
+                    glyph = c if offset == 0 else u16(offsets + 2 * k + offset + 2 * (c - start))
+                    if glyph and (glyph + delta) & 0xffff:
+                        mapped.add(chr(c))
+            return mapped
+    raise AssertionError("the face has no Unicode map of format 4")
 
 
 def screen_pixels(path):
