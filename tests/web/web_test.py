@@ -1339,13 +1339,7 @@ class InPlay(PageTest):
         self.assertTrue(self.browser.wait_until("performance.getEntriesByType('resource')"
                                                 ".filter(e => /(first|rest)-2x/.test(e.name) && e.transferSize > 0)"
                                                 ".length === 2", timeout=20))
-        # Their pictures are decoded beside the game and taken a share a frame, however long that
-        # takes on a busy machine: drawn from them once they are all in.
-        deadline = time.monotonic() + 30
-        sharp = shown("sharp.png")
-        while sharp < MIN_PSNR_DB and time.monotonic() < deadline:
-            sharp = shown("sharp.png")
-        self.assertGreaterEqual(sharp, MIN_PSNR_DB, "drawn from the pictures of scale 2")
+        self.assertGreaterEqual(shown("sharp.png"), MIN_PSNR_DB, "drawn from the pictures of scale 2")
 
     def go_back(self):
         """The browser's back, as the phone's back gesture gives it."""
