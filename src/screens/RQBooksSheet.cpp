@@ -12,13 +12,13 @@
 
 namespace {
 
-// The balance sheet's paper and teal, as the chart has them.
-constexpr gv::Color3B kOutline{0x4a, 0x2c, 0x1d};
-constexpr gv::Color3B kPaper{0xff, 0xfa, 0xf0};
-constexpr gv::Color3B kTeal{0x2b, 0xb3, 0xa3};
-constexpr gv::Color3B kInk{0x2b, 0x2b, 0x2b};
+// The balance sheet's paper and teal, as every paper sheet has them.
+constexpr gv::Color3B kOutline = ScreenKit::kSheetOutline;
+constexpr gv::Color3B kPaper = ScreenKit::kSheetPaper;
+constexpr gv::Color3B kTeal = ScreenKit::kSheetTeal;
+constexpr gv::Color3B kInk = ScreenKit::kSheetInk;
 constexpr gv::Color3B kReplaceFace{0xe8, 0x6a, 0x2a};
-constexpr gv::Color3B kCancelFace{0x2b, 0xb3, 0xa3};
+constexpr gv::Color3B kCancelFace = ScreenKit::kSheetTeal;
 
 // Design space, whole units, so every edge falls on a pixel at 1x, 2x and 3x.
 constexpr gv::Rect kPanel{150, 90, 500, 300};
@@ -30,11 +30,9 @@ constexpr float kButtonWidth = 160, kButtonHeight = 50, kButtonY = 110, kButtonG
 constexpr float kTitleSize = 24, kTextSize = 21, kButtonTextSize = 24;
 constexpr const char* kFont = "Arial";
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 std::string dayText(const LedgerDate& d) {
     if (d.month < 1 || d.month > 12) return "none";
-    return std::to_string(d.day) + " " + kMonths[d.month - 1] + " " + std::to_string(d.year);
+    return ScreenKit::dayText(d, true);
 }
 
 // The name alone, and not too long for its line.

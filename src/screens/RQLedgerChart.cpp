@@ -22,12 +22,12 @@ using Day = Ledger::Day;
 using Date = Ledger::Date;
 
 // The game's paper-and-teal look, as on the balance sheet.
-constexpr gv::Color3B kOutline{0x4a, 0x2c, 0x1d};
-constexpr gv::Color3B kPaper{0xff, 0xfa, 0xf0};
-constexpr gv::Color3B kTeal{0x2b, 0xb3, 0xa3};
-constexpr gv::Color3B kInk{0x2b, 0x2b, 0x2b};
+constexpr gv::Color3B kOutline = ScreenKit::kSheetOutline;
+constexpr gv::Color3B kPaper = ScreenKit::kSheetPaper;
+constexpr gv::Color3B kTeal = ScreenKit::kSheetTeal;
+constexpr gv::Color3B kInk = ScreenKit::kSheetInk;
 constexpr gv::Color3B kGrid{0xdc, 0xe1, 0xe6};
-constexpr gv::Color3B kTakings{0x2b, 0xb3, 0xa3};
+constexpr gv::Color3B kTakings = ScreenKit::kSheetTeal;
 constexpr gv::Color3B kLoss{0xe8, 0x47, 0x3a};
 constexpr gv::Color3B kTodayTakings{0xf5, 0x9a, 0x2e};
 constexpr gv::Color3B kTodayLoss{0xb5, 0x31, 0x27};
@@ -57,16 +57,6 @@ constexpr int kAxisIntervals = 4;              // about this many steps between 
 constexpr double kEmptyAxisTop = 100;          // the scale of a month that took nothing
 constexpr std::int64_t kPlainAmounts = 100000; // up to here amounts are written out whole
 constexpr int kDateEvery = 7;                  // days between two dates on the axis, back from today
-
-constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-std::string dayText(const Date& d, bool withYear) {
-    const char* month = d.month >= 1 && d.month <= 12 ? kMonthNames[d.month - 1] : "?";
-    std::string text = std::to_string(d.day) + " " + month;
-    if (withYear) text += " " + std::to_string(d.year);
-    return text;
-}
 
 std::int64_t addClamped(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
@@ -160,13 +150,13 @@ void RQLedgerChart::layOutPanel() {
     const Date& first = days.front().date;
     const Date& last = days.back().date;
     const bool years = first.year != last.year;
-    addLabel(this, "Takings, " + dayText(first, years) + " to " + dayText(last, years), kTitleSize, gv::kWhite,
+    addLabel(this, "Takings, " + ScreenKit::dayText(first, years) + " to " + ScreenKit::dayText(last, years), kTitleSize, gv::kWhite,
              {kPanel.midX(), headerBottom + kHeaderHeight / 2}, {0.5f, 0.5f});
 
     addLabel(this, "Month's takings: " + std::to_string(total), kSummarySize, kInk, {kSummaryLeft, kTotalY},
              {0, 0.5f});
     addLabel(this,
-             bestDay ? "Best day: " + dayText(bestDay->date, false) + ", " + std::to_string(bestDay->money)
+             bestDay ? "Best day: " + ScreenKit::dayText(bestDay->date, false) + ", " + std::to_string(bestDay->money)
                      : std::string("Best day: none yet"),
              kSummarySize, kInk, {kSummaryLeft, kBestY}, {0, 0.5f});
 
@@ -234,7 +224,7 @@ void RQLedgerChart::layOutBars() {
         const bool today = i == n - 1;
         const float centre = left + slot * static_cast<float>(i) + std::floor(slot / 2);
         quads.push_back({{centre, kPlot.minY() - kDateTick, 1, kDateTick}, kOutline});
-        addLabel(this, today ? std::string("Today") : dayText(days[static_cast<std::size_t>(i)].date, false),
+        addLabel(this, today ? std::string("Today") : ScreenKit::dayText(days[static_cast<std::size_t>(i)].date, false),
                  kAxisTextSize, today ? kTodayText : kInk, {centre, kDateTop - kDateTick}, {0.5f, 1});
     }
 }

@@ -96,3 +96,12 @@ void ScreenKit::setClearCues(bool on) {
 
 void ScreenKit::setHost(const ScreenHost* host) { screensRun().host = host; }
 const ScreenHost* ScreenKit::host() { return screensRun().host; }
+
+std::string ScreenKit::dayText(const LedgerDate& day, bool withYear) {
+    static constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* month = day.month >= 1 && day.month <= 12 ? kMonthNames[day.month - 1] : "?";
+    std::string text = std::to_string(day.day) + " " + month;
+    if (withYear) text += " " + std::to_string(day.year);
+    return text;
+}

@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+
+#include "data/LedgerDate.h"
+#include "gv/Color3B.h"
 #include "gv/Layer.h"
 #include "gv/Menu.h"
 
@@ -7,7 +11,8 @@ struct ScreenHost;
 // The pieces the menu screens share: their centred background, the return button in the
 // bottom-left corner, the music and effects switches of the settings view and the pause menu,
 // the volumes and the clear cues of the settings' second page, the Share button's place and
-// code, and the run's ScreenHost.
+// code, the paper sheets' colours and dates (the month's chart, the books file's sheet), and
+// the run's ScreenHost.
 class ScreenKit {
 public:
     // A new scene holding the layer, or an empty scene when the layer could not be made.
@@ -59,4 +64,13 @@ public:
     static constexpr int kExportStatus = 11;
     static constexpr int kImportStatus = 12;
     static constexpr float kShareMargin = 20;
+
+    // The paper sheets over the opening view, drawn in the balance sheet's own colours: a dark
+    // brown rim, pale paper, a teal header, dark ink.
+    static constexpr gv::Color3B kSheetOutline{0x4a, 0x2c, 0x1d};
+    static constexpr gv::Color3B kSheetPaper{0xff, 0xfa, 0xf0};
+    static constexpr gv::Color3B kSheetTeal{0x2b, 0xb3, 0xa3};
+    static constexpr gv::Color3B kSheetInk{0x2b, 0x2b, 0x2b};
+    // "10 Mar", or "10 Mar 2026" with its year; "?" for a month that is none.
+    static std::string dayText(const LedgerDate& day, bool withYear);
 };
