@@ -1,5 +1,6 @@
 #include "gv/Affine.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace gv {
@@ -31,6 +32,19 @@ Affine Affine::inverse() const {
     r.tx = (c * ty - d * tx) / det;
     r.ty = (b * tx - a * ty) / det;
     return r;
+}
+
+Rect Affine::bounds(const Rect& box) const {
+    const Vec2 corners[4] = {apply(box.origin), apply({box.maxX(), box.minY()}), apply({box.minX(), box.maxY()}),
+                             apply({box.maxX(), box.maxY()})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 }  // namespace gv

@@ -158,17 +158,7 @@ Affine Node::nodeToWorldTransform() const {
 }
 
 Rect Node::boundingBox() const {
-    const Affine t = nodeToParentTransform();
-    const float w = contentSize_.width, h = contentSize_.height;
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return nodeToParentTransform().bounds({0, 0, contentSize_.width, contentSize_.height});
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {

@@ -54,28 +54,11 @@ void TapTargets::gather(Node& node, const Affine& parentWorld) {
     for (; i < children.size(); ++i) gather(*children[i], world);
 }
 
-namespace {
-
-Rect transformed(const Affine& t, const Rect& box) {
-    const Vec2 corners[4] = {t.apply(box.origin), t.apply({box.maxX(), box.minY()}), t.apply({box.minX(), box.maxY()}),
-                             t.apply({box.maxX(), box.maxY()})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
-}  // namespace
-
-TapTarget& TapTargets::add(Node* node, const Rect& box) { return addOnScreen(node, transformed(declaring_, box)); }
+TapTarget& TapTargets::add(Node* node, const Rect& box) { return addOnScreen(node, declaring_.bounds(box)); }
 
 Rect TapTargets::onScreen(const Node& node) {
     const Size& size = node.getContentSize();
-    return transformed(node.nodeToWorldTransform(), {0, 0, size.width, size.height});
+    return node.nodeToWorldTransform().bounds({0, 0, size.width, size.height});
 }
 
 TapTarget& TapTargets::addOnScreen(Node* node, const Rect& box) {

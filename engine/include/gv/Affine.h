@@ -1,4 +1,5 @@
 #pragma once
+#include "gv/Rect.h"
 #include "gv/Vec2.h"
 
 namespace gv {
@@ -9,6 +10,8 @@ struct Affine {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine concat(const Affine& parent) const;  // this, then parent
     Affine inverse() const;
+    // The upright box that holds `box` once transformed (its four corners').
+    Rect bounds(const Rect& box) const;
 };
 
 }  // namespace gv
