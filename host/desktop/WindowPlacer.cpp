@@ -61,7 +61,16 @@ void WindowPlacer::apply(SDL_Window* window) {
 void WindowPlacer::follow(SDL_Window* window) {
     const Uint32 flags = SDL_GetWindowFlags(window);
     placement_.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
-    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
+        settlesAt_ = now + kSettleMs;
+        return;
+    }
+    // Just back from full screen (or maximised, minimised) the window manager hands back the
+    // window's place and its frame in separate messages: a place read between them is the
+    // inside's, taken for the frame's, and the window would creep by the frame at every run.
+    // Returning puts the window where it was before, which is what is kept meanwhile.
+    if (now < settlesAt_) return;
     WindowPlacement::Rect& w = placement_.window;
     int top = 0, left = 0;
     SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr);  // 0 where there is no frame

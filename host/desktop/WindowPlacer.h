@@ -18,12 +18,17 @@ public:
     // screens there are now, and full screen. One log line says where it is.
     void apply(SDL_Window* window);
     // Every frame: notes the window's size and place while it is a plain window (neither full
-    // screen, maximised nor minimised), and whether it is in full screen.
+    // screen, maximised nor minimised) and has been one for kSettleMs, and whether it is in
+    // full screen.
     void follow(SDL_Window* window);
     // Into the preferences (not written yet).
     void store() const { placement_.store(); }
 
+    // How long a window back from full screen, maximised or minimised takes to settle.
+    static constexpr Uint64 kSettleMs = 500;
+
 private:
     WindowPlacement placement_;
+    Uint64 settlesAt_ = 0;  // SDL_GetTicks64()
     bool restoring_ = false;
 };
