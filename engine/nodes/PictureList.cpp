@@ -49,13 +49,15 @@ EdgeColours edgesOf(const nlohmann::json& listed) {
     return edges;
 }
 
-bool readSize(const nlohmann::json& size, PictureList::Entry& entry) {
-    if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() || !size[1].is_number_integer())
+bool readSize(const nlohmann::json& size, PictureList::Entry& entry, bool lengthLast) {
+    if (!size.is_array() || size.size() < 2 || size.size() > (lengthLast ? 3u : 2u) || !size[0].is_number_integer() ||
+        !size[1].is_number_integer())
         return false;
     const long long w = size[0].get<long long>(), h = size[1].get<long long>();
     if (w <= 0 || h <= 0 || w > PictureList::kMaxSide || h > PictureList::kMaxSide) return false;
     entry.width = static_cast<int>(w);
     entry.height = static_cast<int>(h);
+    if (size.size() == 3 && size[2].is_number_unsigned()) entry.bytes = size[2].get<std::uint64_t>();
     return true;
 }
 
@@ -64,10 +66,26 @@ struct ReadList : EngineContext::RunState {
     PictureList list;
 };
 
+// The resource folder's list where an override of the file makes the run's list another.
+struct ResourceFolderList : EngineContext::RunState {
+    bool read = false;
+    std::string folder;
+    PictureList list;
+};
+
+std::string resourceFolderListPath() {
+    std::string path = Files::instance().resourceDir();
+    if (path.empty()) return path;
+    if (path.back() != '/') path += '/';
+    return path + PictureList::kFile;
+}
+
 }  // namespace
 
 PictureList PictureList::read(const std::string& path) {
     PictureList list;
+    const std::size_t slash = path.rfind('/');
+    list.folder_ = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::ifstream in(path);
     const nlohmann::json listed = nlohmann::json::parse(in, nullptr, false);
     if (!listed.is_object()) {
@@ -78,9 +96,11 @@ PictureList PictureList::read(const std::string& path) {
         Entry entry;
         if (value.is_object()) {
             const auto size = value.find("size");
-            if (size == value.end() || !readSize(*size, entry)) continue;
+            if (size == value.end() || !readSize(*size, entry, false)) continue;
+            if (const auto bytes = value.find("bytes"); bytes != value.end() && bytes->is_number_unsigned())
+                entry.bytes = bytes->get<std::uint64_t>();
             if (const auto edges = value.find("edges"); edges != value.end()) entry.edges = edgesOf(*edges);
-        } else if (!readSize(value, entry)) {
+        } else if (!readSize(value, entry, true)) {
             continue;
         }
         list.entries_.emplace(name, std::move(entry));
@@ -98,9 +118,36 @@ const PictureList& PictureList::current() {
     return state.list;
 }
 
+const PictureList& PictureList::ofResourceFolder() {
+    ResourceFolderList& state = EngineContext::current().runState<ResourceFolderList>();
+    const std::string& folder = Files::instance().resourceDir();
+    // Asked at every picture's load: only a change of the folder is looked for.
+    if (!state.read || folder != state.folder) {
+        state.read = true;
+        state.folder = folder;
+        const std::string path = resourceFolderListPath();
+        const PictureList& run = current();
+        if (!path.empty() && path == EngineContext::current().runState<ReadList>().readFrom) state.list = run;
+        else state.list = path.empty() || !Files::exists(path) ? PictureList{} : read(path);
+    }
+    return state.list;
+}
+
 const PictureList::Entry* PictureList::find(const std::string& fileName) const {
     const auto it = entries_.find(fileName);
     return it == entries_.end() ? nullptr : &it->second;
+}
+
+bool PictureList::vouchesFor(const std::string& path, const std::string& fileName, std::uint64_t bytes, int& width,
+                             int& height) const {
+    const Entry* entry = find(fileName);
+    if (!entry || entry->bytes == 0 || entry->bytes != bytes || folder_.empty()) return false;
+    if (path.size() != folder_.size() + fileName.size() || path.compare(0, folder_.size(), folder_) != 0 ||
+        path.compare(folder_.size(), std::string::npos, fileName) != 0)
+        return false;
+    width = entry->width;
+    height = entry->height;
+    return true;
 }
 
 }  // namespace gv

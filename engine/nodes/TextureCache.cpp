@@ -13,6 +13,7 @@
 #include "gv/Director.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
+#include "gv/PictureList.h"
 #include "gv/PictureStandIn.h"
 #include "gv/Renderer.h"
 
@@ -133,7 +134,8 @@ Texture* keep(std::unordered_map<std::string, Texture*>& textures, const std::st
 
 Texture* TextureCache::addImage(const std::string& fileName) {
     if (Texture* known = textureForKey(fileName)) return known;
-    const std::string path = Files::instance().fullPathForResource(fileName);
+    std::uint64_t bytes = 0;
+    const std::string path = Files::instance().fullPathForResource(fileName, bytes);
     int w = 0, h = 0;
     if (path.empty()) {
         // No scale-1 file, as where only the art of the scales drawn at was fetched (the
@@ -157,7 +159,8 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         return keep(textures_, fileName, PictureStandIn::create(fileName));
     }
     Texture* texture = nullptr;
-    if (soundPicture(path, w, h)) {
+    // A file of the art as the resource folder lists it needs no look inside until it is drawn.
+    if (PictureList::ofResourceFolder().vouchesFor(path, fileName, bytes, w, h) || soundPicture(path, w, h)) {
         texture = Texture::createDeferred(path, fileName, w, h);
     } else {
         // Not a PNG (or a damaged one): the decoder decides now whether it is a picture at all.

@@ -16,10 +16,11 @@ public:
     // A picture without a scale-1 file is taken from the file of the nearest scale there is
     // where the folder may hold some scales' art only (Files::setSomeScalesOnly); there a
     // picture the folder lists but has no file of yet is one still coming
-    // (Texture::createComing), drawn once a file of it is there. A file that
-    // is missing or not a readable
-    // picture is said once in the log; in its place comes a stand-in of the size the resource
-    // folder lists for it (PictureStandIn), or nullptr for a name it does not list.
+    // (Texture::createComing), drawn once a file of it is there. A file of the resource folder
+    // of the length its list gives (PictureList::vouchesFor) takes the listed size unopened;
+    // any other has its size from its header, which must be whole. A file that is missing or
+    // not a readable picture is said once in the log; in its place comes a stand-in of the size
+    // the resource folder lists for it (PictureStandIn), or nullptr for a name it does not list.
     Texture* addImage(const std::string& fileName);
     Texture* textureForKey(const std::string& fileName) const;
     // Text rendered to a texture (labels); cached by the caller. `size` is the font's pixel

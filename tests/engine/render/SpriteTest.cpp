@@ -384,6 +384,72 @@ TEST_F(SpriteTest, ListedPictureThatCannotBeLoadedGetsAFramedStandInOfItsSize) {
     EXPECT_EQ(outside, kBlackPixel);
 }
 
+struct ListedLengthCase {
+    const char* what;
+    std::string bytes;    // the file in the resource folder
+    gv::Size size;        // at load
+    const char* saidAtLoad;
+    const char* saidAtDraw;
+    Pixel drawn;
+};
+
+// The resource folder's list gives each picture's size and the length of its file. A file of
+// exactly that length is taken at the listed size without a look inside; the decoding at its
+// first draw finds any damage, said once. A file of another length is read as an unlisted one:
+// one cut short is refused at load (its stand-in keeps the listed size), another picture put
+// in its place keeps its own size.
+TEST_F(SpriteTest, AFileOfItsListedLengthIsTakenAtItsListedSizeAndAnyOtherIsRead) {
+    writeSolid("whole.png", 60, 30, 0xffff0000);
+    writeSolid("other.png", 20, 10, 0xff0000ff);
+    std::string whole, other;
+    {
+        std::ifstream in(pictures_ + "/whole.png", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+        std::ifstream in2(pictures_ + "/other.png", std::ios::binary);
+        other.assign(std::istreambuf_iterator<char>(in2), {});
+    }
+    const std::size_t pixels = whole.find("IDAT");
+    ASSERT_NE(pixels, std::string::npos);
+    std::string damaged = whole;
+    for (std::size_t i = pixels + 6; i < pixels + 14; ++i) damaged[i] = static_cast<char>(~damaged[i]);
+    const ListedLengthCase cases[] = {
+        {"as listed", whole, gv::Size(60, 30), nullptr, nullptr, kRedPixel},
+        {"damaged inside, as long as listed", damaged, gv::Size(60, 30), nullptr, "Picture not readable: pic.png",
+         kBlackPixel},
+        {"cut short", whole.substr(0, pixels + 10), gv::Size(60, 30), "Picture not readable: pic.png", nullptr,
+         kBlackPixel},
+        {"another picture in its place", other, gv::Size(20, 10), nullptr, nullptr, kBluePixel},
+    };
+    // The list is the resource folder's; nothing overrides it.
+    gv::Files::instance().setOverrideDir("");
+    gv::Files::instance().setResourceDir(pictures_);
+    writeFile("pictures.json", R"({"pic.png": [60, 30, )" + std::to_string(whole.size()) + "]}");
+    for (const ListedLengthCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        gv::TextureCache::instance().removeAllTextures();
+        writeFile("pic.png", c.bytes);
+        gv::Log::instance().take();
+        gv::Sprite* s = gv::Sprite::create("pic.png");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getContentSize(), c.size);
+        auto said = gv::Log::instance().take();
+        ASSERT_EQ(said.size(), c.saidAtLoad ? 1u : 0u);
+        if (c.saidAtLoad) {
+            EXPECT_NE(said[0].find(c.saidAtLoad), std::string::npos) << said[0];
+        }
+        s->setPosition(400, 240);
+        show(s);
+        draw();
+        draw();
+        said = gv::Log::instance().take();
+        ASSERT_EQ(said.size(), c.saidAtDraw ? 1u : 0u);
+        if (c.saidAtDraw) {
+            EXPECT_NE(said[0].find(c.saidAtDraw), std::string::npos) << said[0];
+        }
+        EXPECT_EQ(at(400, 240), c.drawn);
+    }
+}
+
 TEST_F(SpriteTest, ScreenshotIsAPngOfTheTarget) {
     writeSolid("red.png", 50, 50, 0xffff0000);
     gv::Sprite* s = gv::Sprite::create("red.png");
