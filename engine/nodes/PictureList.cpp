@@ -1,65 +1,18 @@
 #include "gv/PictureList.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <fstream>
-#include <optional>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "gv/EngineContext.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
+#include "gv/PictureListReader.h"
 
 namespace gv {
 
 namespace {
-
-constexpr std::array<const char*, EdgeColours::kEdges> kEdgeNames{"left", "right", "top", "bottom"};
-
-std::optional<Color3B> colour(const nlohmann::json& stop) {
-    if (!stop.is_string()) return std::nullopt;
-    const std::string& s = stop.get_ref<const std::string&>();
-    if (s.size() != 7 || s[0] != '#' ||
-        !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
-        return std::nullopt;
-    const unsigned long rgb = std::stoul(s.substr(1), nullptr, 16);
-    return Color3B{static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
-                   static_cast<unsigned char>(rgb)};
-}
-
-EdgeColours edgesOf(const nlohmann::json& listed) {
-    EdgeColours edges;
-    if (!listed.is_object()) return edges;
-    for (std::size_t e = 0; e < kEdgeNames.size(); ++e) {
-        const auto found = listed.find(kEdgeNames[e]);
-        if (found == listed.end() || !found->is_array()) continue;
-        std::vector<Color3B> stops;
-        for (const auto& stop : *found) {
-            const std::optional<Color3B> c = colour(stop);
-            if (!c) {
-                stops.clear();
-                break;
-            }
-            stops.push_back(*c);
-        }
-        edges.stops[e] = std::move(stops);
-    }
-    return edges;
-}
-
-bool readSize(const nlohmann::json& size, PictureList::Entry& entry, bool lengthLast) {
-    if (!size.is_array() || size.size() < 2 || size.size() > (lengthLast ? 3u : 2u) || !size[0].is_number_integer() ||
-        !size[1].is_number_integer())
-        return false;
-    const long long w = size[0].get<long long>(), h = size[1].get<long long>();
-    if (w <= 0 || h <= 0 || w > PictureList::kMaxSide || h > PictureList::kMaxSide) return false;
-    entry.width = static_cast<int>(w);
-    entry.height = static_cast<int>(h);
-    if (size.size() == 3 && size[2].is_number_unsigned()) entry.bytes = size[2].get<std::uint64_t>();
-    return true;
-}
 
 struct ReadList : EngineContext::RunState {
     std::string readFrom;
@@ -86,24 +39,12 @@ PictureList PictureList::read(const std::string& path) {
     PictureList list;
     const std::size_t slash = path.rfind('/');
     list.folder_ = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::ifstream in(path);
-    const nlohmann::json listed = nlohmann::json::parse(in, nullptr, false);
-    if (!listed.is_object()) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PictureListReader reader(list.entries_);
+    if (!nlohmann::json::sax_parse(text, &reader) || !reader.readWhole()) {
+        list.entries_.clear();
         logOnce("Picture sizes not readable: %s", path.c_str());
-        return list;
-    }
-    for (const auto& [name, value] : listed.items()) {
-        Entry entry;
-        if (value.is_object()) {
-            const auto size = value.find("size");
-            if (size == value.end() || !readSize(*size, entry, false)) continue;
-            if (const auto bytes = value.find("bytes"); bytes != value.end() && bytes->is_number_unsigned())
-                entry.bytes = bytes->get<std::uint64_t>();
-            if (const auto edges = value.find("edges"); edges != value.end()) entry.edges = edgesOf(*edges);
-        } else if (!readSize(value, entry, true)) {
-            continue;
-        }
-        list.entries_.emplace(name, std::move(entry));
     }
     return list;
 }
