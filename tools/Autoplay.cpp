@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -326,12 +325,14 @@ struct Look {
 
 Look lookAt(const GameSnapshot::Shift& shift) {
     Look f;
+    f.customers.reserve(shift.customers.size());
     for (const GameSnapshot::Customer& customer : shift.customers) {
         const RQCustomer::Snapshot& members = customer.members;
         Customer c;
         c.table = members.tableTag - Floor::kFirstTableCloth;
         c.waiting = members.isWaiting;
         c.waited = members.waitedTime;
+        c.wanted.reserve(3);
         for (int i = 0; i < members.orderCount && i < 3; ++i) c.wanted.push_back(members.order[i]);
         // What is on its way to this customer is no longer wanted.
         for (DishFamily family : {DishFamily::kBurger, DishFamily::kDrink, DishFamily::kFries,
@@ -429,6 +430,7 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
     const GameSnapshot::Points& at = shift.points;
     const int station = floor.currentStation;
     std::vector<Step> steps;
+    steps.reserve(16);  // a busy floor offers a dozen
     auto offer = [&](Step s) { steps.push_back(s); };
 
     // Money on a table, or a customer walking out: collect.
@@ -480,11 +482,12 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
     }
 
     // What the customers still want, most impatient first; and the same for the grill's dishes.
-    std::map<int, int> demand;            // OrderNo -> dishes wanted (also of customers walking in)
+    std::array<int, RQCustomer::kHotDogLast + 1> demand{};  // by OrderNo: dishes wanted (also of customers walking in)
     std::vector<int> grillWanted;         // grill dishes, most impatient first
+    grillWanted.reserve(3 * f.customers.size());
     for (const Customer& c : f.customers)
         for (int o : c.wanted) {
-            ++demand[o];
+            if (o >= 0 && o < static_cast<int>(demand.size())) ++demand[o];
             if (int dish = grillDishOf(o)) grillWanted.push_back(dish);
         }
     int onSaucer[2] = {dishOnSaucer(f.saucers[0], grillWanted), dishOnSaucer(f.saucers[1], grillWanted)};

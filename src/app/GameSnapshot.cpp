@@ -2,6 +2,7 @@
 
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "app/HelloWorld.h"
 #include "gv/Engine.h"
@@ -15,11 +16,21 @@ namespace {
 
 // The bot takes a snapshot before every step and a floor has dozens of children: a class with
 // no subclasses is recognised by its exact type, without a dynamic_cast's walk up the child's
-// ancestry.
+// ancestry. Types are told apart by name once each, then by where their type_info lies.
 template <class Class>
 const Class* exactly(const gv::Node* node) {
     static_assert(std::is_final_v<Class>);
-    return typeid(*node) == typeid(Class) ? static_cast<const Class*>(node) : nullptr;
+    struct Known {
+        const std::type_info* type;
+        bool is;
+    };
+    thread_local std::vector<Known> known;
+    const std::type_info* type = &typeid(*node);
+    for (const Known& k : known)
+        if (k.type == type) return k.is ? static_cast<const Class*>(node) : nullptr;
+    const bool is = *type == typeid(Class);
+    known.push_back({type, is});
+    return is ? static_cast<const Class*>(node) : nullptr;
 }
 
 template <class... Classes>
