@@ -241,7 +241,7 @@ float Director::touchSlopPoints() const {
 
 Vec2 Director::forgivenShift(Vec2 designPoint) const {
     if (!(touchSlopMm_ > 0)) return {};
-    const TapTargets targets = TapTargets::ofRunningScene();
+    const TapTargets targets = TapTargets::ofRunningSceneFor(designPoint);
     const std::size_t near = targets.forgivingTouch(designPoint, touchSlopPoints());
     return near == TapTargets::npos ? Vec2{} : targets[near].centre() - designPoint;
 }

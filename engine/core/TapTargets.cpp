@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "gv/Director.h"
 
 namespace gv {
 
 namespace {
+
+// Enough for a busy floor's targets at the first allocation.
+constexpr std::size_t kTypicalCount = 32;
 
 // A step along must be more than rounding to count as lying that way.
 constexpr float kAlongSlack = 0.5f;
@@ -36,22 +40,54 @@ TapTargets TapTargets::ofRunningScene() {
     return of(*scene);
 }
 
-TapTargets TapTargets::of(Node& root) {
+TapTargets TapTargets::ofRunningSceneFor(Vec2 point) {
+    Director& director = Director::instance();
+    Scene* scene = director.getRunningScene();
+    if (!scene || !director.takesInput()) return {};
     TapTargets targets;
-    targets.gather(root, Affine{});
+    targets.probe_ = &point;
+    targets.gather(*scene, nullptr);
+    targets.probe_ = nullptr;
     return targets;
 }
 
-void TapTargets::gather(Node& node, const Affine& parentWorld) {
+TapTargets TapTargets::of(Node& root) {
+    TapTargets targets;
+    targets.gather(root, nullptr);
+    return targets;
+}
+
+Affine TapTargets::worldOf(const Node& node) const {
+    std::vector<const Node*> line;  // from the node up to the root of the gathering
+    for (const Node* n = &node; n; n = n == root_ ? nullptr : n->getParent()) line.push_back(n);
+    Affine world;
+    for (auto n = line.rbegin(); n != line.rend(); ++n) world = (*n)->nodeToParentTransform().concat(world);
+    return world;
+}
+
+void TapTargets::gather(Node& node, const Affine* parentWorld) {
     if (!node.isVisible()) return;
-    const Affine world = node.nodeToParentTransform().concat(parentWorld);
+    if (!parentWorld && !root_) root_ = &node;
+    // Past a box that holds the probe nothing is declared until a cover, so the transforms are
+    // worked out only where one is needed, by the same steps from the root.
+    std::optional<Affine> world;
+    auto worldNow = [&]() -> const Affine* {
+        if (!world) world = parentWorld ? node.nodeToParentTransform().concat(*parentWorld) : worldOf(node);
+        return &*world;
+    };
+    auto forChild = [&]() -> const Affine* { return probeHit_ ? (world ? &*world : nullptr) : worldNow(); };
     const auto& children = node.getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) gather(*children[i], world);
-    if (node.coversTapsBelow()) targets_.clear();
-    declaring_ = world;
-    node.declareTapTargets(*this);
-    for (; i < children.size(); ++i) gather(*children[i], world);
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) gather(*children[i], forChild());
+    if (node.coversTapsBelow()) {
+        targets_.clear();
+        probeHit_ = false;
+    }
+    if (!probeHit_) {
+        declaring_ = *worldNow();
+        node.declareTapTargets(*this);
+    }
+    for (; i < children.size(); ++i) gather(*children[i], forChild());
 }
 
 TapTarget& TapTargets::add(Node* node, const Rect& box) { return addOnScreen(node, declaring_.bounds(box)); }
@@ -62,6 +98,8 @@ Rect TapTargets::onScreen(const Node& node) {
 }
 
 TapTarget& TapTargets::addOnScreen(Node* node, const Rect& box) {
+    if (targets_.empty()) targets_.reserve(kTypicalCount);
+    if (probe_ && box.containsPoint(*probe_)) probeHit_ = true;
     TapTarget& target = targets_.emplace_back();
     target.node = node;
     target.box = box;

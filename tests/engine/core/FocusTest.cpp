@@ -277,6 +277,40 @@ TEST_F(Focus, ATouchNearOneBoxGoesToIt) {
     EXPECT_EQ(boxes->taps[0], 3) << "without slop a miss is a miss";
 }
 
+// A box that holds the touch settles where it goes, unless a cover drawn after it hides that
+// box: then the cover's own targets decide, wherever the cover lies in the tree (here in a
+// holder moved and scaled, so its button's box is where the holder puts it).
+TEST_F(Focus, ATouchUnderACoverIsForgivenByTheCoversTargetsAlone) {
+    show({{100, 100, 60, 20}, {300, 100, 60, 20}, {540, 370, 20, 20}});
+    Director& director = Director::instance();
+    director.setTouchSlop(10 / director.getOutputDensity());  // 10 design points at 800 x 480
+    auto landsAt = [&](Vec2 p) {
+        const Vec2 at = director.touch(TouchPhase::Began, 0, p);
+        director.touch(TouchPhase::Ended, 0, p);
+        return at;
+    };
+    EXPECT_EQ(landsAt({158, 110}), Vec2(158, 110)) << "inside box 0, nothing over it";
+    EXPECT_EQ(landsAt({365, 110}), Vec2(330, 110)) << "5 right of box 1";
+
+    Node* holder = Node::create();
+    holder->setPosition(-135, -100);
+    holder->setScale(2);
+    boxes->addChild(holder);
+    holder->addChild(Cover::create());  // its button, {350, 200, 100, 80}, lands on {565, 300, 200, 160}
+    struct Case {
+        Vec2 at, landsAt;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{158, 110}, {158, 110}, "box 0 is hidden and the button far: as it lands"},
+        {{558, 380}, {665, 380}, "in box 2, which the cover hides, and 7 left of the button"},
+        {{562, 350}, {665, 380}, "3 left of the button: to its centre"},
+        {{600, 350}, {600, 350}, "on the button"},
+        {{365, 110}, {365, 110}, "box 1 is hidden: no slop reaches it"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(landsAt(c.at), c.landsAt) << c.why;
+}
+
 TEST_F(Focus, TheSlopIsMillimetresOnTheDevice) {
     Director& director = Director::instance();
     director.setOutputDensity(12);  // a phone's screen
