@@ -16,6 +16,7 @@
 #include "gv/PictureList.h"
 #include "gv/PictureStandIn.h"
 #include "gv/Renderer.h"
+#include "gv/SpriteFrame.h"
 
 namespace gv {
 
@@ -176,6 +177,16 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     return keep(textures_, fileName, texture);
 }
 
+SpriteFrame* TextureCache::wholeFrame(const std::string& fileName) {
+    if (auto known = wholeFrames_.find(fileName); known != wholeFrames_.end()) return known->second;
+    Texture* texture = addImage(fileName);
+    if (!texture) return nullptr;
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(0, 0, texture->size().width, texture->size().height), fileName);
+    frame->retain();
+    wholeFrames_[fileName] = frame;
+    return frame;
+}
+
 Texture* TextureCache::textureForKey(const std::string& fileName) const {
     auto it = textures_.find(fileName);
     return it == textures_.end() ? nullptr : it->second;
@@ -193,6 +204,9 @@ Texture* TextureCache::textTexture(const std::string& text, const std::string& f
 }
 
 void TextureCache::removeAllTextures() {
+    auto frames = std::move(wholeFrames_);
+    wholeFrames_.clear();
+    for (auto& [name, frame] : frames) frame->release();
     auto old = std::move(textures_);
     textures_.clear();
     for (auto& [name, texture] : old) texture->release();

@@ -307,6 +307,24 @@ TEST_F(SpriteTest, CacheLoadsEachPictureOnceAndKeepsUsedOnesAlive) {
     EXPECT_EQ(at(400, 240), kRedPixel);
 }
 
+// A file's whole picture is one frame however often it is asked for, until the cache lets go
+// of its pictures: then the file is read again, as it is now.
+TEST_F(SpriteTest, AFilesFrameIsSharedUntilTheCacheLetsGo) {
+    writeSolid("red.png", 8, 8, 0xffff0000);
+    gv::TextureCache& cache = gv::TextureCache::instance();
+    gv::RefPtr<gv::SpriteFrame> first(gv::SpriteFrame::createWithFile("red.png"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(gv::SpriteFrame::createWithFile("red.png"), first.get());
+    EXPECT_EQ(first->getTexture(), cache.textureForKey("red.png"));
+    cache.removeAllTextures();
+    writeSolid("red.png", 12, 6, 0xffff0000);
+    gv::SpriteFrame* again = gv::SpriteFrame::createWithFile("red.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first.get());
+    EXPECT_EQ(again->getRect(), gv::Rect(0, 0, 12, 6));
+    EXPECT_EQ(first->getRect(), gv::Rect(0, 0, 8, 8)) << "a frame in hand never changes";
+}
+
 TEST_F(SpriteTest, OverrideFolderReplacesAResource) {
     // The fixture's picture folder is the override folder; a second one stands for res/.
     const std::string res = env_.dataDir + "/res";
