@@ -292,11 +292,28 @@ Autoplay::Step Autoplay::decide(const GameSnapshot& game) {
 
 namespace {
 
+// A customer's order: at most three dishes, kept in place (the bot looks before every step).
+struct Wants {
+    std::array<int, 3> items{};
+    int count = 0;
+    void push_back(int o) { items[static_cast<std::size_t>(count++)] = o; }
+    const int* begin() const { return items.data(); }
+    const int* end() const { return items.data() + count; }
+    int* begin() { return items.data(); }
+    int* end() { return items.data() + count; }
+    bool empty() const { return count == 0; }
+    int front() const { return items[0]; }
+    void erase(int* at) {
+        std::copy(at + 1, end(), at);
+        --count;
+    }
+};
+
 struct Customer {
     int table = 0;
     bool waiting = false;
     float waited = 0;
-    std::vector<int> wanted;  // dishes still wanted and not on their way
+    Wants wanted;  // dishes still wanted and not on their way
 };
 
 struct Steak {
@@ -332,7 +349,6 @@ Look lookAt(const GameSnapshot::Shift& shift) {
         c.table = members.tableTag - Floor::kFirstTableCloth;
         c.waiting = members.isWaiting;
         c.waited = members.waitedTime;
-        c.wanted.reserve(3);
         for (int i = 0; i < members.orderCount && i < 3; ++i) c.wanted.push_back(members.order[i]);
         // What is on its way to this customer is no longer wanted.
         for (DishFamily family : {DishFamily::kBurger, DishFamily::kDrink, DishFamily::kFries,
@@ -670,12 +686,15 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
 
     if (steps.empty()) return Step{};
     // The most urgent tier; within it, what can be done where the player already stands.
-    std::stable_sort(steps.begin(), steps.end(), [&](const Step& a, const Step& b) {
+    const auto before = [&](const Step& a, const Step& b) {
         if (a.tier != b.tier) return a.tier < b.tier;
         const bool aHere = a.station == kAnyStation || a.station == station;
         const bool bHere = b.station == kAnyStation || b.station == station;
         return aHere && !bHere;
-    });
+    };
+    // Stable, in place: a dozen steps need no buffer.
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(steps[j], steps[j - 1]); --j) std::swap(steps[j], steps[j - 1]);
     Step best = steps.front();
     if (best.station != kAnyStation && best.station != station) {
         Step change = Step::tap(at.stationButtons[best.station], kAnyStation, best.tier, 2);
