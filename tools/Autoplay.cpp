@@ -69,7 +69,8 @@ Autoplay::Autoplay(Options options, LedgerAudit* audit)
 
 // --- driving ----------------------------------------------------------------------------------
 
-void Autoplay::runStep(const std::function<void()>& run, double Timing::*bucket) {
+template <class Run>
+void Autoplay::runStep(const Run& run, double Timing::*bucket) {
     if (audit_) audit_->beforeStep();
     if (!profiling_) {
         run();
