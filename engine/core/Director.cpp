@@ -165,8 +165,12 @@ std::uint64_t Director::addFrameHook(FrameHook hook) {
 void Director::removeFrameHook(std::uint64_t key) {
     auto found = std::find_if(frameHooks_.begin(), frameHooks_.end(), [key](const Hook& h) { return h.key == key; });
     if (found == frameHooks_.end()) return;
-    if (runningHooks_) found->run = nullptr;  // erased once the turn is over
-    else frameHooks_.erase(found);
+    if (runningHooks_) {
+        found->run = nullptr;  // erased once the turn is over
+        hooksRemoved_ = true;
+    } else {
+        frameHooks_.erase(found);
+    }
 }
 
 bool Director::hasFrameHook(std::uint64_t key) const {
@@ -180,7 +184,8 @@ void Director::runFrameHooks() {
         if (FrameHook run = frameHooks_[i].run) run();
     }
     runningHooks_ = false;
-    std::erase_if(frameHooks_, [](const Hook& h) { return !h.run; });
+    if (hooksRemoved_) std::erase_if(frameHooks_, [](const Hook& h) { return !h.run; });
+    hooksRemoved_ = false;
 }
 
 void Director::drawScene(Renderer& renderer) {

@@ -197,6 +197,7 @@ private:
     };
     std::vector<Hook> frameHooks_;
     bool runningHooks_ = false;
+    bool hooksRemoved_ = false;  // during the hooks' turn
 };
 
 }  // namespace gv
