@@ -80,10 +80,14 @@ void ParticleSmoke::update(float dt) {
     // Each step decides which puffs die; how far the living ones rose and grew is worked out
     // when they are drawn (settle), step by step as if it were done here, so a run that draws
     // nothing never moves them at all.
-    for (Particle& p : particles_) p.life -= dt;
+    bool died = false;
+    for (Particle& p : particles_) {
+        p.life -= dt;
+        died |= p.life <= 0;
+    }
     steps_.push_back(dt);
     ++stepCount_;
-    std::erase_if(particles_, [](const Particle& p) { return p.life <= 0; });
+    if (died) std::erase_if(particles_, [](const Particle& p) { return p.life <= 0; });
     forgetSettledSteps();
     if (!active_) return;
     accumulator_ += rate_ * dt;
