@@ -67,6 +67,9 @@ Affine TapTargets::worldOf(const Node& node) const {
 
 void TapTargets::gather(Node& node, const Affine* parentWorld) {
     if (!node.isVisible()) return;
+    // Past a box that holds the probe only a cover matters: a part of the tree without one
+    // has nothing to say.
+    if (probeHit_ && !node.coverInside() && !node.coversTapsBelow()) return;
     if (!parentWorld && !root_) root_ = &node;
     // Past a box that holds the probe nothing is declared until a cover, so the transforms are
     // worked out only where one is needed, by the same steps from the root.

@@ -278,8 +278,9 @@ TEST_F(Focus, ATouchNearOneBoxGoesToIt) {
 }
 
 // A box that holds the touch settles where it goes, unless a cover drawn after it hides that
-// box: then the cover's own targets decide, wherever the cover lies in the tree (here in a
-// holder moved and scaled, so its button's box is where the holder puts it).
+// box: then the cover's own targets decide, wherever the cover lies in the tree (here two
+// levels into a node drawn after the boxes, in a holder moved and scaled, so its button's box
+// is where the holder puts it).
 TEST_F(Focus, ATouchUnderACoverIsForgivenByTheCoversTargetsAlone) {
     show({{100, 100, 60, 20}, {300, 100, 60, 20}, {540, 370, 20, 20}});
     Director& director = Director::instance();
@@ -295,8 +296,10 @@ TEST_F(Focus, ATouchUnderACoverIsForgivenByTheCoversTargetsAlone) {
     Node* holder = Node::create();
     holder->setPosition(-135, -100);
     holder->setScale(2);
-    boxes->addChild(holder);
     holder->addChild(Cover::create());  // its button, {350, 200, 100, 80}, lands on {565, 300, 200, 160}
+    Node* beside = Node::create();      // drawn after the boxes, the cover deep inside it
+    beside->addChild(holder);
+    boxes->getParent()->addChild(beside);
     struct Case {
         Vec2 at, landsAt;
         const char* why;
