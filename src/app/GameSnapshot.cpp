@@ -18,7 +18,7 @@ namespace {
 // ancestry. Most children are the engine's own pictures and labels, whose names begin otherwise
 // than the game's classes': told apart by that first letter without a call.
 template <class Class>
-const Class* exactly(const gv::Node* node) {
+[[gnu::always_inline]] inline const Class* exactly(const gv::Node* node) {
     static_assert(std::is_final_v<Class>);
     const std::type_info& type = typeid(*node);
     if (type.name()[0] != typeid(Class).name()[0]) return nullptr;
