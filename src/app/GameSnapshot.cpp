@@ -54,6 +54,7 @@ GameSnapshot::Shift shiftOf(const RQGameViewLayer& floor, const gv::Scene& scene
     // The game puts the sheet and the menu on the floor, and the tutorial on the menu or on the
     // scene.
     bool floorCovered = false;
+    s.customers.reserve(Floor::kTableCount);
     for (const gv::Node* child : floor.getChildren()) {
         if (const auto* customer = exactly<RQCustomer>(child))
             s.customers.push_back({child->getTag(), customer->snapshot()});
