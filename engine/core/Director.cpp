@@ -39,6 +39,7 @@ Director::~Director() { focus_->clear(); }
 
 void Director::endRun() {
     if (Scene* pending = std::exchange(next_, nullptr)) pending->release();
+    runningTransition_ = false;
     if (Scene* scene = std::exchange(running_, nullptr)) {
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
@@ -107,6 +108,7 @@ void Director::setNextScene() {
     Scene* old = std::exchange(running_, incoming);
     ++sceneSerial_;
     auto* transition = dynamic_cast<TransitionShrinkGrow*>(incoming);
+    runningTransition_ = transition != nullptr;
     const bool oldIsTransition = dynamic_cast<TransitionShrinkGrow*>(old) != nullptr;
     if (old && old == incoming) {  // the running scene asked for itself: nothing changes
         old->release();
@@ -133,6 +135,7 @@ void Director::transitionFinished(Scene* transition, Scene* incoming) {
         return;
     }
     running_ = incoming;
+    runningTransition_ = dynamic_cast<TransitionShrinkGrow*>(incoming) != nullptr;
     ++sceneSerial_;
     if (transition->isRunning()) transition->onExit();
     transition->cleanup();
@@ -200,7 +203,7 @@ void Director::drawScene(Renderer& renderer) {
 // --- input --------------------------------------------------------------------------------
 
 bool Director::inputBlocked() const {
-    return !running_ || dynamic_cast<const TransitionShrinkGrow*>(running_) != nullptr;
+    return !running_ || runningTransition_;
 }
 
 Vec2 Director::touch(TouchPhase phase, int id, Vec2 designPoint) {
