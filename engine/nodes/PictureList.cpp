@@ -1,7 +1,6 @@
 #include "gv/PictureList.h"
 
 #include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -39,8 +38,15 @@ PictureList PictureList::read(const std::string& path) {
     PictureList list;
     const std::size_t slash = path.rfind('/');
     list.folder_ = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read whole in one go (not a character at a time), then parsed from memory.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string text;
+    if (const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1; length > 0) {
+        text.resize(static_cast<std::size_t>(length));
+        in.seekg(0);
+        in.read(text.data(), length);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
     PictureListReader reader(list.entries_);
     if (!nlohmann::json::sax_parse(text, &reader) || !reader.readWhole()) {
         list.entries_.clear();
