@@ -1,6 +1,7 @@
 #include "Dump.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "GameMembers.h"
@@ -10,8 +11,13 @@
 
 namespace {
 
+constexpr float kWholeFloats = 16777216.0f;  // 2^24
+
 // Floats as the shortest text that reads back to the same float, so 0.1f shows as 0.1.
 double clean(float v) {
+    // A whole number below 2^24 is its own shortest text (every such whole number is a float
+    // of its own), and most of a dump's numbers are: no text made and read back.
+    if (std::fabs(v) < kWholeFloats && v == std::trunc(v)) return v;
     char text[32];
     char* end = NumberText::shortest(text, text + sizeof text - 1, v);
     if (!end) return v;
