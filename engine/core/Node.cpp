@@ -87,7 +87,6 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->tag_ = tag;
     child->parent_ = this;
     insertChild(child, zOrder);
-    countCovers(child->coversInside_ + (child->coversTapsBelow() ? 1 : 0));
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -141,14 +140,8 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;
     children_.erase(it);
     if (tagIndex_) tagIndex_->remove(child, child->tag_, children_);
-    countCovers(-(child->coversInside_ + (child->coversTapsBelow() ? 1 : 0)));
     child->parent_ = nullptr;
     child->release();
-}
-
-void Node::countCovers(int count) {
-    if (count == 0) return;
-    for (Node* n = this; n; n = n->parent_) n->coversInside_ += count;
 }
 
 Node* Node::getChildByTag(int tag) const {

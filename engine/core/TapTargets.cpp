@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <optional>
 
 #include "gv/Director.h"
 
@@ -46,51 +45,44 @@ TapTargets TapTargets::ofRunningSceneFor(Vec2 point) {
     if (!scene || !director.takesInput()) return {};
     TapTargets targets;
     targets.probe_ = &point;
-    targets.gather(*scene, nullptr);
+    targets.gatherBack(*scene, Affine());
     targets.probe_ = nullptr;
     return targets;
 }
 
 TapTargets TapTargets::of(Node& root) {
     TapTargets targets;
-    targets.gather(root, nullptr);
+    targets.gather(root, Affine());
     return targets;
 }
 
-Affine TapTargets::worldOf(const Node& node) const {
-    std::vector<const Node*> line;  // from the node up to the root of the gathering
-    for (const Node* n = &node; n; n = n == root_ ? nullptr : n->getParent()) line.push_back(n);
-    Affine world;
-    for (auto n = line.rbegin(); n != line.rend(); ++n) world = (*n)->nodeToParentTransform().concat(world);
-    return world;
-}
-
-void TapTargets::gather(Node& node, const Affine* parentWorld) {
+void TapTargets::gather(Node& node, const Affine& parentWorld) {
     if (!node.isVisible()) return;
-    // Past a box that holds the probe only a cover matters: a part of the tree without one
-    // has nothing to say.
-    if (probeHit_ && !node.coverInside() && !node.coversTapsBelow()) return;
-    if (!parentWorld && !root_) root_ = &node;
-    // Past a box that holds the probe nothing is declared until a cover, so the transforms are
-    // worked out only where one is needed, by the same steps from the root.
-    std::optional<Affine> world;
-    auto worldNow = [&]() -> const Affine* {
-        if (!world) world = parentWorld ? node.nodeToParentTransform().concat(*parentWorld) : worldOf(node);
-        return &*world;
-    };
-    auto forChild = [&]() -> const Affine* { return probeHit_ ? (world ? &*world : nullptr) : worldNow(); };
+    const Affine world = node.nodeToParentTransform().concat(parentWorld);
     const auto& children = node.getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) gather(*children[i], forChild());
-    if (node.coversTapsBelow()) {
-        targets_.clear();
-        probeHit_ = false;
-    }
-    if (!probeHit_) {
-        declaring_ = *worldNow();
-        node.declareTapTargets(*this);
-    }
-    for (; i < children.size(); ++i) gather(*children[i], forChild());
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) gather(*children[i], world);
+    if (node.coversTapsBelow()) targets_.clear();
+    declaring_ = world;
+    node.declareTapTargets(*this);
+    for (; i < children.size(); ++i) gather(*children[i], world);
+}
+
+bool TapTargets::gatherBack(Node& node, const Affine& parentWorld) {
+    if (!node.isVisible()) return false;
+    const Affine world = node.nodeToParentTransform().concat(parentWorld);
+    const auto& children = node.getChildren();
+    std::size_t behind = 0;  // the children drawn before the node itself
+    while (behind < children.size() && children[behind]->getZOrder() < 0) ++behind;
+    for (std::size_t i = children.size(); i > behind; --i)
+        if (gatherBack(*children[i - 1], world)) return true;
+    declaring_ = world;
+    node.declareTapTargets(*this);
+    // A box holds the probe, or nothing drawn before a cover counts: the walk is over.
+    if (probeHit_ || node.coversTapsBelow()) return true;
+    for (std::size_t i = behind; i > 0; --i)
+        if (gatherBack(*children[i - 1], world)) return true;
+    return false;
 }
 
 TapTarget& TapTargets::add(Node* node, const Rect& box) { return addOnScreen(node, declaring_.bounds(box)); }

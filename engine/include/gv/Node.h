@@ -157,12 +157,9 @@ public:
     // node's space (TapTargets::add); declared once, beside the hit tests. The default
     // declares none.
     virtual void declareTapTargets(TapTargets& targets);
-    // True when the node takes every tap (a sheet or menu over the screen): nothing drawn
-    // before it is reached. The answer is the node's for its whole life: its parents count
-    // such nodes when it joins them.
+    // True while the node takes every tap (a sheet or menu over the screen): nothing drawn
+    // before it is reached.
     virtual bool coversTapsBelow() const { return false; }
-    // Whether a node anywhere under this one covers the taps below it.
-    bool coverInside() const { return coversInside_ > 0; }
 
 protected:
     friend class Scheduler;
@@ -171,8 +168,6 @@ protected:
 private:
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int zOrder);
-    // This node and its parents gain (or lose) `count` covering nodes under them.
-    void countCovers(int count);
     // A parent of many children finds one by its tag in an index of its own.
     struct TagIndex;
 
@@ -180,7 +175,6 @@ private:
     std::vector<Node*> children_;
     mutable std::unique_ptr<TagIndex> tagIndex_;  // made at the first look-up among many children
     unsigned long arrival_ = 0;  // insertion counter for stable z
-    int coversInside_ = 0;       // nodes under this one that cover the taps below them
     int tag_ = -1;
     int zOrder_ = 0;
     Vec2 position_;

@@ -21,9 +21,9 @@ public:
 
     // The running scene's targets now.
     static TapTargets ofRunningScene();
-    // Those a touch at `point` needs: once a target's box holds the point, no more are
-    // declared until a node that covers the taps below it (nothing else changes where such a
-    // touch goes, so forgivingTouch answers as for every target).
+    // Those a touch at `point` needs: the targets drawn after the last cover, gathered from
+    // the last drawn back, and only until a box holds the point (nothing else changes where
+    // such a touch goes, so forgivingTouch answers as for every target, in whatever order).
     static TapTargets ofRunningSceneFor(Vec2 point);
     // Those of the tree under `root`, drawn as the scene draws it.
     static TapTargets of(Node& root);
@@ -60,17 +60,16 @@ public:
     std::size_t forgivingTouch(Vec2 point, float slop) const;
 
 private:
-    // `parentWorld`: the parent's world transform; nullptr for the root, and past a box that
-    // holds the probe where it was not needed.
-    void gather(Node& node, const Affine* parentWorld);
-    // A node's world transform as gather() works it out, from the root down.
-    Affine worldOf(const Node& node) const;
+    // `parentWorld`: the parent's world transform.
+    void gather(Node& node, const Affine& parentWorld);
+    // The same, from what is drawn last back to what is drawn first; true once the walk is
+    // over: a box holds the probe, or a cover was reached (nothing drawn before it counts).
+    bool gatherBack(Node& node, const Affine& parentWorld);
 
     std::vector<TapTarget> targets_;
     Affine declaring_;  // the world transform of the node declaring now
-    const Node* root_ = nullptr;   // where the gathering began
     const Vec2* probe_ = nullptr;  // the touch gathered for (ofRunningSceneFor)
-    bool probeHit_ = false;        // a box since the last cover holds it
+    bool probeHit_ = false;        // a box gathered holds it
 };
 
 }  // namespace gv

@@ -314,6 +314,37 @@ TEST_F(Focus, ATouchUnderACoverIsForgivenByTheCoversTargetsAlone) {
     for (const Case& c : cases) EXPECT_EQ(landsAt(c.at), c.landsAt) << c.why;
 }
 
+// The targets a touch gathers (from the last drawn back, only until a box holds it) forgive it
+// to the same target as the whole screen's targets would: here a cover drawn behind a later
+// node (a child below it in z) hides the boxes drawn before it, not that node's own box nor
+// the box of its child in front.
+TEST_F(Focus, ATouchsOwnTargetsForgiveItAsTheScreensWould) {
+    show({{100, 100, 60, 20}, {300, 100, 60, 20}, {500, 100, 60, 20}});
+    Boxes* later = Boxes::create({{600, 100, 60, 20}});
+    later->addChild(Cover::create(), -1);  // its button: {350, 200, 100, 80}
+    Boxes* front = Boxes::create({{600, 300, 60, 20}});
+    later->addChild(front, 1);
+    boxes->getParent()->addChild(later);
+    const float slop = 10;
+    struct Case {
+        Vec2 at;
+        const Node* forgivenTo;  // nullptr: as it lands
+    };
+    const Case cases[] = {
+        {{630, 95}, later->node(0)},  {{630, 325}, front->node(0)}, {{345, 240}, later->getChildren()[0]},
+        {{130, 95}, nullptr},         {{130, 110}, nullptr},        {{630, 110}, nullptr},
+        {{400, 240}, nullptr},        {{800, 470}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+        const TapTargets all = TapTargets::ofRunningScene();
+        const TapTargets own = TapTargets::ofRunningSceneFor(c.at);
+        const std::size_t byAll = all.forgivingTouch(c.at, slop), byOwn = own.forgivingTouch(c.at, slop);
+        EXPECT_EQ(byAll == TapTargets::npos ? nullptr : all[byAll].node, c.forgivenTo);
+        EXPECT_EQ(byOwn == TapTargets::npos ? nullptr : own[byOwn].node, c.forgivenTo);
+    }
+}
+
 TEST_F(Focus, TheSlopIsMillimetresOnTheDevice) {
     Director& director = Director::instance();
     director.setOutputDensity(12);  // a phone's screen
