@@ -11,7 +11,8 @@
 // each with "_node" (its id in "nodes"); it is left out when no node reports anything.
 class Dump {
 public:
-    static nlohmann::json build();
+    // The line, as the JSON library writes it (no spaces, text that is no UTF-8 replaced).
+    static std::string line();
     // Every table of the database file as arrays of row values in the table's natural order;
     // {} when the file does not exist. Opened read-only: a dump never changes the books.
     static nlohmann::json database(const std::string& path);

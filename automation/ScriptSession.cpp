@@ -53,7 +53,7 @@ void ScriptSession::execute(const Command& command) {
     case K::Pad: TouchInput::play(command, [this](unsigned frames) { ticks(frames); }); break;
     case K::Background: host_.enterBackground(); break;
     case K::Foreground: host_.enterForeground(); break;
-    case K::Dump: host_.dump(Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)); break;
+    case K::Dump: host_.dump(Dump::line()); break;
     case K::Screenshot: host_.screenshot(command); break;
     case K::Export: exportBooks(command); break;
     case K::Import: importBooks(command); break;

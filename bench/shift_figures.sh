@@ -68,16 +68,18 @@ largest() { sort -n | tail -1; }
 shift_ms() {
   local data; data=$(mktemp -d "$2/gvshift-XXXXXX")
   local t0 t1
-  t0=$(date +%s%N)
+  # The shell's own clock, in microseconds: a `date` process on either side of the run would
+  # add its own start and end (about 1.4 ms here) to every figure.
+  t0=${EPOCHREALTIME/[.,]/}
   GV_AUTOPLAY_PROFILE=1 "$1" --headless --data-dir "$data" --script "$script" --autoplay 185 --autoplay-mode 1 \
     --autoplay-type 2 >/dev/null 2>"$data.err"
-  t1=$(date +%s%N)
+  t1=${EPOCHREALTIME/[.,]/}
   grep -q "1 shifts ended" "$data.err" || { echo "the shift did not end: $(tail -1 "$data.err")" >&2; exit 1; }
   local split after
   split=$(sed -n 's/^grillvane: autoplay time: thinking \([0-9.]*\) ms, frames \([0-9.]*\) ms, touches \([0-9.]*\) ms, bookings \([0-9.]*\) ms$/\1 \2 \3 \4/p' "$data.err")
   after=$(sed -n 's/^grillvane: autoplay time after play: settling and checking the books \([0-9.]*\) ms, closing dump \([0-9.]*\) ms$/\1 \2/p' "$data.err")
   rm -rf "$data" "$data.err"
-  echo "$(awk -v ns=$(( t1 - t0 )) 'BEGIN { printf "%.1f", ns / 1e6 }') ${split:-0 0 0 0} ${after:-0 0}"
+  echo "$(awk -v us=$(( t1 - t0 )) 'BEGIN { printf "%.1f", us / 1e3 }') ${split:-0 0 0 0} ${after:-0 0}"
 }
 
 # The line of one build's shifts, $1 its name, $2 where the data was, on stdin shift_ms's lines.
@@ -126,8 +128,8 @@ startup_ms() {
   "$1" --headless --data-dir "$data" --script "$launch" >/dev/null 2>&1  # first launch opens the store
   for _ in $(seq "$runs"); do
     local t0 t1
-    t0=$(date +%s%N); "$1" --headless --data-dir "$data" --script "$launch" >/dev/null 2>&1; t1=$(date +%s%N)
-    echo $(( (t1 - t0) / 1000000 ))
+    t0=${EPOCHREALTIME/[.,]/}; "$1" --headless --data-dir "$data" --script "$launch" >/dev/null 2>&1; t1=${EPOCHREALTIME/[.,]/}
+    echo $(( (t1 - t0) / 1000 ))
   done | median
   rm -rf "$data"
 }

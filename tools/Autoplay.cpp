@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,7 +69,8 @@ Autoplay::Autoplay(Options options, LedgerAudit* audit)
 
 // --- driving ----------------------------------------------------------------------------------
 
-void Autoplay::runStep(const std::function<void()>& run, double Timing::*bucket) {
+template <class Run>
+void Autoplay::runStep(const Run& run, double Timing::*bucket) {
     if (audit_) audit_->beforeStep();
     if (!profiling_) {
         run();
@@ -293,11 +293,28 @@ Autoplay::Step Autoplay::decide(const GameSnapshot& game) {
 
 namespace {
 
+// A customer's order: at most three dishes, kept in place (the bot looks before every step).
+struct Wants {
+    std::array<int, 3> items{};
+    int count = 0;
+    void push_back(int o) { items[static_cast<std::size_t>(count++)] = o; }
+    const int* begin() const { return items.data(); }
+    const int* end() const { return items.data() + count; }
+    int* begin() { return items.data(); }
+    int* end() { return items.data() + count; }
+    bool empty() const { return count == 0; }
+    int front() const { return items[0]; }
+    void erase(int* at) {
+        std::copy(at + 1, end(), at);
+        --count;
+    }
+};
+
 struct Customer {
     int table = 0;
     bool waiting = false;
     float waited = 0;
-    std::vector<int> wanted;  // dishes still wanted and not on their way
+    Wants wanted;  // dishes still wanted and not on their way
 };
 
 struct Steak {
@@ -326,6 +343,7 @@ struct Look {
 
 Look lookAt(const GameSnapshot::Shift& shift) {
     Look f;
+    f.customers.reserve(shift.customers.size());
     for (const GameSnapshot::Customer& customer : shift.customers) {
         const RQCustomer::Snapshot& members = customer.members;
         Customer c;
@@ -429,6 +447,7 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
     const GameSnapshot::Points& at = shift.points;
     const int station = floor.currentStation;
     std::vector<Step> steps;
+    steps.reserve(16);  // a busy floor offers a dozen
     auto offer = [&](Step s) { steps.push_back(s); };
 
     // Money on a table, or a customer walking out: collect.
@@ -480,11 +499,12 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
     }
 
     // What the customers still want, most impatient first; and the same for the grill's dishes.
-    std::map<int, int> demand;            // OrderNo -> dishes wanted (also of customers walking in)
+    std::array<int, RQCustomer::kHotDogLast + 1> demand{};  // by OrderNo: dishes wanted (also of customers walking in)
     std::vector<int> grillWanted;         // grill dishes, most impatient first
+    grillWanted.reserve(3 * f.customers.size());
     for (const Customer& c : f.customers)
         for (int o : c.wanted) {
-            ++demand[o];
+            if (o >= 0 && o < static_cast<int>(demand.size())) ++demand[o];
             if (int dish = grillDishOf(o)) grillWanted.push_back(dish);
         }
     int onSaucer[2] = {dishOnSaucer(f.saucers[0], grillWanted), dishOnSaucer(f.saucers[1], grillWanted)};
@@ -667,12 +687,15 @@ Autoplay::Step Autoplay::decideOnFloor(const GameSnapshot::Shift& shift) {
 
     if (steps.empty()) return Step{};
     // The most urgent tier; within it, what can be done where the player already stands.
-    std::stable_sort(steps.begin(), steps.end(), [&](const Step& a, const Step& b) {
+    const auto before = [&](const Step& a, const Step& b) {
         if (a.tier != b.tier) return a.tier < b.tier;
         const bool aHere = a.station == kAnyStation || a.station == station;
         const bool bHere = b.station == kAnyStation || b.station == station;
         return aHere && !bHere;
-    });
+    };
+    // Stable, in place: a dozen steps need no buffer.
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(steps[j], steps[j - 1]); --j) std::swap(steps[j], steps[j - 1]);
     Step best = steps.front();
     if (best.station != kAnyStation && best.station != station) {
         Step change = Step::tap(at.stationButtons[best.station], kAnyStation, best.tier, 2);

@@ -89,7 +89,8 @@ private:
     // step's last.
     void line(const std::string& text, bool last = false);
     // Runs one frame or touch of the game between the audit's looks, timed when profiling.
-    void runStep(const std::function<void()>& run, double Timing::*bucket);
+    template <class Run>
+    void runStep(const Run& run, double Timing::*bucket);
 
     Options options_;
     LedgerAudit* audit_;

@@ -53,7 +53,7 @@ int Playtest::run(GameSession& session, std::FILE* dumps) const {
         checkMs = msSince(checkStart);
     }
     const auto dumpStart = std::chrono::steady_clock::now();
-    const std::string line = Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string line = Dump::line();
     std::fprintf(dumps, "%s\n", line.c_str());
     std::fflush(dumps);
     if (profiling && autoplaySeconds)

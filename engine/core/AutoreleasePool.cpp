@@ -11,6 +11,11 @@ void AutoreleasePool::drain() {
     std::vector<Ref*> batch;
     batch.swap(objects_);
     for (Ref* object : batch) object->release();
+    // The next frame's objects go where this frame's were.
+    if (objects_.empty()) {
+        batch.clear();
+        objects_.swap(batch);
+    }
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

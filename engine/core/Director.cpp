@@ -39,6 +39,7 @@ Director::~Director() { focus_->clear(); }
 
 void Director::endRun() {
     if (Scene* pending = std::exchange(next_, nullptr)) pending->release();
+    runningTransition_ = false;
     if (Scene* scene = std::exchange(running_, nullptr)) {
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
@@ -107,6 +108,7 @@ void Director::setNextScene() {
     Scene* old = std::exchange(running_, incoming);
     ++sceneSerial_;
     auto* transition = dynamic_cast<TransitionShrinkGrow*>(incoming);
+    runningTransition_ = transition != nullptr;
     const bool oldIsTransition = dynamic_cast<TransitionShrinkGrow*>(old) != nullptr;
     if (old && old == incoming) {  // the running scene asked for itself: nothing changes
         old->release();
@@ -133,6 +135,7 @@ void Director::transitionFinished(Scene* transition, Scene* incoming) {
         return;
     }
     running_ = incoming;
+    runningTransition_ = dynamic_cast<TransitionShrinkGrow*>(incoming) != nullptr;
     ++sceneSerial_;
     if (transition->isRunning()) transition->onExit();
     transition->cleanup();
@@ -165,8 +168,12 @@ std::uint64_t Director::addFrameHook(FrameHook hook) {
 void Director::removeFrameHook(std::uint64_t key) {
     auto found = std::find_if(frameHooks_.begin(), frameHooks_.end(), [key](const Hook& h) { return h.key == key; });
     if (found == frameHooks_.end()) return;
-    if (runningHooks_) found->run = nullptr;  // erased once the turn is over
-    else frameHooks_.erase(found);
+    if (runningHooks_) {
+        found->run = nullptr;  // erased once the turn is over
+        hooksRemoved_ = true;
+    } else {
+        frameHooks_.erase(found);
+    }
 }
 
 bool Director::hasFrameHook(std::uint64_t key) const {
@@ -180,7 +187,8 @@ void Director::runFrameHooks() {
         if (FrameHook run = frameHooks_[i].run) run();
     }
     runningHooks_ = false;
-    std::erase_if(frameHooks_, [](const Hook& h) { return !h.run; });
+    if (hooksRemoved_) std::erase_if(frameHooks_, [](const Hook& h) { return !h.run; });
+    hooksRemoved_ = false;
 }
 
 void Director::drawScene(Renderer& renderer) {
@@ -195,7 +203,7 @@ void Director::drawScene(Renderer& renderer) {
 // --- input --------------------------------------------------------------------------------
 
 bool Director::inputBlocked() const {
-    return !running_ || dynamic_cast<const TransitionShrinkGrow*>(running_) != nullptr;
+    return !running_ || runningTransition_;
 }
 
 Vec2 Director::touch(TouchPhase phase, int id, Vec2 designPoint) {
@@ -241,7 +249,7 @@ float Director::touchSlopPoints() const {
 
 Vec2 Director::forgivenShift(Vec2 designPoint) const {
     if (!(touchSlopMm_ > 0)) return {};
-    const TapTargets targets = TapTargets::ofRunningScene();
+    const TapTargets targets = TapTargets::ofRunningSceneFor(designPoint);
     const std::size_t near = targets.forgivingTouch(designPoint, touchSlopPoints());
     return near == TapTargets::npos ? Vec2{} : targets[near].centre() - designPoint;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,10 @@ namespace {
 // Insertion counter shared by all nodes, so equal z keeps the order children were added in.
 unsigned long nextArrival = 0;
 
+// From this many children on, a parent keeps an index of their tags: the floor looks its dozens
+// of children up by tag many times a frame.
+constexpr std::size_t kIndexedChildren = 16;
+
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
 // Children are held while a walk over them calls out, so a call that removes one
@@ -28,6 +33,30 @@ std::vector<RefPtr<Node>> heldCopy(const std::vector<Node*>& children) {
 }
 
 }  // namespace
+
+// Each tag's first child in draw order, kept as children come and go, move in z or change tag.
+struct Node::TagIndex {
+    std::unordered_map<int, Node*> first;
+
+    static bool drawnBefore(const Node* a, const Node* b) {
+        return a->zOrder_ < b->zOrder_ || (a->zOrder_ == b->zOrder_ && a->arrival_ < b->arrival_);
+    }
+    void add(Node* child) {
+        auto [at, fresh] = first.try_emplace(child->tag_, child);
+        if (!fresh && drawnBefore(child, at->second)) at->second = child;
+    }
+    // `child` no longer counts under `tag` (it left `children`, or its tag changed).
+    void remove(const Node* child, int tag, const std::vector<Node*>& children) {
+        auto at = first.find(tag);
+        if (at == first.end() || at->second != child) return;
+        for (Node* other : children)
+            if (other != child && other->tag_ == tag) {
+                at->second = other;
+                return;
+            }
+        first.erase(at);
+    }
+};
 
 Node::Node() = default;
 
@@ -70,12 +99,14 @@ void Node::insertChild(Node* child, int zOrder) {
     auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
                                [](int z, const Node* n) { return z < n->zOrder_; });
     children_.insert(at, child);
+    if (tagIndex_) tagIndex_->add(child);
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    if (tagIndex_) tagIndex_->remove(child, child->tag_, children_);
     insertChild(child, zOrder);
 }
 
@@ -108,14 +139,33 @@ void Node::detachChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     children_.erase(it);
+    if (tagIndex_) tagIndex_->remove(child, child->tag_, children_);
     child->parent_ = nullptr;
     child->release();
 }
 
 Node* Node::getChildByTag(int tag) const {
+    if (!tagIndex_ && children_.size() >= kIndexedChildren) {
+        tagIndex_ = std::make_unique<TagIndex>();
+        for (Node* child : children_) tagIndex_->add(child);
+    }
+    if (tagIndex_) {
+        const auto at = tagIndex_->first.find(tag);
+        return at == tagIndex_->first.end() ? nullptr : at->second;
+    }
     for (Node* child : children_)
         if (child->tag_ == tag) return child;
     return nullptr;
+}
+
+void Node::setTag(int tag) {
+    if (tag == tag_) return;
+    const int old = tag_;
+    tag_ = tag;
+    if (parent_ && parent_->tagIndex_) {
+        parent_->tagIndex_->remove(this, old, parent_->children_);
+        parent_->tagIndex_->add(this);
+    }
 }
 
 // --- geometry -----------------------------------------------------------------------------

@@ -27,6 +27,8 @@ struct Entry {
 struct Scheduler::Impl {
     std::vector<std::shared_ptr<Entry>> order;  // firing order = scheduling order
     std::unordered_map<const Node*, std::vector<std::shared_ptr<Entry>>> byOwner;
+    // Callbacks replaced during the walk, kept until its end: the one replaced may be running.
+    std::vector<std::shared_ptr<ScheduleCallback>> replaced;
     bool ticking = false;
     bool dirty = false;
 
@@ -71,6 +73,7 @@ void Scheduler::schedule(Node* owner, const std::string& key, ScheduleCallback c
     auto callback = std::make_shared<ScheduleCallback>(std::move(cb));
     if (auto e = impl_->find(owner, key)) {
         // Updated in place: the ticks already counted toward the next call still count.
+        if (impl_->ticking) impl_->replaced.push_back(std::move(e->callback));
         e->callback = std::move(callback);
         e->interval = intervalTicks;
         e->repeatsLeft = repeat;
@@ -141,12 +144,13 @@ void Scheduler::tick() {
         if (e->repeatsLeft == 0) s.kill(s.order[i]);  // before the call, so the call may schedule the key anew
         else if (e->repeatsLeft != Node::kRepeatForever) --e->repeatsLeft;
         const float dt = static_cast<float>(std::max(e->interval, 1u)) / kTicksPerSecond;
-        std::shared_ptr<ScheduleCallback> callback = e->callback;
+        ScheduleCallback* callback = e->callback.get();  // outlives the call, replaced or not
         RefPtr<Node> hold(owner);
         (*callback)(dt);
     }
     s.ticking = false;
     s.compact();
+    s.replaced.clear();
 }
 
 }  // namespace gv

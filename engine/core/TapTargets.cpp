@@ -10,6 +10,9 @@ namespace gv {
 
 namespace {
 
+// Enough for a busy floor's targets at the first allocation.
+constexpr std::size_t kTypicalCount = 32;
+
 // A step along must be more than rounding to count as lying that way.
 constexpr float kAlongSlack = 0.5f;
 // Across the direction a gap between the boxes weighs twice a step along it: the target in line
@@ -36,9 +39,20 @@ TapTargets TapTargets::ofRunningScene() {
     return of(*scene);
 }
 
+TapTargets TapTargets::ofRunningSceneFor(Vec2 point) {
+    Director& director = Director::instance();
+    Scene* scene = director.getRunningScene();
+    if (!scene || !director.takesInput()) return {};
+    TapTargets targets;
+    targets.probe_ = &point;
+    targets.gatherBack(*scene, Affine());
+    targets.probe_ = nullptr;
+    return targets;
+}
+
 TapTargets TapTargets::of(Node& root) {
     TapTargets targets;
-    targets.gather(root, Affine{});
+    targets.gather(root, Affine());
     return targets;
 }
 
@@ -54,6 +68,23 @@ void TapTargets::gather(Node& node, const Affine& parentWorld) {
     for (; i < children.size(); ++i) gather(*children[i], world);
 }
 
+bool TapTargets::gatherBack(Node& node, const Affine& parentWorld) {
+    if (!node.isVisible()) return false;
+    const Affine world = node.nodeToParentTransform().concat(parentWorld);
+    const auto& children = node.getChildren();
+    std::size_t behind = 0;  // the children drawn before the node itself
+    while (behind < children.size() && children[behind]->getZOrder() < 0) ++behind;
+    for (std::size_t i = children.size(); i > behind; --i)
+        if (gatherBack(*children[i - 1], world)) return true;
+    declaring_ = world;
+    node.declareTapTargets(*this);
+    // A box holds the probe, or nothing drawn before a cover counts: the walk is over.
+    if (probeHit_ || node.coversTapsBelow()) return true;
+    for (std::size_t i = behind; i > 0; --i)
+        if (gatherBack(*children[i - 1], world)) return true;
+    return false;
+}
+
 TapTarget& TapTargets::add(Node* node, const Rect& box) { return addOnScreen(node, declaring_.bounds(box)); }
 
 Rect TapTargets::onScreen(const Node& node) {
@@ -62,6 +93,8 @@ Rect TapTargets::onScreen(const Node& node) {
 }
 
 TapTarget& TapTargets::addOnScreen(Node* node, const Rect& box) {
+    if (targets_.empty()) targets_.reserve(kTypicalCount);
+    if (probe_ && box.containsPoint(*probe_)) probeHit_ = true;
     TapTarget& target = targets_.emplace_back();
     target.node = node;
     target.box = box;

@@ -114,12 +114,15 @@ void TouchDispatcher::removeAll() {
 void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) { impl_->dispatch(phase, touches); }
 
 void TouchDispatcher::Impl::dispatch(TouchPhase phase, const TouchSet& touches) {
+    // While a dispatch runs the lists keep their handlers (additions wait in `pending`, removals
+    // only mark them), so they are walked as they are.
     ++dispatching;
-    TouchSet rest = touches;
-    const auto targetedNow = targeted;
+    TouchSet rest;
+    bool swallowed = false;
     for (Touch* touch : touches) {
         const int id = touch->getId();
-        for (const HandlerPtr& h : targetedNow) {
+        for (std::size_t i = 0; i < targeted.size(); ++i) {
+            Handler* h = targeted[i].get();
             if (!h->alive) continue;
             bool taken = false;
             RefPtr<Layer> hold(h->layer);
@@ -136,21 +139,24 @@ void TouchDispatcher::Impl::dispatch(TouchPhase phase, const TouchSet& touches) 
                 else h->layer->onTouchCancelled(touch);
             }
             if (taken && h->swallows) {
+                if (!swallowed) rest = touches;  // copied only when a handler takes one for itself
+                swallowed = true;
                 std::erase(rest, touch);
                 break;
             }
         }
     }
-    if (!rest.empty()) {
-        const auto standardNow = standard;
-        for (const HandlerPtr& h : standardNow) {
+    const TouchSet& left = swallowed ? rest : touches;
+    if (!left.empty()) {
+        for (std::size_t i = 0; i < standard.size(); ++i) {
+            Handler* h = standard[i].get();
             if (!h->alive) continue;
             RefPtr<Layer> hold(h->layer);
             switch (phase) {
-                case TouchPhase::Began: h->layer->onTouchesBegan(rest); break;
-                case TouchPhase::Moved: h->layer->onTouchesMoved(rest); break;
-                case TouchPhase::Ended: h->layer->onTouchesEnded(rest); break;
-                case TouchPhase::Cancelled: h->layer->onTouchesCancelled(rest); break;
+                case TouchPhase::Began: h->layer->onTouchesBegan(left); break;
+                case TouchPhase::Moved: h->layer->onTouchesMoved(left); break;
+                case TouchPhase::Ended: h->layer->onTouchesEnded(left); break;
+                case TouchPhase::Cancelled: h->layer->onTouchesCancelled(left); break;
             }
         }
     }

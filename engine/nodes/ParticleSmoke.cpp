@@ -77,14 +77,21 @@ void ParticleSmoke::resetSystem() {
 }
 
 void ParticleSmoke::update(float dt) {
+    // Each step decides which puffs die; how far the living ones rose and grew is worked out
+    // when they are drawn (settle), step by step as if it were done here, so a run that draws
+    // nothing never moves them at all.
+    bool died = false;
     for (Particle& p : particles_) {
         p.life -= dt;
-        p.pos = p.pos + p.vel * dt;
-        p.size += kGrowthPerSecond * dt;
+        died |= p.life <= 0;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.life <= 0; });
+    steps_.push_back(dt);
+    ++stepCount_;
+    if (died) std::erase_if(particles_, [](const Particle& p) { return p.life <= 0; });
+    forgetSettledSteps();
     if (!active_) return;
     accumulator_ += rate_ * dt;
+    if (accumulator_ < 1) return;
     const Vec2 origin = convertToWorldSpace({getContentSize().width * getAnchorPoint().x,
                                              getContentSize().height * getAnchorPoint().y});
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -98,12 +105,34 @@ void ParticleSmoke::update(float dt) {
         p.vel = {unit(rng_) * kDriftVariance, kRiseSpeed + unit(rng_) * kRiseSpeedVariance};
         p.maxLife = p.life = life(rng_);
         p.size = size(rng_);
+        p.settledTo = stepCount_;  // it first rises at the next step
         particles_.push_back(p);
     }
 }
 
+void ParticleSmoke::settle() {
+    for (Particle& p : particles_) {
+        for (std::uint64_t step = p.settledTo; step < stepCount_; ++step) {
+            const float dt = steps_[static_cast<std::size_t>(step - firstStep_)];
+            p.pos = p.pos + p.vel * dt;
+            p.size += kGrowthPerSecond * dt;
+        }
+        p.settledTo = stepCount_;
+    }
+    forgetSettledSteps();
+}
+
+void ParticleSmoke::forgetSettledSteps() {
+    // The puffs are in the order they were born, the first the least far along.
+    const std::uint64_t needed = particles_.empty() ? stepCount_ : particles_.front().settledTo;
+    if (needed == firstStep_) return;
+    steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(needed - firstStep_));
+    firstStep_ = needed;
+}
+
 void ParticleSmoke::draw(Renderer& r, const Affine&, unsigned char parentOpacity) {
     if (!puff_ || particles_.empty()) return;
+    settle();
     const float nodeAlpha = getOpacity() / 255.0f * parentOpacity / 255.0f;
     const Rect source(0, 0, puff_->size().width, puff_->size().height);
     for (const Particle& p : particles_) {

@@ -14,11 +14,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, const std::string&
     return frame;
 }
 
-SpriteFrame* SpriteFrame::createWithFile(const std::string& fileName) {
-    Texture* texture = TextureCache::instance().addImage(fileName);
-    if (!texture) return nullptr;
-    return create(texture, Rect(0, 0, texture->size().width, texture->size().height), fileName);
-}
+SpriteFrame* SpriteFrame::createWithFile(const std::string& fileName) { return TextureCache::instance().wholeFrame(fileName); }
 
 SpriteFrame::~SpriteFrame() {
     if (texture_) texture_->release();

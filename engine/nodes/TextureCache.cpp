@@ -13,8 +13,10 @@
 #include "gv/Director.h"
 #include "gv/Files.h"
 #include "gv/Log.h"
+#include "gv/PictureList.h"
 #include "gv/PictureStandIn.h"
 #include "gv/Renderer.h"
+#include "gv/SpriteFrame.h"
 
 namespace gv {
 
@@ -133,7 +135,8 @@ Texture* keep(std::unordered_map<std::string, Texture*>& textures, const std::st
 
 Texture* TextureCache::addImage(const std::string& fileName) {
     if (Texture* known = textureForKey(fileName)) return known;
-    const std::string path = Files::instance().fullPathForResource(fileName);
+    std::uint64_t bytes = 0;
+    const std::string path = Files::instance().fullPathForResource(fileName, bytes);
     int w = 0, h = 0;
     if (path.empty()) {
         // No scale-1 file, as where only the art of the scales drawn at was fetched (the
@@ -157,7 +160,8 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         return keep(textures_, fileName, PictureStandIn::create(fileName));
     }
     Texture* texture = nullptr;
-    if (soundPicture(path, w, h)) {
+    // A file of the art as the resource folder lists it needs no look inside until it is drawn.
+    if (PictureList::ofResourceFolder().vouchesFor(path, fileName, bytes, w, h) || soundPicture(path, w, h)) {
         texture = Texture::createDeferred(path, fileName, w, h);
     } else {
         // Not a PNG (or a damaged one): the decoder decides now whether it is a picture at all.
@@ -171,6 +175,16 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         texture = Texture::createWithImage(std::move(pixels), fileName);
     }
     return keep(textures_, fileName, texture);
+}
+
+SpriteFrame* TextureCache::wholeFrame(const std::string& fileName) {
+    if (auto known = wholeFrames_.find(fileName); known != wholeFrames_.end()) return known->second;
+    Texture* texture = addImage(fileName);
+    if (!texture) return nullptr;
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(0, 0, texture->size().width, texture->size().height), fileName);
+    frame->retain();
+    wholeFrames_[fileName] = frame;
+    return frame;
 }
 
 Texture* TextureCache::textureForKey(const std::string& fileName) const {
@@ -190,6 +204,9 @@ Texture* TextureCache::textTexture(const std::string& text, const std::string& f
 }
 
 void TextureCache::removeAllTextures() {
+    auto frames = std::move(wholeFrames_);
+    wholeFrames_.clear();
+    for (auto& [name, frame] : frames) frame->release();
     auto old = std::move(textures_);
     textures_.clear();
     for (auto& [name, texture] : old) texture->release();

@@ -1,5 +1,7 @@
 #include "gv/Files.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -38,12 +40,22 @@ void Files::setWritableDir(const std::string& dir) {
 }
 
 std::string Files::fullPathForResource(const std::string& name) const {
+    std::uint64_t bytes = 0;
+    return fullPathForResource(name, bytes);
+}
+
+std::string Files::fullPathForResource(const std::string& name, std::uint64_t& bytes) const {
+    bytes = 0;
     if (!isPlainName(name)) return {};
     for (const std::string* dir : {&overrideDir_, &resourceDir_}) {
         if (dir->empty()) continue;
         std::string path = withSlash(*dir) + name;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) return path;
+        // One look tells both that it is a file and its length.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            bytes = static_cast<std::uint64_t>(st.st_size);
+            return path;
+        }
     }
     return {};
 }

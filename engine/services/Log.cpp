@@ -54,8 +54,11 @@ void Log::write(const std::string& line) {
     std::string kept = line;
     while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
     if (echo_) {
-        std::fputs(kept.c_str(), stderr);
-        std::fputc('\n', stderr);
+        // The line and its end in one write: stderr is unbuffered, so they would be two
+        // calls, and another thread's line could come between them.
+        std::string shown(kept.c_str());  // up to a NUL, as the line was always shown
+        shown.push_back('\n');
+        std::fwrite(shown.data(), 1, shown.size(), stderr);
     }
     if (lines_.size() == kKeptLines) {
         lines_.pop_front();

@@ -135,7 +135,7 @@ int runInWindow(GameSession& game, const CommandLine& options) {
         if (recorder.isOpen()) {
             recorder.finish(gv::Director::instance().getTotalFrames());
             // The state the replay's final dump must match.
-            std::printf("%s\n", Dump::build().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+            std::printf("%s\n", Dump::line().c_str());
             std::fflush(stdout);
         }
         game.end();

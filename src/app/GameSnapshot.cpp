@@ -15,11 +15,14 @@ namespace {
 
 // The bot takes a snapshot before every step and a floor has dozens of children: a class with
 // no subclasses is recognised by its exact type, without a dynamic_cast's walk up the child's
-// ancestry.
+// ancestry. Most children are the engine's own pictures and labels, whose names begin otherwise
+// than the game's classes': told apart by that first letter without a call.
 template <class Class>
-const Class* exactly(const gv::Node* node) {
+[[gnu::always_inline]] inline const Class* exactly(const gv::Node* node) {
     static_assert(std::is_final_v<Class>);
-    return typeid(*node) == typeid(Class) ? static_cast<const Class*>(node) : nullptr;
+    const std::type_info& type = typeid(*node);
+    if (type.name()[0] != typeid(Class).name()[0]) return nullptr;
+    return type == typeid(Class) ? static_cast<const Class*>(node) : nullptr;
 }
 
 template <class... Classes>
@@ -50,11 +53,15 @@ GameSnapshot::Shift shiftOf(const RQGameViewLayer& floor, const gv::Scene& scene
     s.floor = floor.snapshot();
     // The game puts the sheet and the menu on the floor, and the tutorial on the menu or on the
     // scene.
-    s.covered =
-        anyChildIs<RQGameOver, RQGameMenu, RQGameHelpView>(&scene) || anyChildIs<RQGameOver, RQGameMenu>(&floor);
-    for (const gv::Node* child : floor.getChildren())
+    bool floorCovered = false;
+    s.customers.reserve(Floor::kTableCount);
+    for (const gv::Node* child : floor.getChildren()) {
         if (const auto* customer = exactly<RQCustomer>(child))
             s.customers.push_back({child->getTag(), customer->snapshot()});
+        else if (exactly<RQGameOver>(child) || exactly<RQGameMenu>(child))
+            floorCovered = true;
+    }
+    s.covered = floorCovered || anyChildIs<RQGameOver, RQGameMenu, RQGameHelpView>(&scene);
 
     const Grill* grill = floor.getGrillStation();
     const RQGameViewChipsLayer* fries = floor.getFriesStation();

@@ -29,10 +29,7 @@ void BooksSyncer::request(std::uint64_t mark) {
     changed_.notify_all();
 }
 
-std::uint64_t BooksSyncer::durable() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return durable_;
-}
+std::uint64_t BooksSyncer::durable() const { return durableSeen_.load(std::memory_order_acquire); }
 
 bool BooksSyncer::drain(std::string& error) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -40,16 +37,19 @@ bool BooksSyncer::drain(std::string& error) {
     if (failedErrno_ != 0 || durable_ < requested_) {
         error = std::strerror(failedErrno_ != 0 ? failedErrno_ : EBADF);
         failedErrno_ = 0;
+        failedSeen_.store(false, std::memory_order_release);
         return false;
     }
     return true;
 }
 
 std::string BooksSyncer::takeFailure() {
+    if (!failedSeen_.load(std::memory_order_acquire)) return {};
     std::lock_guard<std::mutex> lock(mutex_);
     if (failedErrno_ == 0) return {};
     const std::string error = std::strerror(failedErrno_);
     failedErrno_ = 0;
+    failedSeen_.store(false, std::memory_order_release);
     return error;
 }
 
@@ -67,8 +67,13 @@ void BooksSyncer::run() {
         const int rc = ::fdatasync(fd_);
         const int err = errno;
         lock.lock();
-        if (rc == 0) durable_ = target;
-        else failedErrno_ = err;
+        if (rc == 0) {
+            durable_ = target;
+            durableSeen_.store(target, std::memory_order_release);
+        } else {
+            failedErrno_ = err;
+            failedSeen_.store(true, std::memory_order_release);
+        }
         changed_.notify_all();
     }
 }

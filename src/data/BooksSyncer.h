@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -40,6 +41,10 @@ private:
     std::uint64_t requested_ = 0;
     std::uint64_t durable_ = 0;
     int failedErrno_ = 0;
+    // durable_ and whether failedErrno_ is set, for the frame loop's look at every frame
+    // without the lock.
+    std::atomic<std::uint64_t> durableSeen_{0};
+    std::atomic<bool> failedSeen_{false};
     bool stopping_ = false;
     std::thread thread_;  // last: starts once the rest is set
 };

@@ -70,8 +70,9 @@ BoundStatement& bindDate(BoundStatement& s, const Date& d) {
 // not at all.
 class WriteTransaction {
 public:
+    // Its two statements are prepared once and kept: a shift begins and commits dozens.
     explicit WriteTransaction(DBHandler& h) : h_(h) {
-        failure_ = h_.isOpen() ? run(h_, "BEGIN IMMEDIATE") : DataError::ofSqlite(SQLITE_CANTOPEN);
+        failure_ = h_.isOpen() ? run(h_.statement("BEGIN IMMEDIATE")) : DataError::ofSqlite(SQLITE_CANTOPEN);
         open_ = !failure_;
     }
     ~WriteTransaction() { rollback(); }
@@ -79,7 +80,7 @@ public:
     const DataError& failure() const { return failure_; }
     DataError commit() {
         if (!open_) return failure_;
-        if (DataError e = run(h_, "COMMIT")) return e;  // rolled back below
+        if (DataError e = run(h_.statement("COMMIT"))) return e;  // rolled back below
         open_ = false;
         return {};
     }

@@ -191,12 +191,14 @@ private:
     };
     std::vector<Finger> fingers_;
     std::uint64_t sceneSerial_ = 0;  // counts changes of the running scene
+    bool runningTransition_ = false;  // the running scene is a transition (asked at every touch)
     struct Hook {
         std::uint64_t key;
         FrameHook run;  // empty once removed during the hooks' turn
     };
     std::vector<Hook> frameHooks_;
     bool runningHooks_ = false;
+    bool hooksRemoved_ = false;  // during the hooks' turn
 };
 
 }  // namespace gv

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace gv {
@@ -23,6 +24,8 @@ public:
     // Full path of a resource: the override copy when present, else the resource folder's;
     // empty when neither exists. Names with "/" or ".." are refused (empty).
     std::string fullPathForResource(const std::string& name) const;
+    // The same, with the length of the file found in `bytes` (0 when none is found).
+    std::string fullPathForResource(const std::string& name, std::uint64_t& bytes) const;
     // A picture's file among the art made at `scale` (kept in "2x/", "3x/" beside the scale-1
     // pictures): the override folder's own copy of that scale, else its scale-1 copy, else the
     // resource folder's of that scale, else its scale-1 file; where there is no scale-1 file

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ public:
     void reorderChild(Node* child, int zOrder);
 
     int getTag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
     int getZOrder() const { return zOrder_; }
 
     // --- geometry ----------------------------------------------------------------------
@@ -167,9 +168,12 @@ protected:
 private:
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int zOrder);
+    // A parent of many children finds one by its tag in an index of its own.
+    struct TagIndex;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    mutable std::unique_ptr<TagIndex> tagIndex_;  // made at the first look-up among many children
     unsigned long arrival_ = 0;  // insertion counter for stable z
     int tag_ = -1;
     int zOrder_ = 0;

@@ -11,7 +11,8 @@ class Texture;
 
 // The ready-made smoke effect: soft grey puffs rising from the node's position. It has its
 // own random generator (fixed seed), so it never touches the game's lrand48 sequence. The
-// particles advance on the node's own per-frame schedule, so pausing the node freezes them.
+// particles advance on the node's own per-frame schedule, so pausing the node freezes them;
+// where they have risen to is worked out at their draw.
 class ParticleSmoke : public Node {
 public:
     static ParticleSmoke* create();
@@ -35,8 +36,19 @@ public:
 
 private:
     void update(float dt);
-    struct Particle { Vec2 pos, vel; float life, maxLife, size; };
+    // Moves every puff through the steps it has not been moved by yet.
+    void settle();
+    // Lets go of the steps every puff has been moved by.
+    void forgetSettledSteps();
+    struct Particle {
+        Vec2 pos, vel;
+        float life, maxLife, size;
+        std::uint64_t settledTo;  // the steps its place and size have been moved by
+    };
     std::vector<Particle> particles_;
+    std::vector<float> steps_;       // the length of each step from firstStep_ on
+    std::uint64_t firstStep_ = 0;    // the step steps_ begins with
+    std::uint64_t stepCount_ = 0;    // steps taken
     unsigned max_ = 80;
     float rate_ = 20, accumulator_ = 0;
     bool active_ = true;

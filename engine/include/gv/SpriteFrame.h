@@ -12,7 +12,8 @@ class Texture;
 class SpriteFrame : public Ref {
 public:
     static SpriteFrame* create(Texture* texture, Rect rect, const std::string& fileName);
-    // The whole picture of a file; nullptr (and one log line) when it cannot be loaded.
+    // The whole picture of a file, the same frame however often it is asked for (the texture
+    // cache keeps it); nullptr (and one log line) when it cannot be loaded.
     static SpriteFrame* createWithFile(const std::string& fileName);
     ~SpriteFrame() override;
     Texture* getTexture() const { return texture_; }

@@ -21,6 +21,10 @@ public:
 
     // The running scene's targets now.
     static TapTargets ofRunningScene();
+    // Those a touch at `point` needs: the targets drawn after the last cover, gathered from
+    // the last drawn back, and only until a box holds the point (nothing else changes where
+    // such a touch goes, so forgivingTouch answers as for every target, in whatever order).
+    static TapTargets ofRunningSceneFor(Vec2 point);
     // Those of the tree under `root`, drawn as the scene draws it.
     static TapTargets of(Node& root);
 
@@ -56,10 +60,16 @@ public:
     std::size_t forgivingTouch(Vec2 point, float slop) const;
 
 private:
+    // `parentWorld`: the parent's world transform.
     void gather(Node& node, const Affine& parentWorld);
+    // The same, from what is drawn last back to what is drawn first; true once the walk is
+    // over: a box holds the probe, or a cover was reached (nothing drawn before it counts).
+    bool gatherBack(Node& node, const Affine& parentWorld);
 
     std::vector<TapTarget> targets_;
     Affine declaring_;  // the world transform of the node declaring now
+    const Vec2* probe_ = nullptr;  // the touch gathered for (ofRunningSceneFor)
+    bool probeHit_ = false;        // a box gathered holds it
 };
 
 }  // namespace gv

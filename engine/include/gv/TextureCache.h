@@ -7,6 +7,8 @@
 
 namespace gv {
 
+class SpriteFrame;
+
 // Loads pictures by file name once and keeps them. Names are resolved by the Files service
 // (override folder first, then the resource folder). It also knows every picture of the run
 // alive, cached or not, for the renderers that drop what they uploaded.
@@ -16,12 +18,16 @@ public:
     // A picture without a scale-1 file is taken from the file of the nearest scale there is
     // where the folder may hold some scales' art only (Files::setSomeScalesOnly); there a
     // picture the folder lists but has no file of yet is one still coming
-    // (Texture::createComing), drawn once a file of it is there. A file that
-    // is missing or not a readable
-    // picture is said once in the log; in its place comes a stand-in of the size the resource
-    // folder lists for it (PictureStandIn), or nullptr for a name it does not list.
+    // (Texture::createComing), drawn once a file of it is there. A file of the resource folder
+    // of the length its list gives (PictureList::vouchesFor) takes the listed size unopened;
+    // any other has its size from its header, which must be whole. A file that is missing or
+    // not a readable picture is said once in the log; in its place comes a stand-in of the size
+    // the resource folder lists for it (PictureStandIn), or nullptr for a name it does not list.
     Texture* addImage(const std::string& fileName);
     Texture* textureForKey(const std::string& fileName) const;
+    // The whole picture of a file as a sprite frame, made once and shared (a frame never
+    // changes); nullptr where addImage gives none.
+    SpriteFrame* wholeFrame(const std::string& fileName);
     // Text rendered to a texture (labels); cached by the caller. `size` is the font's pixel
     // size in design units; the text is rasterised at `scale` times it, for the output's pixels,
     // and measures the same in design units.
@@ -49,6 +55,7 @@ private:
     std::uint64_t sceneFrame_ = 0;  // the first frame of that scene
     bool letGoDue_ = false;         // that scene's first frame is drawn; the sweep comes next
     std::unordered_map<std::string, Texture*> textures_;  // retained
+    std::unordered_map<std::string, SpriteFrame*> wholeFrames_;  // retained
     std::vector<Texture*> live_;                          // not retained
 };
 

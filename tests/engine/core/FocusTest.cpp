@@ -277,6 +277,74 @@ TEST_F(Focus, ATouchNearOneBoxGoesToIt) {
     EXPECT_EQ(boxes->taps[0], 3) << "without slop a miss is a miss";
 }
 
+// A box that holds the touch settles where it goes, unless a cover drawn after it hides that
+// box: then the cover's own targets decide, wherever the cover lies in the tree (here two
+// levels into a node drawn after the boxes, in a holder moved and scaled, so its button's box
+// is where the holder puts it).
+TEST_F(Focus, ATouchUnderACoverIsForgivenByTheCoversTargetsAlone) {
+    show({{100, 100, 60, 20}, {300, 100, 60, 20}, {540, 370, 20, 20}});
+    Director& director = Director::instance();
+    director.setTouchSlop(10 / director.getOutputDensity());  // 10 design points at 800 x 480
+    auto landsAt = [&](Vec2 p) {
+        const Vec2 at = director.touch(TouchPhase::Began, 0, p);
+        director.touch(TouchPhase::Ended, 0, p);
+        return at;
+    };
+    EXPECT_EQ(landsAt({158, 110}), Vec2(158, 110)) << "inside box 0, nothing over it";
+    EXPECT_EQ(landsAt({365, 110}), Vec2(330, 110)) << "5 right of box 1";
+
+    Node* holder = Node::create();
+    holder->setPosition(-135, -100);
+    holder->setScale(2);
+    holder->addChild(Cover::create());  // its button, {350, 200, 100, 80}, lands on {565, 300, 200, 160}
+    Node* beside = Node::create();      // drawn after the boxes, the cover deep inside it
+    beside->addChild(holder);
+    boxes->getParent()->addChild(beside);
+    struct Case {
+        Vec2 at, landsAt;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{158, 110}, {158, 110}, "box 0 is hidden and the button far: as it lands"},
+        {{558, 380}, {665, 380}, "in box 2, which the cover hides, and 7 left of the button"},
+        {{562, 350}, {665, 380}, "3 left of the button: to its centre"},
+        {{600, 350}, {600, 350}, "on the button"},
+        {{365, 110}, {365, 110}, "box 1 is hidden: no slop reaches it"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(landsAt(c.at), c.landsAt) << c.why;
+}
+
+// The targets a touch gathers (from the last drawn back, only until a box holds it) forgive it
+// to the same target as the whole screen's targets would: here a cover drawn behind a later
+// node (a child below it in z) hides the boxes drawn before it, not that node's own box nor
+// the box of its child in front.
+TEST_F(Focus, ATouchsOwnTargetsForgiveItAsTheScreensWould) {
+    show({{100, 100, 60, 20}, {300, 100, 60, 20}, {500, 100, 60, 20}});
+    Boxes* later = Boxes::create({{600, 100, 60, 20}});
+    later->addChild(Cover::create(), -1);  // its button: {350, 200, 100, 80}
+    Boxes* front = Boxes::create({{600, 300, 60, 20}});
+    later->addChild(front, 1);
+    boxes->getParent()->addChild(later);
+    const float slop = 10;
+    struct Case {
+        Vec2 at;
+        const Node* forgivenTo;  // nullptr: as it lands
+    };
+    const Case cases[] = {
+        {{630, 95}, later->node(0)},  {{630, 325}, front->node(0)}, {{345, 240}, later->getChildren()[0]},
+        {{130, 95}, nullptr},         {{130, 110}, nullptr},        {{630, 110}, nullptr},
+        {{400, 240}, nullptr},        {{800, 470}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+        const TapTargets all = TapTargets::ofRunningScene();
+        const TapTargets own = TapTargets::ofRunningSceneFor(c.at);
+        const std::size_t byAll = all.forgivingTouch(c.at, slop), byOwn = own.forgivingTouch(c.at, slop);
+        EXPECT_EQ(byAll == TapTargets::npos ? nullptr : all[byAll].node, c.forgivenTo);
+        EXPECT_EQ(byOwn == TapTargets::npos ? nullptr : own[byOwn].node, c.forgivenTo);
+    }
+}
+
 TEST_F(Focus, TheSlopIsMillimetresOnTheDevice) {
     Director& director = Director::instance();
     director.setOutputDensity(12);  // a phone's screen

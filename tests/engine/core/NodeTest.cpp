@@ -1,6 +1,7 @@
 // The node tree: order, lookup, removal, transforms and drawing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,41 @@ TEST(NodeTree, GetChildByTagFindsTheFirstAndRemovalsRelease) {
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     parent->removeAllChildren();
     EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+// A parent of many children looks them up in an index of their tags; whatever comes, goes,
+// moves in z or changes its tag, it answers as a walk over the children in draw order would.
+TEST(NodeTree, AManyChildrenParentFindsTheFirstOfATagThroughEveryChange) {
+    gvtest::TestEnv env;
+    RefPtr<Node> parent(Node::create());
+    std::vector<Node*> made;
+    for (int i = 0; i < 24; ++i) {
+        made.push_back(Node::create());
+        parent->addChild(made.back(), i % 3, i % 5);  // five tags, each on several children
+    }
+    auto firstInDrawOrder = [&](int tag) -> Node* {
+        for (Node* child : parent->getChildren())
+            if (child->getTag() == tag) return child;
+        return nullptr;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as added", [] {}},
+        {"the first of tag 0 moved behind the rest", [&] { parent->reorderChild(firstInDrawOrder(0), 9); }},
+        {"a child drawn before all of tag 1 joins it", [&] { parent->addChild(Node::create(), -1, 1); }},
+        {"the first of tag 2 taken away", [&] { parent->removeChild(firstInDrawOrder(2), true); }},
+        {"the first of tag 3 takes tag 4", [&] { firstInDrawOrder(3)->setTag(4); }},
+        {"every child of tag 2 taken away", [&] { while (Node* n = firstInDrawOrder(2)) n->removeFromParent(); }},
+        {"a new tag on a child drawn last", [&] { parent->getChildren().back()->setTag(7); }},
+        {"a child of tag 2 again, drawn first", [&] { parent->addChild(Node::create(), -5, 2); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (int tag = -1; tag <= 8; ++tag) EXPECT_EQ(parent->getChildByTag(tag), firstInDrawOrder(tag)) << step.what << ", tag " << tag;
+    }
 }
 
 TEST(NodeTree, ANodeHasOneParent) {

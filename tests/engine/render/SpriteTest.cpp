@@ -307,6 +307,24 @@ TEST_F(SpriteTest, CacheLoadsEachPictureOnceAndKeepsUsedOnesAlive) {
     EXPECT_EQ(at(400, 240), kRedPixel);
 }
 
+// A file's whole picture is one frame however often it is asked for, until the cache lets go
+// of its pictures: then the file is read again, as it is now.
+TEST_F(SpriteTest, AFilesFrameIsSharedUntilTheCacheLetsGo) {
+    writeSolid("red.png", 8, 8, 0xffff0000);
+    gv::TextureCache& cache = gv::TextureCache::instance();
+    gv::RefPtr<gv::SpriteFrame> first(gv::SpriteFrame::createWithFile("red.png"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(gv::SpriteFrame::createWithFile("red.png"), first.get());
+    EXPECT_EQ(first->getTexture(), cache.textureForKey("red.png"));
+    cache.removeAllTextures();
+    writeSolid("red.png", 12, 6, 0xffff0000);
+    gv::SpriteFrame* again = gv::SpriteFrame::createWithFile("red.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first.get());
+    EXPECT_EQ(again->getRect(), gv::Rect(0, 0, 12, 6));
+    EXPECT_EQ(first->getRect(), gv::Rect(0, 0, 8, 8)) << "a frame in hand never changes";
+}
+
 TEST_F(SpriteTest, OverrideFolderReplacesAResource) {
     // The fixture's picture folder is the override folder; a second one stands for res/.
     const std::string res = env_.dataDir + "/res";
@@ -382,6 +400,72 @@ TEST_F(SpriteTest, ListedPictureThatCannotBeLoadedGetsAFramedStandInOfItsSize) {
     EXPECT_EQ(at(400, 259), frame);
     EXPECT_EQ(inside, kBlackPixel);
     EXPECT_EQ(outside, kBlackPixel);
+}
+
+struct ListedLengthCase {
+    const char* what;
+    std::string bytes;    // the file in the resource folder
+    gv::Size size;        // at load
+    const char* saidAtLoad;
+    const char* saidAtDraw;
+    Pixel drawn;
+};
+
+// The resource folder's list gives each picture's size and the length of its file. A file of
+// exactly that length is taken at the listed size without a look inside; the decoding at its
+// first draw finds any damage, said once. A file of another length is read as an unlisted one:
+// one cut short is refused at load (its stand-in keeps the listed size), another picture put
+// in its place keeps its own size.
+TEST_F(SpriteTest, AFileOfItsListedLengthIsTakenAtItsListedSizeAndAnyOtherIsRead) {
+    writeSolid("whole.png", 60, 30, 0xffff0000);
+    writeSolid("other.png", 20, 10, 0xff0000ff);
+    std::string whole, other;
+    {
+        std::ifstream in(pictures_ + "/whole.png", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+        std::ifstream in2(pictures_ + "/other.png", std::ios::binary);
+        other.assign(std::istreambuf_iterator<char>(in2), {});
+    }
+    const std::size_t pixels = whole.find("IDAT");
+    ASSERT_NE(pixels, std::string::npos);
+    std::string damaged = whole;
+    for (std::size_t i = pixels + 6; i < pixels + 14; ++i) damaged[i] = static_cast<char>(~damaged[i]);
+    const ListedLengthCase cases[] = {
+        {"as listed", whole, gv::Size(60, 30), nullptr, nullptr, kRedPixel},
+        {"damaged inside, as long as listed", damaged, gv::Size(60, 30), nullptr, "Picture not readable: pic.png",
+         kBlackPixel},
+        {"cut short", whole.substr(0, pixels + 10), gv::Size(60, 30), "Picture not readable: pic.png", nullptr,
+         kBlackPixel},
+        {"another picture in its place", other, gv::Size(20, 10), nullptr, nullptr, kBluePixel},
+    };
+    // The list is the resource folder's; nothing overrides it.
+    gv::Files::instance().setOverrideDir("");
+    gv::Files::instance().setResourceDir(pictures_);
+    writeFile("pictures.json", R"({"pic.png": [60, 30, )" + std::to_string(whole.size()) + "]}");
+    for (const ListedLengthCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        gv::TextureCache::instance().removeAllTextures();
+        writeFile("pic.png", c.bytes);
+        gv::Log::instance().take();
+        gv::Sprite* s = gv::Sprite::create("pic.png");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getContentSize(), c.size);
+        auto said = gv::Log::instance().take();
+        ASSERT_EQ(said.size(), c.saidAtLoad ? 1u : 0u);
+        if (c.saidAtLoad) {
+            EXPECT_NE(said[0].find(c.saidAtLoad), std::string::npos) << said[0];
+        }
+        s->setPosition(400, 240);
+        show(s);
+        draw();
+        draw();
+        said = gv::Log::instance().take();
+        ASSERT_EQ(said.size(), c.saidAtDraw ? 1u : 0u);
+        if (c.saidAtDraw) {
+            EXPECT_NE(said[0].find(c.saidAtDraw), std::string::npos) << said[0];
+        }
+        EXPECT_EQ(at(400, 240), c.drawn);
+    }
 }
 
 TEST_F(SpriteTest, ScreenshotIsAPngOfTheTarget) {

@@ -1,5 +1,8 @@
 // The station's answers to the floor's questions, and dishes sent to a table, brought back or
 // thrown away (the station on its own; the floor's side is in GrillFloorTest).
+#include <limits>
+
+#include "Dump.h"
 #include "GameMembers.h"
 #include "GrillFixture.h"
 #include "stations/Counter.h"
@@ -230,6 +233,35 @@ TEST_F(ServingTest, DumpShowsTheStationsState) {
     EXPECT_EQ(out["backTag"], 1);
     EXPECT_EQ(out["sausages"], 0);
     EXPECT_EQ(out["hasFirstSteak"], false);
+}
+
+// The dump line is put together in the order of its members' names; it reads as the JSON
+// library's own writing of what it holds, whatever the text and numbers on the screen.
+TEST_F(ServingTest, TheDumpLineIsWhatTheJsonLibraryWouldWrite) {
+    addLayer(H::kHotDogContainer, H::kBreadBottom);
+    struct Odd {
+        const char* text;
+        gv::Vec2 at;
+        float scale;
+    };
+    const Odd odd[] = {
+        {"say \"hi\"\n\tthen \\ go", {0.1f, -0.0f}, 1e-7f},
+        {"caf\xc3\xa9 \x01", {1e20f, 123456.78f}, std::numeric_limits<float>::quiet_NaN()},
+        {"not UTF-8 \xff\xfe", {-3.5f, 2.0f / 3}, std::numeric_limits<float>::infinity()},
+        {"", {1, 2}, 1},
+    };
+    for (const Odd& o : odd)
+        if (gv::Label* label = gv::Label::create(o.text, "Arial", 12)) {
+            label->setPosition(o.at);
+            label->setScale(o.scale);
+            station->addChild(label);
+        }
+    gv::log("a line with \"quotes\"");
+    const std::string line = Dump::line();
+    const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << line.substr(0, 200);
+    EXPECT_EQ(line, parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    EXPECT_GT(parsed["nodes"].size(), 20u);
 }
 
 TEST_F(ServingTest, ItsCounterHearsEachDishAsItLandsAndEachThrownMaterialAfterTheCan) {
