@@ -35,8 +35,13 @@ Affine Affine::inverse() const {
 }
 
 Rect Affine::bounds(const Rect& box) const {
-    const Vec2 corners[4] = {apply(box.origin), apply({box.maxX(), box.minY()}), apply({box.minX(), box.maxY()}),
-                             apply({box.maxX(), box.maxY()})};
+    const Vec2 low = apply(box.origin), high = apply({box.maxX(), box.maxY()});
+    if (b == 0 && c == 0) {
+        // Neither turned nor sheared: two opposite corners span the box.
+        const float minX = std::min(low.x, high.x), minY = std::min(low.y, high.y);
+        return {minX, minY, std::max(low.x, high.x) - minX, std::max(low.y, high.y) - minY};
+    }
+    const Vec2 corners[4] = {low, apply({box.maxX(), box.minY()}), apply({box.minX(), box.maxY()}), high};
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (const Vec2& c : corners) {
         minX = std::min(minX, c.x);

@@ -58,8 +58,16 @@ TapTargets TapTargets::of(Node& root) {
 
 void TapTargets::gather(Node& node, const Affine& parentWorld) {
     if (!node.isVisible()) return;
-    const Affine world = node.nodeToParentTransform().concat(parentWorld);
     const auto& children = node.getChildren();
+    if (children.empty()) {
+        if (node.coversTapsBelow()) targets_.clear();
+        declaringNode_ = &node;
+        declaringParent_ = &parentWorld;
+        node.declareTapTargets(*this);
+        declaringNode_ = nullptr;
+        return;
+    }
+    const Affine world = node.nodeToParentTransform().concat(parentWorld);
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getZOrder() < 0; ++i) gather(*children[i], world);
     if (node.coversTapsBelow()) targets_.clear();
@@ -70,8 +78,16 @@ void TapTargets::gather(Node& node, const Affine& parentWorld) {
 
 bool TapTargets::gatherBack(Node& node, const Affine& parentWorld) {
     if (!node.isVisible()) return false;
-    const Affine world = node.nodeToParentTransform().concat(parentWorld);
     const auto& children = node.getChildren();
+    if (children.empty()) {
+        // Most nodes are pictures that declare nothing: their place is worked out only if asked.
+        declaringNode_ = &node;
+        declaringParent_ = &parentWorld;
+        node.declareTapTargets(*this);
+        declaringNode_ = nullptr;
+        return probeHit_ || node.coversTapsBelow();
+    }
+    const Affine world = node.nodeToParentTransform().concat(parentWorld);
     std::size_t behind = 0;  // the children drawn before the node itself
     while (behind < children.size() && children[behind]->getZOrder() < 0) ++behind;
     for (std::size_t i = children.size(); i > behind; --i)
@@ -85,7 +101,13 @@ bool TapTargets::gatherBack(Node& node, const Affine& parentWorld) {
     return false;
 }
 
-TapTarget& TapTargets::add(Node* node, const Rect& box) { return addOnScreen(node, declaring_.bounds(box)); }
+TapTarget& TapTargets::add(Node* node, const Rect& box) {
+    if (declaringNode_) {
+        declaring_ = declaringNode_->nodeToParentTransform().concat(*declaringParent_);
+        declaringNode_ = nullptr;
+    }
+    return addOnScreen(node, declaring_.bounds(box));
+}
 
 Rect TapTargets::onScreen(const Node& node) {
     const Size& size = node.getContentSize();

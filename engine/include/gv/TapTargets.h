@@ -68,6 +68,9 @@ private:
 
     std::vector<TapTarget> targets_;
     Affine declaring_;  // the world transform of the node declaring now
+    // A leaf declaring now whose world transform is not worked out yet (declaring_ is not it).
+    Node* declaringNode_ = nullptr;
+    const Affine* declaringParent_ = nullptr;
     const Vec2* probe_ = nullptr;  // the touch gathered for (ofRunningSceneFor)
     bool probeHit_ = false;        // a box gathered holds it
 };
