@@ -19,8 +19,8 @@ const char* const kStatements[] = {
     "begin",
     "create table days(ID integer primary key autoincrement, month integer, day integer, money integer, year integer)",
     "create table cash(ID integer primary key, cash integer not null, token integer not null default 0)",
-    "create table if not exists levels(levelID integer, userID integer, time real, star integer, money integer, "
-    "score integer)",
+    ("create table if not exists levels(levelID integer, userID integer, time real, star integer, money integer, "
+     "score integer)"),
     "commit",
     "select name from pragma_table_info('days')",
 };
