@@ -61,10 +61,7 @@ void TapTargets::gather(Node& node, const Affine& parentWorld) {
     const auto& children = node.getChildren();
     if (children.empty()) {
         if (node.coversTapsBelow()) targets_.clear();
-        declaringNode_ = &node;
-        declaringParent_ = &parentWorld;
-        node.declareTapTargets(*this);
-        declaringNode_ = nullptr;
+        declareLeaf(node, parentWorld);
         return;
     }
     const Affine world = node.nodeToParentTransform().concat(parentWorld);
@@ -80,11 +77,7 @@ bool TapTargets::gatherBack(Node& node, const Affine& parentWorld) {
     if (!node.isVisible()) return false;
     const auto& children = node.getChildren();
     if (children.empty()) {
-        // Most nodes are pictures that declare nothing: their place is worked out only if asked.
-        declaringNode_ = &node;
-        declaringParent_ = &parentWorld;
-        node.declareTapTargets(*this);
-        declaringNode_ = nullptr;
+        declareLeaf(node, parentWorld);
         return probeHit_ || node.coversTapsBelow();
     }
     const Affine world = node.nodeToParentTransform().concat(parentWorld);
@@ -99,6 +92,14 @@ bool TapTargets::gatherBack(Node& node, const Affine& parentWorld) {
     for (std::size_t i = behind; i > 0; --i)
         if (gatherBack(*children[i - 1], world)) return true;
     return false;
+}
+
+void TapTargets::declareLeaf(Node& node, const Affine& parentWorld) {
+    // Most nodes are pictures that declare nothing: their place is worked out only if asked.
+    declaringNode_ = &node;
+    declaringParent_ = &parentWorld;
+    node.declareTapTargets(*this);
+    declaringNode_ = nullptr;
 }
 
 TapTarget& TapTargets::add(Node* node, const Rect& box) {

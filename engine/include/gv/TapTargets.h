@@ -65,6 +65,8 @@ private:
     // The same, from what is drawn last back to what is drawn first; true once the walk is
     // over: a box holds the probe, or a cover was reached (nothing drawn before it counts).
     bool gatherBack(Node& node, const Affine& parentWorld);
+    // A node with no children declares, its world transform worked out at its first box.
+    void declareLeaf(Node& node, const Affine& parentWorld);
 
     std::vector<TapTarget> targets_;
     Affine declaring_;  // the world transform of the node declaring now
